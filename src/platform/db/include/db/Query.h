@@ -1,0 +1,146 @@
+// A query on a Database: its statement is a list of lines, its parameters are
+// named (":empresa", ":1"; the same name twice is one value), and an open
+// query is a cursor over its rows, fetched lazily as the cursor moves.
+#pragma once
+
+#include "db/Database.h"
+#include "db/Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+// The statement lines. Every change closes the owning query, as rewriting a
+// statement does.
+class SqlLines {
+public:
+    int size() const { return lines_.size(); }
+    bool isEmpty() const { return lines_.isEmpty(); }
+    const QString& operator[](int i) const { return lines_[i]; }
+    const QStringList& lines() const { return lines_; }
+    int indexOf(const QString& line) const { return lines_.indexOf(line); }
+    QString text() const; // lines joined, each ended by a line break
+
+    void clear();
+    void add(const QString& line);
+    void insert(int index, const QString& line);
+    void set(int index, const QString& line);
+    void removeAt(int index);
+    void setText(const QString& text); // split at line breaks
+    void setLines(const QStringList& lines);
+
+private:
+    friend class Query;
+    void changed();
+    QStringList lines_;
+    std::function<void()> onChange_;
+};
+
+class Param {
+public:
+    QString name() const { return name_; }
+    void setAsFloat(double v) { value_ = Value::fromDouble(v); }
+    void setAsInteger(std::int64_t v) { value_ = Value::integer(v); }
+    void setAsString(const QString& v) { value_ = Value::text(v); }
+    void setAsDateTime(double days) { value_ = Value::dateTime(days); }
+    void setValue(const Value& v) { value_ = v; }
+    void clear() { value_ = Value(); }
+    const Value& value() const { return value_; }
+
+private:
+    friend class Query;
+    QString name_;
+    Value value_;
+};
+
+class Query;
+
+class Field {
+public:
+    // The name as the result gives it: unquoted names in capitals, quoted
+    // aliases exactly as written.
+    QString fieldName() const { return name_; }
+    FieldType dataType() const { return type_; }
+    int index() const { return index_; }
+
+    Value value() const; // of the current row, local edits included
+    bool isNull() const { return value().isNull(); }
+    QString asString() const { return value().asString(); }
+    double asFloat() const { return value().asFloat(); }
+    std::int64_t asInteger() const { return value().asInteger(); }
+    double asDateTime() const { return value().asDateTime(); }
+
+    // A local edit of the current row: kept by the query, never sent to the
+    // database (the multi-select search ticks rows this way).
+    void setLocalValue(const Value& v);
+
+private:
+    friend class Query;
+    Query* query_ = nullptr;
+    QString name_;
+    FieldType type_ = FieldType::Unknown;
+    int index_ = 0;
+};
+
+class Query {
+public:
+    // Runs on the database named databaseName ("Data_Base" for every query of
+    // the module), looked up when the query runs.
+    explicit Query(const QString& databaseName = QStringLiteral("Data_Base"));
+    explicit Query(Database& database);
+    ~Query();
+
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    QString databaseName() const;
+    void setDatabaseName(const QString& name); // closes
+
+    SqlLines& sql() { return sql_; }
+    const SqlLines& sql() const { return sql_; }
+
+    // Parameters as the statement names them, in order of first appearance.
+    std::vector<Param>& params();
+    Param& paramByName(const QString& name); // without regard to case; ORA-01008-like error when absent
+    Param* findParam(const QString& name);
+
+    void open();
+    void close();
+    void execSQL();
+    bool isOpen() const;
+    int rowsAffected() const;
+
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const;
+    bool bof() const;
+    int recNo() const; // 1-based; 0 when empty
+    void moveTo(int recNo);
+    int recordCount(); // fetches the remaining rows
+    bool isEmpty() const;
+
+    int fieldCount() const;
+    Field& field(int index);
+    Field& fieldByName(const QString& name); // error naming the field when absent
+    Field* findField(const QString& name);
+
+    // Sugar for the common "fieldByName(x).asString()".
+    Field& operator[](const QString& name) { return fieldByName(name); }
+
+private:
+    friend class Field;
+    friend class Database;
+    Value currentValue(int column) const;
+    void setLocal(int column, const Value& v);
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    SqlLines sql_;
+};
+
+} // namespace db

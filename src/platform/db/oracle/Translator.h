@@ -1,0 +1,63 @@
+// The Oracle front end: turns one Oracle statement, as the system writes it,
+// into SQLite statements with Oracle's meaning. Plain C++ (no Qt), so it can be
+// fuzzed on its own.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db::oracle {
+
+// A syntax or name error found while translating, with its ORA code
+// (933 for "SQL command not properly ended", 904 for an invalid identifier...).
+class TranslateError : public std::runtime_error {
+public:
+    TranslateError(int code, const std::string& message) : std::runtime_error(message), code(code) {}
+    int code;
+};
+
+enum class ColumnKind { Unknown, Date, Number, Text, Blob };
+
+// What the translator may ask about the schema: column kinds (to tell a date
+// TRUNC from a numeric one, and to type result columns) and whether a dotted
+// name is a registered host routine rather than a column.
+class Catalog {
+public:
+    virtual ~Catalog() = default;
+    // schema may be empty for an unqualified table (then the main schema).
+    virtual std::optional<ColumnKind> columnKind(std::string_view schema, std::string_view table,
+                                                 std::string_view column) const = 0;
+    virtual std::vector<std::string> columns(std::string_view schema, std::string_view table) const = 0;
+    virtual bool isRoutine(std::string_view fullName) const = 0;
+};
+
+enum class StatementKind { Query, Dml, Ddl, Block, SetRole, Commit, Rollback };
+
+struct ResultColumn {
+    std::string name; // as Oracle names it: unquoted in capitals, quoted as written
+    ColumnKind kind = ColumnKind::Unknown;
+};
+
+struct Translation {
+    StatementKind kind = StatementKind::Query;
+    // SQLite statements to run in order (a block gives one per step). Bound
+    // parameters are written ?1, ?2, ... numbering the distinct names below.
+    std::vector<std::string> statements;
+    std::vector<std::string> parameters; // distinct names, first appearance order, without ':'
+    std::vector<ResultColumn> columns;   // for a query
+    // SET ROLE name IDENTIFIED BY password: the password is a literal or a
+    // parameter reference (":name").
+    std::string role;
+    std::string rolePassword;
+};
+
+Translation translate(std::string_view oracleSql, const Catalog& catalog);
+
+// The parameter names of a statement, in first-appearance order, without
+// translating it (a query lists its parameters as soon as its text is set).
+std::vector<std::string> parameterNames(std::string_view oracleSql);
+
+} // namespace db::oracle
