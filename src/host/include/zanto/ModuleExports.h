@@ -1,0 +1,32 @@
+// The contract between the host and the module: the names and signatures of
+// the module's exports. The host resolves them with dlsym by these names.
+#pragma once
+
+class TF_Espelho_Nota_Saida;
+
+extern "C" {
+// 1: ignored; 2: the host's open database handle (db::Session::handle()); 3: ignored.
+using DBSyncFn = void (*)(void* ignored1, void* databaseHandle, void* ignored3);
+using LibExitFn = void (*)();
+// 1: ignored; 2: show modally.
+using ExFRClienteRepresentanteFn = void (*)(void* ignored, bool modal);
+// The host's invoice-mirror window, prepared for the run.
+using ExImpressaoNotaEspelhoFn = void (*)(TF_Espelho_Nota_Saida* form);
+// Diagnostic: what the module is bound to, as text (UTF-8, owned by the module,
+// valid until the next call).
+using ZantoModuleInfoFn = const char* (*)();
+}
+
+namespace zanto {
+
+inline constexpr const char* kDBSync = "DBSync";
+inline constexpr const char* kLibExit = "LibExit";
+inline constexpr const char* kExFRClienteRepresentante = "Ex_F_RClienteRepresentante";
+inline constexpr const char* kExMorvane = "ex_impressao_nota_espelho_morvane";
+inline constexpr const char* kExDravolin = "ex_impressao_nota_espelho_dravolin";
+inline constexpr const char* kExPelor = "ex_impressaonotaespelhopelor";
+inline constexpr const char* kExQuintavell = "ex_impressao_nota_espelho_quintavell";
+inline constexpr const char* kExBremoza = "ex_impressao_nota_espelho_bremoza";
+inline constexpr const char* kModuleInfo = "zanto_module_info";
+
+} // namespace zanto
