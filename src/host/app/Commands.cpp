@@ -1,0 +1,148 @@
+#include "Commands.h"
+
+#include "HostRun.h"
+#include "hostdb/DemoData.h"
+#include "hostdb/HostSchema.h"
+#include "db/Query.h"
+
+#include <QDir>
+#include <QMap>
+#include <stdexcept>
+
+Options::Options(const QStringList& args, const QStringList& flags)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (!a.startsWith(QStringLiteral("--"))) {
+            positional_ << a;
+            continue;
+        }
+        const QString name = a.mid(2);
+        if (flags.contains(name)) {
+            values_.insert(name, QStringLiteral("1"));
+            continue;
+        }
+        if (i + 1 >= args.size())
+            throw std::runtime_error("option --" + name.toStdString() + " needs a value");
+        values_.insert(name, args[++i]);
+    }
+}
+
+QString Options::value(const QString& name, const QString& fallback) const
+{
+    return values_.value(name, fallback);
+}
+
+bool Options::has(const QString& name) const
+{
+    return values_.contains(name);
+}
+
+int Options::intValue(const QString& name, int fallback) const
+{
+    if (!has(name))
+        return fallback;
+    bool ok = false;
+    const int v = value(name).toInt(&ok);
+    if (!ok)
+        throw std::runtime_error("option --" + name.toStdString() + " takes a whole number");
+    return v;
+}
+
+QString Options::required(const QString& name) const
+{
+    if (!has(name))
+        throw std::runtime_error("option --" + name.toStdString() + " is required");
+    return value(name);
+}
+
+namespace {
+
+const char* const kUsage =
+    "usage: zanto-host COMMAND [options]\n"
+    "  init --db DIR [--scale N] [--seed S]      create a host database with demo data\n"
+    "  info --db DIR [--user NAME] [--language N] [--company N]\n"
+    "                                            bind the module and show what it is bound to\n"
+    "  mirror --db DIR --layout NAME --invoices N,N,... [--text FILE] [--pdf FILE] [--preview]\n"
+    "         [--numero-controle N]              print invoice mirrors\n"
+    "  gui --db DIR                              the host's invoice-mirror window\n"
+    "  soap list | soap wsdl SERVICE | soap request SERVICE.OPERATION\n"
+    "common options: --module PATH (default: libzanto_module.so beside zanto-host)\n";
+
+HostOptions hostOptions(const Options& o)
+{
+    HostOptions h;
+    h.database = o.required(QStringLiteral("db"));
+    h.user = o.value(QStringLiteral("user"), h.user);
+    h.language = o.intValue(QStringLiteral("language"), h.language);
+    h.company = o.intValue(QStringLiteral("company"), h.company);
+    h.modulePath = o.value(QStringLiteral("module"));
+    return h;
+}
+
+// A few row counts, so whoever ran init sees what it made.
+void printRowCounts(db::Session& session, QTextStream& out)
+{
+    const QStringList tables = {QStringLiteral("ZANTO_FIS.EMPRESA"), QStringLiteral("ZANTO_FIN.CLIENTE"),
+                                QStringLiteral("ZANTO_MAT.NOTA_SAIDA")};
+    db::Database database(QStringLiteral("ZANTO_HOST_INIT"));
+    database.attach(session.handle());
+    for (const QString& table : tables) {
+        db::Query query(database);
+        query.sql().add(QStringLiteral("select count(*) QUANTIDADE from ") + table);
+        query.open();
+        out << "  " << table << ": " << query.fieldByName(QStringLiteral("QUANTIDADE")).asInteger() << " rows\n";
+    }
+}
+
+int initCommand(const QStringList& args, QTextStream& out)
+{
+    const Options o(args, {});
+    const QString folder = o.required(QStringLiteral("db"));
+    const int scale = o.intValue(QStringLiteral("scale"), 1);
+    const quint64 seed = quint64(o.intValue(QStringLiteral("seed"), 1));
+    if (scale < 1)
+        throw std::runtime_error("--scale must be at least 1");
+    if (QDir(folder).exists() && !QDir(folder).isEmpty())
+        throw std::runtime_error(folder.toStdString() + " is not empty: init creates a new database folder");
+    auto session = db::Session::openFolder(folder, true);
+    hostdb::createHostSchema(*session);
+    hostdb::installHostObjects(*session);
+    hostdb::generateDemoData(*session, seed, scale);
+    session->commit();
+    out << "created " << QDir(folder).absolutePath() << " (scale " << scale << ", seed " << seed << ")\n";
+    printRowCounts(*session, out);
+    return 0;
+}
+
+int infoCommand(const QStringList& args, QTextStream& out)
+{
+    const Options o(args, {});
+    HostRun run(hostOptions(o));
+    run.bindModule();
+    if (!run.module().zanto_module_info)
+        throw std::runtime_error("this module offers no diagnostic export");
+    out << QString::fromUtf8(run.module().zanto_module_info());
+    run.finish(true);
+    return 0;
+}
+
+} // namespace
+
+int runCommand(const QStringList& args, int argc, char** argv, QTextStream& out, QTextStream& err)
+{
+    (void)argc;
+    (void)argv;
+    if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("help")) {
+        out << kUsage;
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString command = args[0];
+    const QStringList rest = args.mid(1);
+    if (command == QLatin1String("init"))
+        return initCommand(rest, out);
+    if (command == QLatin1String("info"))
+        return infoCommand(rest, out);
+    err << "zanto-host: unknown command " << command << "\n" << kUsage;
+    return 2;
+}

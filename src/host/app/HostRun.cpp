@@ -1,0 +1,75 @@
+#include "HostRun.h"
+
+#include "db/Query.h"
+#include "hostdb/HostSchema.h"
+
+#include <QDir>
+#include <stdexcept>
+
+std::unique_ptr<db::Session> openHostDatabase(const QString& folder, const QString& user)
+{
+    if (!QDir(folder).exists())
+        throw std::runtime_error("no database at " + folder.toStdString() + " (create it with: zanto-host init --db DIR)");
+    auto session = db::Session::openFolder(folder, false);
+    session->setUser(user);
+    hostdb::installHostObjects(*session);
+    return session;
+}
+
+HostRun::HostRun(const HostOptions& options)
+    : options_(options)
+{
+    session_ = openHostDatabase(options.database, options.user);
+    session_->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"),
+                      {{QStringLiteral("empresa"), db::Value::integer(options.company)}});
+    module_ = std::make_unique<ModuleLoader>(options.modulePath.isEmpty() ? ModuleLoader::defaultPath()
+                                                                          : options.modulePath);
+}
+
+HostRun::~HostRun()
+{
+    try {
+        finish(false);
+    } catch (...) {
+        // Already failing: the command reports its own error.
+    }
+}
+
+void HostRun::writeHandOverRows()
+{
+    const QString folder = QDir(options_.database).absolutePath();
+    const QList<QPair<QString, QString>> rows = {
+        {QStringLiteral("LANGUAGE"), QString::number(options_.language)},
+        {QStringLiteral("USER NAME"), options_.user},
+        {QStringLiteral("DEFAULT COMPANY"), QString::number(options_.company)},
+        {QStringLiteral("DATABASE PATH"), folder},
+    };
+    int order = 1;
+    for (const auto& [name, value] : rows)
+        session_->execute(QStringLiteral("insert into zanto.zanto_session (NAME, C_VALUE, N_VALUE) "
+                                         "values (:name, :valor, :ordem)"),
+                          {{QStringLiteral("name"), db::Value::text(QStringLiteral("*BDE*") + name)},
+                           {QStringLiteral("valor"), db::Value::text(value)},
+                           {QStringLiteral("ordem"), db::Value::integer(order++)}});
+}
+
+void HostRun::bindModule()
+{
+    writeHandOverRows();
+    module_->DBSync(nullptr, session_->handle(), nullptr);
+    bound_ = true;
+}
+
+void HostRun::finish(bool ok)
+{
+    if (!module_)
+        return;
+    if (bound_)
+        module_->LibExit();
+    bound_ = false;
+    module_.reset();
+    if (ok)
+        session_->commit();
+    else
+        session_->rollback();
+}

@@ -1,0 +1,91 @@
+// The module's export table: the only way the host reaches the module.
+#include "zanto/ModuleExports.h"
+
+#include "GridToolkit.h"
+#include "ModuleApplication.h"
+#include "ModuleGlobals.h"
+#include "ModuleInfo.h"
+#include "datamodule/U_Datamodule_Library.h"
+#include "invoice_mirror/Layouts.h"
+#include "services/RegisterServices.h"
+
+#include <stdexcept>
+
+#define ZANTO_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// Load time: the platform's own registrations run as the library is loaded,
+// before any export can be called.
+__attribute__((constructor)) void onLoad()
+{
+    registerLogisticsServices();
+}
+
+__attribute__((destructor)) void onUnload()
+{
+    GridToolkit::checkUnload();
+}
+
+[[noreturn]] void notAvailable(const char* what)
+{
+    throw std::runtime_error(std::string(what) + ": not available in this build");
+}
+
+} // namespace
+
+ZANTO_EXPORT void DBSync(void*, void* databaseHandle, void*)
+{
+    ModuleGlobals::ensureLoaded();
+    ModuleApplication& app = ModuleApplication::instance();
+    app.ensureWindow();
+    BindDataModuleToHostSession(databaseHandle);
+}
+
+ZANTO_EXPORT void LibExit()
+{
+    ModuleGlobals::release();
+}
+
+ZANTO_EXPORT void Ex_F_RClienteRepresentante(void*, bool)
+{
+    ModuleGlobals::ensureLoaded();
+    notAvailable("Clientes por Agente de Vendas");
+}
+
+ZANTO_EXPORT void ex_impressao_nota_espelho_morvane(TF_Espelho_Nota_Saida* form)
+{
+    ModuleGlobals::ensureLoaded();
+    impressao_nota_espelho_morvane(form);
+}
+
+ZANTO_EXPORT void ex_impressao_nota_espelho_dravolin(TF_Espelho_Nota_Saida* form)
+{
+    ModuleGlobals::ensureLoaded();
+    impressao_nota_espelho_dravolin(form);
+}
+
+ZANTO_EXPORT void ex_impressaonotaespelhopelor(TF_Espelho_Nota_Saida* form)
+{
+    ModuleGlobals::ensureLoaded();
+    impressaonotaespelhopelor(form);
+}
+
+ZANTO_EXPORT void ex_impressao_nota_espelho_quintavell(TF_Espelho_Nota_Saida* form)
+{
+    ModuleGlobals::ensureLoaded();
+    impressao_nota_espelho_quintavell(form);
+}
+
+ZANTO_EXPORT void ex_impressao_nota_espelho_bremoza(TF_Espelho_Nota_Saida* form)
+{
+    ModuleGlobals::ensureLoaded();
+    impressao_nota_espelho_bremoza(form);
+}
+
+ZANTO_EXPORT const char* zanto_module_info()
+{
+    static QByteArray text;
+    text = ModuleInfoText().toUtf8();
+    return text.constData();
+}
