@@ -1,0 +1,89 @@
+// zanto-host run as a person would run it: init a database, then bind the
+// module and ask what it is bound to.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+Result runHost(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"), qEnvironmentVariable("ZANTO_BIN_DIR"));
+    env.insert(QStringLiteral("ZANTO_ROLE_PASSWORD"), QStringLiteral("demo-role"));
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    p.waitForFinished(300000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+class HostCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bin = qEnvironmentVariable("ZANTO_BIN_DIR");
+        host = bin + QStringLiteral("/zanto-host");
+        database = dir.path() + QStringLiteral("/db");
+        const Result init = runHost(host, {QStringLiteral("init"), QStringLiteral("--db"), database});
+        ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+    }
+
+    QString bin, host, database;
+    QTemporaryDir dir;
+};
+
+TEST_F(HostCommands, InfoReportsTheBindingInEnglishWithNoRowsLeft)
+{
+    const Result r = runHost(host, {QStringLiteral("info"), QStringLiteral("--db"), database, QStringLiteral("--language"),
+                                    QStringLiteral("3")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("language: 3 English"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("hand-over rows left: 0"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("translation file: none"))) << r.out.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("dxFinalize"))) << r.err.toStdString();
+}
+
+TEST_F(HostCommands, InitRefusesAFolderInUse)
+{
+    const Result r = runHost(host, {QStringLiteral("init"), QStringLiteral("--db"), database});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("not empty"))) << r.err.toStdString();
+}
+
+TEST_F(HostCommands, TranslationFileBesideTheExecutableSelectsItsSecondLanguage)
+{
+    // A copy of the host in a folder of its own, with a translation file.
+    QTemporaryDir hostDir;
+    const QString copy = hostDir.path() + QStringLiteral("/zanto-host");
+    ASSERT_TRUE(QFile::copy(host, copy));
+    QFile::setPermissions(copy, QFile::permissions(host));
+    QFile ini(hostDir.path() + QStringLiteral("/traducaodevexpress.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[English]\nsdxGridNoDataInfo=<No data to display>\n[Portugu\xc3\xaas (Brasil)]\n"
+              "sdxGridNoDataInfo=<Sem dados para exibir>\n");
+    ini.close();
+
+    const Result r = runHost(copy, {QStringLiteral("info"), QStringLiteral("--db"), database, QStringLiteral("--module"),
+                                    bin + QStringLiteral("/libzanto_module.so")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QString::fromUtf8("(language \"Português (Brasil)\")"))) << r.out.toStdString();
+}
+
+TEST_F(HostCommands, AModuleWithoutTheExportsIsRefused)
+{
+    const Result r = runHost(host, {QStringLiteral("info"), QStringLiteral("--db"), database, QStringLiteral("--module"),
+                                    bin + QStringLiteral("/libzanto_db.so")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("does not export DBSync"))) << r.err.toStdString();
+}
+
+} // namespace

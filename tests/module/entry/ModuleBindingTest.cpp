@@ -1,0 +1,159 @@
+// The module as the host sees it: loaded with dlopen, bound to an open session
+// through DBSync, released by LibExit.
+#include "zanto/ModuleExports.h"
+
+#include "db/Database.h"
+#include "db/DatabaseError.h"
+#include "db/Query.h"
+#include "hostdb/HostSchema.h"
+
+#include <QString>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LoadedModule {
+public:
+    LoadedModule()
+    {
+        const QByteArray path = qgetenv("ZANTO_BIN_DIR") + "/libzanto_module.so";
+        handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            throw std::runtime_error(dlerror());
+        dbSync = reinterpret_cast<DBSyncFn>(dlsym(handle, zanto::kDBSync));
+        libExit = reinterpret_cast<LibExitFn>(dlsym(handle, zanto::kLibExit));
+        info = reinterpret_cast<ZantoModuleInfoFn>(dlsym(handle, zanto::kModuleInfo));
+    }
+    ~LoadedModule() { dlclose(handle); }
+
+    void* handle;
+    DBSyncFn dbSync;
+    LibExitFn libExit;
+    ZantoModuleInfoFn info;
+
+    QString infoText() const { return QString::fromUtf8(info()); }
+};
+
+class ModuleBinding : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        session = db::Session::openMemory();
+        session->setUser(QStringLiteral("operador"));
+        hostdb::createHostSchema(*session);
+        hostdb::installHostObjects(*session);
+        session->execute(QStringLiteral("insert into ZANTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) "
+                                        "values (1, 'Laticínios Serra Azul')"));
+        session->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(1); END;"));
+    }
+
+    void handOver(const QString& name, const QString& value, int order)
+    {
+        session->execute(QStringLiteral("insert into zanto.zanto_session (NAME, C_VALUE, N_VALUE) values (:n, :v, :o)"),
+                         {{QStringLiteral("n"), db::Value::text(name)},
+                          {QStringLiteral("v"), db::Value::text(value)},
+                          {QStringLiteral("o"), db::Value::integer(order)}});
+    }
+
+    int handOverRows()
+    {
+        db::Database host(QStringLiteral("HOST_CHECK"));
+        host.attach(session->handle());
+        db::Query q(host);
+        q.sql().add(QStringLiteral("select count(*) N from zanto.zanto_session where name like '*BDE*%'"));
+        q.open();
+        return int(q.fieldByName(QStringLiteral("N")).asInteger());
+    }
+
+    static QString line(const QString& text, const QString& prefix)
+    {
+        for (const QString& l : text.split(QLatin1Char('\n')))
+            if (l.startsWith(prefix))
+                return l;
+        return {};
+    }
+
+    std::unique_ptr<db::Session> session;
+    LoadedModule module;
+};
+
+TEST_F(ModuleBinding, TakesOverHandOverRowsInOrderAndDeletesThem)
+{
+    handOver(QStringLiteral("*BDE*USER NAME"), QStringLiteral("OPERADOR"), 2);
+    handOver(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 1);
+    handOver(QStringLiteral("*BDE*A*BDE*B"), QStringLiteral("x"), 3);
+    handOver(QStringLiteral("OUTRA*BDE*"), QStringLiteral("fica"), 4); // not a hand-over row
+    module.dbSync(nullptr, session->handle(), nullptr);
+
+    const QString info = module.infoText();
+    EXPECT_EQ(line(info, QStringLiteral("parameters taken over:")),
+              QStringLiteral("parameters taken over: LANGUAGE=3; USER NAME=OPERADOR; AB=x"));
+    EXPECT_EQ(line(info, QStringLiteral("language:")), QStringLiteral("language: 3 English"));
+    EXPECT_EQ(line(info, QStringLiteral("hand-over rows left:")), QStringLiteral("hand-over rows left: 0"));
+    EXPECT_EQ(line(info, QStringLiteral("database user:")), QStringLiteral("database user: OPERADOR"));
+    EXPECT_EQ(line(info, QStringLiteral("current company:")),
+              QString::fromUtf8("current company: 1 - LATICíNIOS SERRA AZUL"));
+    module.libExit();
+    EXPECT_EQ(handOverRows(), 0);
+}
+
+TEST_F(ModuleBinding, LanguageFallsBackToPortuguese)
+{
+    for (const QString value : {QString(), QStringLiteral("abc"), QStringLiteral("2.5"), QStringLiteral("9")}) {
+        handOver(QStringLiteral("*BDE*LANGUAGE"), value, 1);
+        module.dbSync(nullptr, session->handle(), nullptr);
+        EXPECT_EQ(line(module.infoText(), QStringLiteral("language:")), QStringLiteral("language: 1 Portuguese"))
+            << value.toStdString();
+    }
+    handOver(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral(" 2"), 1);
+    module.dbSync(nullptr, session->handle(), nullptr);
+    EXPECT_EQ(line(module.infoText(), QStringLiteral("language:")), QStringLiteral("language: 2 Spanish"));
+    module.libExit();
+}
+
+TEST_F(ModuleBinding, RebindingWithoutRowsEmptiesTheParametersAndKeepsWorking)
+{
+    handOver(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 1);
+    handOver(QStringLiteral("*BDE*DEFAULT COMPANY"), QStringLiteral("1"), 2);
+    module.dbSync(nullptr, session->handle(), nullptr);
+    EXPECT_EQ(line(module.infoText(), QStringLiteral("language:")), QStringLiteral("language: 3 English"));
+
+    module.dbSync(nullptr, session->handle(), nullptr); // nothing handed over this time
+    const QString info = module.infoText();
+    EXPECT_EQ(line(info, QStringLiteral("parameters taken over:")), QStringLiteral("parameters taken over: "));
+    EXPECT_EQ(line(info, QStringLiteral("language:")), QStringLiteral("language: 1 Portuguese"));
+    EXPECT_EQ(line(info, QStringLiteral("current company:")),
+              QString::fromUtf8("current company: 1 - LATICíNIOS SERRA AZUL"));
+    module.libExit();
+}
+
+TEST_F(ModuleBinding, SecretsAreMaskedInTheDiagnostic)
+{
+    handOver(QStringLiteral("*BDE*PASSWORD"), QStringLiteral("segredo"), 1);
+    module.dbSync(nullptr, session->handle(), nullptr);
+    const QString info = module.infoText();
+    EXPECT_FALSE(info.contains(QStringLiteral("segredo")));
+    EXPECT_TRUE(info.contains(QStringLiteral("PASSWORD=********")));
+    module.libExit();
+}
+
+TEST_F(ModuleBinding, RefusesAHandleOfAnotherSessionManager)
+{
+    int notASession = 0;
+    EXPECT_THROW(module.dbSync(nullptr, &notASession, nullptr), db::DatabaseError);
+    module.libExit();
+}
+
+TEST_F(ModuleBinding, LibExitReleasesTheModuleAndLeavesTheHostSessionOpen)
+{
+    handOver(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("1"), 1);
+    module.dbSync(nullptr, session->handle(), nullptr);
+    module.libExit();
+    EXPECT_TRUE(module.infoText().startsWith(QStringLiteral("module: not bound")));
+    // The host's session was adopted, never closed: it still answers.
+    EXPECT_EQ(handOverRows(), 0);
+    session->execute(QStringLiteral("insert into ZANTO.CLAUSULA_IN (CHAVE, NUMERO) values (1, 10)"));
+}
+
+} // namespace
