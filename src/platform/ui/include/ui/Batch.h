@@ -1,0 +1,20 @@
+// Whether anybody can answer a window: without a screen (offscreen platform,
+// no QApplication) or when the host says so, the services take their batch form.
+#pragma once
+
+#include <stdexcept>
+
+namespace ui {
+
+bool isBatch();
+// Overrides the automatic decision; resetBatch() returns to it.
+void setBatch(bool batch);
+void resetBatch();
+
+// A batch run reached a question nobody can answer.
+class NoPersonError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace ui

@@ -1,0 +1,8 @@
+// Everything of the ui services.
+#pragma once
+
+#include "ui/Batch.h"
+#include "ui/Dialogs.h"
+#include "ui/Guarded.h"
+#include "ui/Messages.h"
+#include "ui/Services.h"
