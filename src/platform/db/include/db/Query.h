@@ -43,18 +43,25 @@ private:
 class Param {
 public:
     QString name() const { return name_; }
-    void setAsFloat(double v) { value_ = Value::fromDouble(v); }
-    void setAsInteger(std::int64_t v) { value_ = Value::integer(v); }
-    void setAsString(const QString& v) { value_ = Value::text(v); }
-    void setAsDateTime(double days) { value_ = Value::dateTime(days); }
-    void setValue(const Value& v) { value_ = v; }
-    void clear() { value_ = Value(); }
+    void setAsFloat(double v) { setValue(Value::fromDouble(v)); }
+    void setAsInteger(std::int64_t v) { setValue(Value::integer(v)); }
+    void setAsString(const QString& v) { setValue(Value::text(v)); }
+    void setAsDateTime(double days) { setValue(Value::dateTime(days)); }
+    void setValue(const Value& v)
+    {
+        value_ = v;
+        bound_ = true;
+    }
+    void clear() { setValue(Value()); } // bound to null
     const Value& value() const { return value_; }
+    // A parameter never given a value fails the statement (ORA-01008).
+    bool isBound() const { return bound_; }
 
 private:
     friend class Query;
     QString name_;
     Value value_;
+    bool bound_ = false;
 };
 
 class Query;
@@ -138,6 +145,7 @@ private:
     friend class Database;
     Value currentValue(int column) const;
     void setLocal(int column, const Value& v);
+    void databaseDestroyed(Database* database);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     SqlLines sql_;

@@ -1,0 +1,577 @@
+// Queries: statement lines, named parameters and a lazily fetched cursor.
+#include "db/Query.h"
+
+#include "db/DatabaseError.h"
+#include "sqlite/RowStore.h"
+#include "sqlite/SessionImpl.h"
+#include "sqlite/Statement.h"
+
+#include <QRegularExpression>
+#include <sqlite3.h>
+#include <unordered_map>
+
+namespace db {
+
+// ---- SqlLines ----------------------------------------------------------------
+
+QString SqlLines::text() const
+{
+    QString t;
+    for (const QString& line : lines_) {
+        t += line;
+        t += QLatin1Char('\n');
+    }
+    return t;
+}
+
+void SqlLines::changed()
+{
+    if (onChange_)
+        onChange_();
+}
+
+void SqlLines::clear()
+{
+    lines_.clear();
+    changed();
+}
+
+void SqlLines::add(const QString& line)
+{
+    lines_.append(line);
+    changed();
+}
+
+void SqlLines::insert(int index, const QString& line)
+{
+    lines_.insert(index, line);
+    changed();
+}
+
+void SqlLines::set(int index, const QString& line)
+{
+    lines_[index] = line;
+    changed();
+}
+
+void SqlLines::removeAt(int index)
+{
+    lines_.removeAt(index);
+    changed();
+}
+
+void SqlLines::setText(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(breaks);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    lines_ = lines;
+    changed();
+}
+
+void SqlLines::setLines(const QStringList& lines)
+{
+    lines_ = lines;
+    changed();
+}
+
+// ---- Query -------------------------------------------------------------------
+
+namespace {
+
+FieldType typeOfDeclared(const char* decl)
+{
+    const QByteArray t = QByteArray(decl ? decl : "").toUpper();
+    switch (kindOfDeclaredType(decl)) {
+    case oracle::ColumnKind::Date:
+        return FieldType::DateTime;
+    case oracle::ColumnKind::Text:
+        return FieldType::Text;
+    case oracle::ColumnKind::Blob:
+        return FieldType::Blob;
+    case oracle::ColumnKind::Number: {
+        if (t.contains("INT"))
+            return FieldType::Integer;
+        // NUMBER(p) and NUMBER(p,0) hold whole numbers.
+        static const QRegularExpression whole(QStringLiteral("^NUMBER\\s*\\(\\s*\\d+\\s*(,\\s*0\\s*)?\\)$"));
+        return whole.match(QString::fromLatin1(t.trimmed())).hasMatch() ? FieldType::Integer : FieldType::Float;
+    }
+    default:
+        return FieldType::Unknown;
+    }
+}
+
+FieldType typeOfValue(int sqliteType, oracle::ColumnKind kind)
+{
+    switch (sqliteType) {
+    case SQLITE_INTEGER:
+        return kind == oracle::ColumnKind::Text ? FieldType::Text : FieldType::Integer;
+    case SQLITE_FLOAT:
+        return kind == oracle::ColumnKind::Text ? FieldType::Text : FieldType::Float;
+    case SQLITE_BLOB:
+        return FieldType::Blob;
+    case SQLITE_TEXT:
+        return FieldType::Text;
+    default:
+        switch (kind) {
+        case oracle::ColumnKind::Number:
+            return FieldType::Float;
+        case oracle::ColumnKind::Blob:
+            return FieldType::Blob;
+        default:
+            return FieldType::Text;
+        }
+    }
+}
+
+DatabaseError closedDataset()
+{
+    return DatabaseError(0, QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+} // namespace
+
+struct Query::Impl {
+    QString databaseName;
+    Database* direct = nullptr;     // given at construction
+    Database* registered = nullptr; // the database this query is a dataset of
+    std::vector<Param> params;
+
+    bool open = false;
+    sqlite3_stmt* stmt = nullptr; // while rows remain to be fetched
+    int columns = 0;
+    std::vector<std::unique_ptr<Field>> fields;
+    sqlite::RowStore rows;
+    int current = -1;
+    bool eof = true;
+    bool bof = true;
+    std::unordered_map<std::uint64_t, Value> local; // (row, column) -> edit
+    int rowsAffected = 0;
+
+    void finalize()
+    {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+};
+
+Query::Query(const QString& databaseName)
+    : impl_(std::make_unique<Impl>())
+{
+    impl_->databaseName = databaseName;
+    sql_.onChange_ = [this] {
+        close();
+        std::vector<Param> fresh;
+        std::vector<std::string> names;
+        try {
+            names = oracle::parameterNames(sql_.text().toStdString());
+        } catch (const std::exception&) {
+            // An unfinished statement lists no parameters; running it reports the error.
+        }
+        for (const std::string& n : names) {
+            Param p;
+            p.name_ = QString::fromStdString(n);
+            if (const Param* old = findParam(p.name_))
+                p = *old;
+            p.name_ = QString::fromStdString(n);
+            fresh.push_back(std::move(p));
+        }
+        impl_->params = std::move(fresh);
+    };
+}
+
+Query::Query(Database& database)
+    : Query(database.databaseName())
+{
+    impl_->direct = &database;
+    impl_->registered = &database;
+    database.addDataset(this);
+}
+
+Query::~Query()
+{
+    close();
+    if (impl_->registered)
+        impl_->registered->removeDataset(this);
+}
+
+QString Query::databaseName() const
+{
+    return impl_->databaseName;
+}
+
+void Query::setDatabaseName(const QString& name)
+{
+    close();
+    if (impl_->registered)
+        impl_->registered->removeDataset(this);
+    impl_->registered = nullptr;
+    impl_->direct = nullptr;
+    impl_->databaseName = name;
+}
+
+void Query::databaseDestroyed(Database* database)
+{
+    close();
+    if (impl_->direct == database)
+        impl_->direct = nullptr;
+    if (impl_->registered == database)
+        impl_->registered = nullptr;
+}
+
+std::vector<Param>& Query::params()
+{
+    return impl_->params;
+}
+
+Param* Query::findParam(const QString& name)
+{
+    const QString n = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
+    for (Param& p : impl_->params)
+        if (p.name_.compare(n, Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+Param& Query::paramByName(const QString& name)
+{
+    if (Param* p = findParam(name))
+        return *p;
+    throw DatabaseError(1006, QStringLiteral("bind variable does not exist: %1").arg(name));
+}
+
+namespace {
+
+// The database a query runs on, registering the query as its dataset.
+Database& resolve(Query& q, Database*& direct, Database*& registered, const QString& name,
+                  void (Database::*add)(Query*), void (Database::*remove)(Query*))
+{
+    Database* d = direct ? direct : Database::find(name);
+    if (!d)
+        throw DatabaseError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified "
+                                                  "(no database named %1)")
+                                       .arg(name));
+    if (registered != d) {
+        if (registered)
+            (registered->*remove)(&q);
+        (d->*add)(&q);
+        registered = d;
+    }
+    return *d;
+}
+
+} // namespace
+
+void Query::open()
+{
+    if (impl_->open)
+        return;
+    Impl& m = *impl_;
+    Database& database =
+        resolve(*this, m.direct, m.registered, m.databaseName, &Database::addDataset, &Database::removeDataset);
+    Session& session = database.session();
+    Session::Impl& s = session.impl();
+    auto source = [this](const QString& name) -> Value {
+        const Param* p = findParam(name);
+        if (!p || !p->isBound())
+            throw DatabaseError(1008, QStringLiteral("not all variables bound"));
+        return p->value();
+    };
+    try {
+        const auto t = s.translate(sql_.text());
+        if (t->kind != oracle::StatementKind::Query || t->statements.empty())
+            throw DatabaseError(24374, QStringLiteral("define not done before fetch or execute and fetch: the "
+                                                      "statement returns no rows; run it with execSQL"));
+        // Steps before the last one prepare what the cursor reads.
+        for (size_t i = 0; i + 1 < t->statements.size(); ++i) {
+            sqlite::Statement st(s.db, t->statements[i]);
+            Session::Impl::bindParameters(st.get(), *t, source);
+            st.runToEnd();
+        }
+        sqlite::Statement st(s.db, t->statements.back());
+        Session::Impl::bindParameters(st.get(), *t, source);
+        const bool hasRow = st.step();
+        m.stmt = st.release();
+        m.columns = m.stmt ? sqlite3_column_count(m.stmt) : 0;
+
+        std::vector<std::unique_ptr<Field>> fields;
+        const bool named = t->columns.size() == size_t(m.columns);
+        for (int c = 0; c < m.columns; ++c) {
+            auto f = std::make_unique<Field>();
+            f->query_ = this;
+            f->index_ = c;
+            f->name_ = named ? QString::fromStdString(t->columns[size_t(c)].name)
+                             : QString::fromUtf8(sqlite3_column_name(m.stmt, c));
+            const oracle::ColumnKind kind = named ? t->columns[size_t(c)].kind : oracle::ColumnKind::Unknown;
+            const FieldType declared = typeOfDeclared(sqlite3_column_decltype(m.stmt, c));
+            if (kind == oracle::ColumnKind::Date || (kind == oracle::ColumnKind::Unknown && declared == FieldType::DateTime))
+                f->type_ = FieldType::DateTime;
+            else if (declared != FieldType::Unknown && declared != FieldType::DateTime)
+                f->type_ = declared;
+            else
+                f->type_ = typeOfValue(hasRow ? sqlite3_column_type(m.stmt, c) : SQLITE_NULL, kind);
+            fields.push_back(std::move(f));
+        }
+        // Field objects survive a reopen of the same columns.
+        bool same = fields.size() == m.fields.size();
+        for (size_t i = 0; same && i < fields.size(); ++i)
+            same = fields[i]->name_ == m.fields[i]->name_;
+        if (same) {
+            for (size_t i = 0; i < fields.size(); ++i)
+                m.fields[i]->type_ = fields[i]->type_;
+        } else {
+            m.fields = std::move(fields);
+        }
+
+        if (hasRow) {
+            m.rows.append(m.stmt, m.columns);
+            m.current = 0;
+            m.eof = false;
+        } else {
+            m.finalize();
+            m.current = -1;
+            m.eof = true;
+        }
+        m.bof = true;
+        m.open = true;
+        m.rowsAffected = 0;
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Query::close()
+{
+    Impl& m = *impl_;
+    m.finalize();
+    m.rows.clear();
+    m.local.clear();
+    m.open = false;
+    m.current = -1;
+    m.eof = m.bof = true;
+}
+
+void Query::execSQL()
+{
+    close();
+    Impl& m = *impl_;
+    Database& database =
+        resolve(*this, m.direct, m.registered, m.databaseName, &Database::addDataset, &Database::removeDataset);
+    Session& session = database.session();
+    const auto t = session.impl().translate(sql_.text());
+    m.rowsAffected = session.impl().run(*t, [this](const QString& name) -> Value {
+        const Param* p = findParam(name);
+        if (!p || !p->isBound())
+            throw DatabaseError(1008, QStringLiteral("not all variables bound"));
+        return p->value();
+    });
+}
+
+bool Query::isOpen() const
+{
+    return impl_->open;
+}
+
+int Query::rowsAffected() const
+{
+    return impl_->rowsAffected;
+}
+
+namespace {
+// Fetches one more row into the store; false when the result is exhausted.
+bool fetch(sqlite3_stmt*& stmt, sqlite::RowStore& rows, int columns)
+{
+    if (!stmt)
+        return false;
+    if (sqlite::stepStatement(stmt)) {
+        rows.append(stmt, columns);
+        return true;
+    }
+    sqlite3_finalize(stmt); // frees the read lock as soon as the end is reached
+    stmt = nullptr;
+    return false;
+}
+} // namespace
+
+// Fetches until row (0-based) is in the store or the result ends. A failed
+// fetch closes the query.
+static bool fetchUpTo(Query& q, sqlite3_stmt*& stmt, sqlite::RowStore& rows, int columns, int row)
+{
+    try {
+        while (rows.count() <= row)
+            if (!fetch(stmt, rows, columns))
+                return false;
+        return true;
+    } catch (...) {
+        q.close();
+        throw;
+    }
+}
+
+void Query::first()
+{
+    Impl& m = *impl_;
+    if (!m.open)
+        throw closedDataset();
+    m.current = m.rows.count() > 0 ? 0 : -1;
+    m.bof = true;
+    m.eof = m.current < 0;
+}
+
+void Query::next()
+{
+    Impl& m = *impl_;
+    if (!m.open)
+        throw closedDataset();
+    if (m.eof)
+        return;
+    if (fetchUpTo(*this, m.stmt, m.rows, m.columns, m.current + 1)) {
+        ++m.current;
+        m.bof = false;
+    } else {
+        m.eof = true;
+    }
+}
+
+void Query::prior()
+{
+    Impl& m = *impl_;
+    if (!m.open)
+        throw closedDataset();
+    if (m.current > 0) {
+        --m.current;
+        m.bof = false;
+        m.eof = false;
+    } else {
+        m.bof = true;
+    }
+}
+
+void Query::last()
+{
+    Impl& m = *impl_;
+    if (!m.open)
+        throw closedDataset();
+    fetchUpTo(*this, m.stmt, m.rows, m.columns, INT_MAX - 1);
+    m.current = m.rows.count() - 1;
+    m.eof = true;
+    m.bof = m.current < 0;
+}
+
+bool Query::eof() const
+{
+    return impl_->eof;
+}
+
+bool Query::bof() const
+{
+    return impl_->bof;
+}
+
+int Query::recNo() const
+{
+    return impl_->open ? impl_->current + 1 : 0;
+}
+
+void Query::moveTo(int recNo)
+{
+    Impl& m = *impl_;
+    if (!m.open)
+        throw closedDataset();
+    if (m.rows.count() == 0)
+        return;
+    if (recNo < 1) {
+        m.current = 0;
+        m.bof = true;
+        m.eof = false;
+        return;
+    }
+    if (fetchUpTo(*this, m.stmt, m.rows, m.columns, recNo - 1)) {
+        m.current = recNo - 1;
+        m.bof = m.eof = false;
+    } else {
+        m.current = m.rows.count() - 1;
+        m.eof = true;
+        m.bof = false;
+    }
+}
+
+int Query::recordCount()
+{
+    Impl& m = *impl_;
+    if (!m.open)
+        throw closedDataset();
+    fetchUpTo(*this, m.stmt, m.rows, m.columns, INT_MAX - 1);
+    return m.rows.count();
+}
+
+bool Query::isEmpty() const
+{
+    return impl_->rows.count() == 0;
+}
+
+int Query::fieldCount() const
+{
+    return int(impl_->fields.size());
+}
+
+Field& Query::field(int index)
+{
+    if (index < 0 || size_t(index) >= impl_->fields.size())
+        throw DatabaseError(0, QStringLiteral("Field index out of range: %1").arg(index));
+    return *impl_->fields[size_t(index)];
+}
+
+Field* Query::findField(const QString& name)
+{
+    for (auto& f : impl_->fields)
+        if (f->name_.compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field& Query::fieldByName(const QString& name)
+{
+    if (Field* f = findField(name))
+        return *f;
+    throw DatabaseError(0, QStringLiteral("Field '%1' not found").arg(name));
+}
+
+Value Query::currentValue(int column) const
+{
+    const Impl& m = *impl_;
+    if (!m.open)
+        throw closedDataset();
+    if (m.current < 0)
+        return Value();
+    if (!m.local.empty()) {
+        auto it = m.local.find(std::uint64_t(m.current) * std::uint64_t(m.columns) + std::uint64_t(column));
+        if (it != m.local.end())
+            return it->second;
+    }
+    return m.rows.cell(m.current, column, m.fields[size_t(column)]->type_);
+}
+
+void Query::setLocal(int column, const Value& v)
+{
+    Impl& m = *impl_;
+    if (!m.open)
+        throw closedDataset();
+    if (m.current < 0)
+        throw DatabaseError(0, QStringLiteral("Cannot modify a field: the dataset has no current record"));
+    m.local[std::uint64_t(m.current) * std::uint64_t(m.columns) + std::uint64_t(column)] = v;
+}
+
+Value Field::value() const
+{
+    return query_->currentValue(index_);
+}
+
+void Field::setLocalValue(const Value& v)
+{
+    query_->setLocal(index_, v);
+}
+
+} // namespace db

@@ -1,0 +1,510 @@
+// A session: one SQLite connection with a file (or memory database) per host
+// schema attached under the schema's name, plus the per-session state Oracle
+// keeps: user, clock, package state, roles and the transaction.
+#include "db/Session.h"
+
+#include "db/DatabaseError.h"
+#include "sqlite/DateTime.h"
+#include "sqlite/Errors.h"
+#include "sqlite/SessionImpl.h"
+#include "sqlite/Statement.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <mutex>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+// The default session manager: every live session, by its handle.
+std::mutex registryMutex;
+std::set<void*>& liveSessions()
+{
+    static std::set<void*> sessions;
+    return sessions;
+}
+
+std::string upper(std::string_view s)
+{
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return r;
+}
+
+std::string sqlQuoted(std::string_view name)
+{
+    std::string r = "\"";
+    for (char c : name) {
+        r += c;
+        if (c == '"')
+            r += '"';
+    }
+    return r + "\"";
+}
+
+QByteArray passwordHash(const QByteArray& salt, const QString& password)
+{
+    return QCryptographicHash::hash(salt + password.toUtf8(), QCryptographicHash::Sha256);
+}
+
+bool sameBytes(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+QString defaultUser()
+{
+    QString u = qEnvironmentVariable("USER");
+    return u.isEmpty() ? QStringLiteral("ZANTO") : u.toUpper();
+}
+
+DatabaseError openError(const QString& what)
+{
+    return DatabaseError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified (%1)").arg(what));
+}
+
+} // namespace
+
+oracle::ColumnKind kindOfDeclaredType(const char* declType)
+{
+    if (!declType || !*declType)
+        return oracle::ColumnKind::Unknown;
+    const QByteArray t = QByteArray(declType).toUpper();
+    if (t.contains("DATE") || t.contains("TIMESTAMP"))
+        return oracle::ColumnKind::Date;
+    if (t.contains("CHAR") || t.contains("CLOB") || t.contains("TEXT"))
+        return oracle::ColumnKind::Text;
+    if (t.contains("BLOB") || t.contains("RAW"))
+        return oracle::ColumnKind::Blob;
+    if (t.contains("NUM") || t.contains("INT") || t.contains("REAL") || t.contains("FLOA") ||
+        t.contains("DOUB") || t.contains("DEC"))
+        return oracle::ColumnKind::Number;
+    return oracle::ColumnKind::Unknown;
+}
+
+// ---- Impl ----------------------------------------------------------------
+
+Session::Impl::~Impl()
+{
+    if (db)
+        sqlite3_close_v2(db);
+}
+
+void Session::Impl::exec(const char* sql)
+{
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString text = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
+        sqlite3_free(err);
+        throw sqlite::errorFromText(text, rc);
+    }
+}
+
+void Session::Impl::schemaChanged()
+{
+    tables_.clear();
+    translations_.clear();
+}
+
+const Session::Impl::TableInfo& Session::Impl::tableInfo(std::string_view schema, std::string_view table) const
+{
+    const std::string key = upper(schema) + '.' + upper(table);
+    auto it = tables_.find(key);
+    if (it != tables_.end())
+        return it->second;
+    TableInfo info;
+    const std::string sql = schema.empty() ? "PRAGMA table_info(" + sqlQuoted(table) + ")"
+                                           : "PRAGMA " + sqlQuoted(schema) + ".table_info(" + sqlQuoted(table) + ")";
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            info.names.push_back(upper(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))));
+            info.kinds.push_back(kindOfDeclaredType(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2))));
+        }
+    }
+    sqlite3_finalize(stmt);
+    return tables_.emplace(key, std::move(info)).first->second;
+}
+
+std::optional<oracle::ColumnKind> Session::Impl::columnKind(std::string_view schema, std::string_view table,
+                                                           std::string_view column) const
+{
+    const TableInfo& info = tableInfo(schema, table);
+    const std::string name = upper(column);
+    for (size_t i = 0; i < info.names.size(); ++i)
+        if (info.names[i] == name)
+            return info.kinds[i];
+    return std::nullopt;
+}
+
+std::vector<std::string> Session::Impl::columns(std::string_view schema, std::string_view table) const
+{
+    return tableInfo(schema, table).names;
+}
+
+bool Session::Impl::isRoutine(std::string_view fullName) const
+{
+    return routines.contains(QString::fromUtf8(fullName.data(), qsizetype(fullName.size())).toUpper());
+}
+
+double Session::Impl::now() const
+{
+    if (fixedNow)
+        return *fixedNow;
+    return sqlite::daysFromDateTime(QDateTime::currentDateTime());
+}
+
+Value Session::Impl::callRoutine(const QString& fullName, const std::vector<Value>& args)
+{
+    auto it = routines.constFind(fullName.toUpper());
+    if (it == routines.constEnd())
+        throw DatabaseError(6550, QStringLiteral("line 1, column 7:\nPLS-00201: identifier '%1' must be declared")
+                                      .arg(fullName.toUpper()));
+    // Copied: the routine may register others and grow the table.
+    const HostRoutine fn = it->fn;
+    return fn(self, args);
+}
+
+std::shared_ptr<const oracle::Translation> Session::Impl::translate(const QString& oracleSql)
+{
+    std::string text = oracleSql.toStdString();
+    auto it = translations_.find(text);
+    if (it != translations_.end())
+        return it->second;
+    std::shared_ptr<const oracle::Translation> t;
+    try {
+        t = std::make_shared<const oracle::Translation>(oracle::translate(text, *this));
+    } catch (const oracle::TranslateError& e) {
+        throw DatabaseError(e.code, QString::fromStdString(e.what()));
+    }
+    if (translations_.size() >= 512)
+        translations_.clear();
+    translations_.emplace(std::move(text), t);
+    return t;
+}
+
+void Session::Impl::bindParameters(sqlite3_stmt* stmt, const oracle::Translation& t, const ParamSource& params)
+{
+    if (!stmt)
+        return;
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char* name = sqlite3_bind_parameter_name(stmt, i);
+        if (!name)
+            continue;
+        QString paramName;
+        if (name[0] == '?') {
+            const int n = std::atoi(name + 1);
+            if (n < 1 || size_t(n) > t.parameters.size())
+                throw DatabaseError(1008, QStringLiteral("not all variables bound"));
+            paramName = QString::fromStdString(t.parameters[size_t(n) - 1]);
+        } else {
+            paramName = QString::fromUtf8(name + 1);
+        }
+        sqlite::bindValue(stmt, i, params(paramName));
+    }
+}
+
+int Session::Impl::run(const oracle::Translation& t, const ParamSource& params)
+{
+    using oracle::StatementKind;
+    switch (t.kind) {
+    case StatementKind::Commit:
+        self.commit();
+        return 0;
+    case StatementKind::Rollback:
+        self.rollback();
+        return 0;
+    case StatementKind::SetRole: {
+        QString password = QString::fromStdString(t.rolePassword);
+        if (password.startsWith(QLatin1Char(':')))
+            password = params(password.mid(1)).asString();
+        self.setRole(QString::fromStdString(t.role), password);
+        return 0;
+    }
+    default:
+        break;
+    }
+
+    // A read-only query needs no transaction; anything else may write.
+    const bool guarded = t.kind != StatementKind::Query;
+    const std::string savepoint = "zanto_sp" + std::to_string(savepointDepth);
+    if (guarded) {
+        if (sqlite3_get_autocommit(db))
+            exec("BEGIN");
+        exec(("SAVEPOINT " + savepoint).c_str());
+        ++savepointDepth;
+    }
+    int changed = 0;
+    try {
+        for (const std::string& sql : t.statements) {
+            sqlite::Statement st(db, sql);
+            bindParameters(st.get(), t, params);
+            st.runToEnd();
+            if (t.kind != StatementKind::Ddl && st.get() && !sqlite3_stmt_readonly(st.get()))
+                changed += sqlite3_changes(db);
+        }
+    } catch (...) {
+        if (guarded) {
+            --savepointDepth;
+            // SQLite may have rolled the whole transaction back already.
+            if (!sqlite3_get_autocommit(db)) {
+                try {
+                    exec(("ROLLBACK TO " + savepoint).c_str());
+                    exec(("RELEASE " + savepoint).c_str());
+                } catch (const DatabaseError&) {
+                }
+            }
+        }
+        if (t.kind == StatementKind::Ddl || t.kind == StatementKind::Block)
+            schemaChanged();
+        throw;
+    }
+    if (guarded) {
+        --savepointDepth;
+        exec(("RELEASE " + savepoint).c_str());
+    }
+    if (t.kind == StatementKind::Ddl || t.kind == StatementKind::Block)
+        schemaChanged();
+    return changed;
+}
+
+// ---- Session ---------------------------------------------------------------
+
+const QStringList& Session::schemaNames()
+{
+    static const QStringList names{QStringLiteral("ZANTO"),     QStringLiteral("ZANTO_FIS"),
+                                   QStringLiteral("ZANTO_FIN"), QStringLiteral("ZANTO_VEN"),
+                                   QStringLiteral("ZANTO_MAT"), QStringLiteral("ZANTO_RH"),
+                                   QStringLiteral("ZANTO_PEC")};
+    return names;
+}
+
+Session::Session()
+    : impl_(std::make_unique<Impl>(*this))
+{
+    impl_->userName = defaultUser();
+    std::lock_guard lock(registryMutex);
+    liveSessions().insert(this);
+}
+
+Session::~Session()
+{
+    detail::sessionClosing(this);
+    std::lock_guard lock(registryMutex);
+    liveSessions().erase(this);
+}
+
+namespace {
+
+// Opens the connection: main plus one attached database per schema (null
+// paths mean memory), the helper objects, and the Oracle functions.
+void connect(Session::Impl& impl, const QString& mainPath, const QStringList& schemaPaths)
+{
+    const QByteArray main = mainPath.toUtf8();
+    int rc = sqlite3_open_v2(main.constData(), &impl.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK)
+        throw openError(mainPath + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(impl.db)));
+    sqlite3_extended_result_codes(impl.db, 1);
+    sqlite3_busy_timeout(impl.db, 5000);
+    const QStringList& names = Session::schemaNames();
+    for (int i = 0; i < names.size(); ++i) {
+        sqlite::Statement attach(impl.db, "ATTACH DATABASE ?1 AS " + sqlQuoted(names[i].toStdString()));
+        const QByteArray path = schemaPaths.isEmpty() ? QByteArray(":memory:") : schemaPaths[i].toUtf8();
+        sqlite3_bind_text(attach.get(), 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
+        attach.runToEnd();
+    }
+    impl.exec("CREATE TEMP TABLE dual(DUMMY VARCHAR2(1));"
+              "INSERT INTO temp.dual VALUES('X');"
+              "CREATE TABLE IF NOT EXISTS main.ZANTO_DB_ROLE(NAME TEXT PRIMARY KEY, SALT BLOB NOT NULL,"
+              " HASH BLOB NOT NULL)");
+    sqlite::registerOracleFunctions(impl.db, impl);
+}
+
+} // namespace
+
+std::unique_ptr<Session> Session::openFolder(const QString& folder, bool create)
+{
+    if (folder.isEmpty())
+        throw openError(QStringLiteral("no database folder given"));
+    QDir dir(folder);
+    if (!dir.exists()) {
+        if (!create)
+            throw openError(QStringLiteral("database folder \"%1\" does not exist").arg(folder));
+        if (!QDir().mkpath(folder))
+            throw openError(QStringLiteral("cannot create database folder \"%1\"").arg(folder));
+    }
+    QStringList paths;
+    for (const QString& schema : schemaNames()) {
+        const QString path = dir.absoluteFilePath(schema + QStringLiteral(".db"));
+        if (!QFile::exists(path)) {
+            QFile file(path);
+            if (!create)
+                throw openError(QStringLiteral("schema file \"%1\" does not exist").arg(path));
+            if (!file.open(QIODevice::WriteOnly))
+                throw openError(QStringLiteral("cannot create schema file \"%1\"").arg(path));
+        }
+        paths << path;
+    }
+    std::unique_ptr<Session> s(new Session);
+    s->impl_->folderPath = dir.absolutePath();
+    connect(*s->impl_, dir.absoluteFilePath(QStringLiteral("MAIN.db")), paths);
+    return s;
+}
+
+std::unique_ptr<Session> Session::openMemory()
+{
+    std::unique_ptr<Session> s(new Session);
+    connect(*s->impl_, QStringLiteral(":memory:"), {});
+    return s;
+}
+
+QString Session::folder() const
+{
+    return impl_->folderPath;
+}
+
+QString Session::user() const
+{
+    return impl_->userName;
+}
+
+void Session::setUser(const QString& user)
+{
+    impl_->userName = user.toUpper();
+}
+
+double Session::now() const
+{
+    return impl_->now();
+}
+
+void Session::setClock(std::optional<double> fixedNow)
+{
+    impl_->fixedNow = fixedNow;
+}
+
+Value Session::state(const QString& key) const
+{
+    return impl_->state.value(key);
+}
+
+void Session::setState(const QString& key, const Value& value)
+{
+    impl_->state.insert(key, value);
+}
+
+void Session::registerRoutine(const QString& fullName, RoutineKind kind, HostRoutine routine)
+{
+    impl_->routines.insert(fullName.toUpper(), Impl::Routine{kind, std::move(routine)});
+    impl_->schemaChanged(); // translations may have read the name as a column
+}
+
+bool Session::hasRoutine(const QString& fullName) const
+{
+    return impl_->routines.contains(fullName.toUpper());
+}
+
+void Session::createRole(const QString& role, const QString& password)
+{
+    if (role.trimmed().isEmpty() || password.isEmpty())
+        throw DatabaseError(988, QStringLiteral("missing or invalid password(s)"));
+    QByteArray salt(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
+    const QByteArray hash = passwordHash(salt, password);
+    const QByteArray name = role.trimmed().toUpper().toUtf8();
+    sqlite::Statement st(impl_->db, "INSERT OR REPLACE INTO main.ZANTO_DB_ROLE(NAME, SALT, HASH) VALUES(?1, ?2, ?3)");
+    sqlite3_bind_text(st.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st.get(), 2, salt.constData(), int(salt.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st.get(), 3, hash.constData(), int(hash.size()), SQLITE_TRANSIENT);
+    st.runToEnd();
+}
+
+void Session::setRole(const QString& role, const QString& password)
+{
+    const QString name = role.trimmed().toUpper();
+    const QByteArray key = name.toUtf8();
+    sqlite::Statement st(impl_->db, "SELECT SALT, HASH FROM main.ZANTO_DB_ROLE WHERE NAME = ?1");
+    sqlite3_bind_text(st.get(), 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    if (!st.step())
+        throw DatabaseError(1919, QStringLiteral("role '%1' does not exist").arg(name));
+    const QByteArray salt = sqlite::columnValue(st.get(), 0).asBlob();
+    const QByteArray hash = sqlite::columnValue(st.get(), 1).asBlob();
+    if (password.isEmpty() || !sameBytes(passwordHash(salt, password), hash))
+        throw DatabaseError(1979, QStringLiteral("missing or invalid password for role '%1'").arg(name));
+    impl_->enabledRoles = {name};
+}
+
+bool Session::roleEnabled(const QString& role) const
+{
+    return impl_->enabledRoles.count(role.trimmed().toUpper()) > 0;
+}
+
+void Session::commit()
+{
+    if (impl_->savepointDepth > 0)
+        throw DatabaseError(14552, QStringLiteral("cannot perform a DDL, commit or rollback inside a query or DML"));
+    if (!sqlite3_get_autocommit(impl_->db))
+        impl_->exec("COMMIT");
+}
+
+void Session::rollback()
+{
+    if (impl_->savepointDepth > 0)
+        throw DatabaseError(14552, QStringLiteral("cannot perform a DDL, commit or rollback inside a query or DML"));
+    if (!sqlite3_get_autocommit(impl_->db)) {
+        impl_->exec("ROLLBACK");
+        impl_->schemaChanged(); // DDL of the transaction is gone too
+    }
+}
+
+bool Session::inTransaction() const
+{
+    return !sqlite3_get_autocommit(impl_->db);
+}
+
+void* Session::handle()
+{
+    return this;
+}
+
+Session* Session::fromHandle(void* handle)
+{
+    std::lock_guard lock(registryMutex);
+    return liveSessions().count(handle) ? static_cast<Session*>(handle) : nullptr;
+}
+
+void Session::execute(const QString& oracleSql, const std::map<QString, Value>& params)
+{
+    QHash<QString, Value> byName;
+    for (const auto& [name, value] : params) {
+        QString key = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
+        byName.insert(key.toUpper(), value);
+    }
+    const auto t = impl_->translate(oracleSql);
+    impl_->run(*t, [&](const QString& name) {
+        auto it = byName.constFind(name.toUpper());
+        if (it == byName.constEnd())
+            throw DatabaseError(1008, QStringLiteral("not all variables bound"));
+        return *it;
+    });
+}
+
+sqlite3* Session::connection() const
+{
+    return impl_->db;
+}
+
+} // namespace db

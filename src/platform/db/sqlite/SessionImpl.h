@@ -1,0 +1,82 @@
+// The inside of a Session: its SQLite connection, what the Oracle front end
+// asks of the schema, what the registered functions ask of the session, and
+// the one place where translated statements are run.
+#pragma once
+
+#include "db/Session.h"
+#include "oracle/Translator.h"
+#include "sqlite/OracleFunctions.h"
+
+#include <QHash>
+#include <functional>
+#include <set>
+#include <unordered_map>
+
+struct sqlite3_stmt;
+
+namespace db {
+
+// Supplies the value bound to a parameter name; throws when it is unbound.
+using ParamSource = std::function<Value(const QString& name)>;
+
+struct Session::Impl : oracle::Catalog, sqlite::FunctionHost {
+    explicit Impl(Session& s) : self(s) {}
+    ~Impl() override;
+
+    // oracle::Catalog
+    std::optional<oracle::ColumnKind> columnKind(std::string_view schema, std::string_view table,
+                                                 std::string_view column) const override;
+    std::vector<std::string> columns(std::string_view schema, std::string_view table) const override;
+    bool isRoutine(std::string_view fullName) const override;
+
+    // sqlite::FunctionHost
+    double now() const override;
+    QString user() const override { return userName; }
+    Value callRoutine(const QString& fullName, const std::vector<Value>& args) override;
+
+    // The translation of an Oracle statement, cached until the schema changes.
+    std::shared_ptr<const oracle::Translation> translate(const QString& oracleSql);
+
+    // Runs a translated statement that is not read through a cursor. Writes
+    // begin the transaction; the statement runs inside a savepoint so that a
+    // failure undoes it alone. Returns the rows changed.
+    int run(const oracle::Translation& t, const ParamSource& params);
+    // Binds the ?N parameters a prepared statement uses.
+    static void bindParameters(sqlite3_stmt* stmt, const oracle::Translation& t, const ParamSource& params);
+
+    void exec(const char* sql);
+    void schemaChanged();
+
+    Session& self;
+    sqlite3* db = nullptr;
+    QString folderPath;
+    QString userName;
+    std::optional<double> fixedNow;
+    QHash<QString, Value> state;
+    struct Routine {
+        RoutineKind kind;
+        HostRoutine fn;
+    };
+    QHash<QString, Routine> routines; // by upper-case full name
+    std::set<QString> enabledRoles;
+    int savepointDepth = 0;
+
+private:
+    struct TableInfo {
+        std::vector<std::string> names; // upper case
+        std::vector<oracle::ColumnKind> kinds;
+    };
+    const TableInfo& tableInfo(std::string_view schema, std::string_view table) const;
+    mutable std::unordered_map<std::string, TableInfo> tables_;
+    std::unordered_map<std::string, std::shared_ptr<const oracle::Translation>> translations_;
+};
+
+// A column's kind from its declared type ("NUMBER(10)", "VARCHAR2(40)", "DATE").
+oracle::ColumnKind kindOfDeclaredType(const char* declType);
+
+namespace detail {
+// A session is going away: every database bound to it lets go of it.
+void sessionClosing(Session* session);
+} // namespace detail
+
+} // namespace db

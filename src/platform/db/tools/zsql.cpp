@@ -1,0 +1,254 @@
+// zsql: runs Oracle statements on a host database folder (or in memory) and
+// prints query results as tab-separated lines. Statements run in order in one
+// session and are committed at the end; the first error rolls everything back.
+#include "db/Database.h"
+#include "db/DatabaseError.h"
+#include "db/Query.h"
+#include "db/Session.h"
+#include "sqlite/DateTime.h"
+#include "sqlite/SessionImpl.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <cstdio>
+
+namespace {
+
+const char* const usage =
+    "usage: zsql --db DIR|:memory: [--create] [--user NAME] [--now 'YYYY-MM-DD HH:MM:SS']\n"
+    "            [--bind NAME=TEXT] [--bind-num NAME=NUMBER] [--bind-null NAME]\n"
+    "            (-e STATEMENT | -f FILE)...\n";
+
+struct UsageError {
+    QString text;
+};
+
+void write(FILE* f, const QString& text)
+{
+    const QByteArray b = text.toUtf8();
+    std::fwrite(b.constData(), 1, size_t(b.size()), f);
+}
+
+QString cellText(const db::Value& v)
+{
+    switch (v.type()) {
+    case db::FieldType::Unknown:
+        return QString();
+    case db::FieldType::Integer:
+        return QString::number(v.asInteger());
+    case db::FieldType::Float:
+        return db::sqlite::numberText(v.asFloat());
+    case db::FieldType::DateTime:
+        return db::sqlite::isoText(v.asDateTime());
+    case db::FieldType::Blob:
+        return QString::fromLatin1(v.asBlob().toHex().toUpper());
+    case db::FieldType::Text:
+        return v.asString();
+    }
+    return QString();
+}
+
+// A script's statements: each ends at a line holding only "/", or, outside
+// PL/SQL blocks, at a ";" closing a line.
+QStringList splitScript(const QString& script)
+{
+    static const QRegularExpression blockStart(
+        QStringLiteral("^\\s*(BEGIN|DECLARE|CREATE\\s+(OR\\s+REPLACE\\s+)?(PROCEDURE|FUNCTION|PACKAGE|TRIGGER|TYPE))\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList statements;
+    QStringList current;
+    auto flush = [&] {
+        const QString s = current.join(QLatin1Char('\n')).trimmed();
+        if (!s.isEmpty())
+            statements << s;
+        current.clear();
+    };
+    auto meaningful = [&] {
+        QStringList code;
+        for (const QString& l : current)
+            if (!l.trimmed().startsWith(QLatin1String("--")))
+                code << l;
+        return code.join(QLatin1Char('\n'));
+    };
+    for (const QString& rawLine : script.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+        if (rawLine.trimmed() == QLatin1String("/")) {
+            flush();
+            continue;
+        }
+        current << rawLine;
+        const QString trimmed = rawLine.trimmed();
+        if (trimmed.endsWith(QLatin1Char(';')) && !trimmed.startsWith(QLatin1String("--")) &&
+            !blockStart.match(meaningful()).hasMatch()) {
+            QString& last = current.last();
+            last.truncate(last.lastIndexOf(QLatin1Char(';')));
+            flush();
+        }
+    }
+    flush();
+    return statements;
+}
+
+struct Options {
+    QString db;
+    bool create = false;
+    QString user;
+    std::optional<double> now;
+    QHash<QString, db::Value> binds; // by upper-case name
+    QStringList statements;
+};
+
+QString bindName(const QString& name)
+{
+    QString n = name.trimmed();
+    if (n.startsWith(QLatin1Char(':')))
+        n = n.mid(1);
+    if (n.isEmpty())
+        throw UsageError{QStringLiteral("a bind needs a name")};
+    return n.toUpper();
+}
+
+Options parse(const QStringList& args)
+{
+    Options o;
+    auto value = [&](int& i) {
+        if (i + 1 >= args.size())
+            throw UsageError{QStringLiteral("%1 needs a value").arg(args[i])};
+        return args[++i];
+    };
+    auto split = [](const QString& arg) {
+        const int eq = arg.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            throw UsageError{QStringLiteral("expected NAME=VALUE, got \"%1\"").arg(arg)};
+        return std::pair{bindName(arg.left(eq)), arg.mid(eq + 1)};
+    };
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--db")) {
+            o.db = value(i);
+        } else if (a == QLatin1String("--create")) {
+            o.create = true;
+        } else if (a == QLatin1String("--user")) {
+            o.user = value(i);
+        } else if (a == QLatin1String("--now")) {
+            const QString t = value(i);
+            o.now = db::sqlite::parseDateTime(t);
+            if (!o.now)
+                throw UsageError{QStringLiteral("--now expects 'YYYY-MM-DD HH:MM:SS', got \"%1\"").arg(t)};
+        } else if (a == QLatin1String("--bind")) {
+            auto [name, text] = split(value(i));
+            o.binds.insert(name, db::Value::text(text));
+        } else if (a == QLatin1String("--bind-num")) {
+            auto [name, text] = split(value(i));
+            bool ok = false;
+            const qlonglong n = text.trimmed().toLongLong(&ok);
+            if (ok) {
+                o.binds.insert(name, db::Value::integer(n));
+            } else {
+                const double d = text.trimmed().toDouble(&ok);
+                if (!ok)
+                    throw UsageError{QStringLiteral("--bind-num %1: \"%2\" is not a number").arg(name, text)};
+                o.binds.insert(name, db::Value::fromDouble(d));
+            }
+        } else if (a == QLatin1String("--bind-null")) {
+            o.binds.insert(bindName(value(i)), db::Value());
+        } else if (a == QLatin1String("-e")) {
+            o.statements << value(i);
+        } else if (a == QLatin1String("-f")) {
+            const QString path = value(i);
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                throw UsageError{QStringLiteral("cannot read %1: %2").arg(path, f.errorString())};
+            o.statements << splitScript(QString::fromUtf8(f.readAll()));
+        } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+            throw UsageError{};
+        } else {
+            throw UsageError{QStringLiteral("unknown argument \"%1\"").arg(a)};
+        }
+    }
+    if (o.db.isEmpty())
+        throw UsageError{QStringLiteral("--db is required")};
+    return o;
+}
+
+void printQuery(db::Query& q)
+{
+    QStringList header;
+    for (int c = 0; c < q.fieldCount(); ++c)
+        header << q.field(c).fieldName();
+    write(stdout, header.join(QLatin1Char('\t')) + QLatin1Char('\n'));
+    QString line;
+    for (; !q.eof(); q.next()) {
+        line.clear();
+        for (int c = 0; c < q.fieldCount(); ++c) {
+            if (c)
+                line += QLatin1Char('\t');
+            line += cellText(q.field(c).value());
+        }
+        line += QLatin1Char('\n');
+        write(stdout, line);
+    }
+}
+
+void run(db::Session& session, const Options& o)
+{
+    db::Database database(QStringLiteral("zsql"));
+    database.attach(session.handle());
+    for (const QString& statement : o.statements) {
+        db::Query q(database);
+        q.sql().setText(statement);
+        for (db::Param& p : q.params()) {
+            auto it = o.binds.constFind(p.name().toUpper());
+            if (it != o.binds.constEnd())
+                p.setValue(*it);
+        }
+        if (session.impl().translate(q.sql().text())->kind == db::oracle::StatementKind::Query) {
+            q.open();
+            printQuery(q);
+        } else {
+            q.execSQL();
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    Options options;
+    try {
+        options = parse(args);
+    } catch (const UsageError& e) {
+        if (!e.text.isEmpty())
+            write(stderr, QStringLiteral("zsql: %1\n").arg(e.text));
+        std::fputs(usage, stderr);
+        return 2;
+    }
+
+    std::unique_ptr<db::Session> session;
+    try {
+        session = options.db == QLatin1String(":memory:") ? db::Session::openMemory()
+                                                          : db::Session::openFolder(options.db, options.create);
+        if (!options.user.isEmpty())
+            session->setUser(options.user);
+        if (options.now)
+            session->setClock(options.now);
+        run(*session, options);
+        session->commit();
+        std::fflush(stdout);
+        return 0;
+    } catch (const db::DatabaseError& e) {
+        std::fflush(stdout);
+        write(stderr, e.message() + QLatin1Char('\n'));
+        if (session) {
+            try {
+                session->rollback();
+            } catch (const db::DatabaseError&) {
+            }
+        }
+        return 1;
+    }
+}
