@@ -1,0 +1,123 @@
+// A grouped join over 100,000 rows read through db::Query, against the same
+// translated SQL stepped directly on the session's SQLite connection. Prints
+// "ratio <layer/direct>"; the goal is at most 1.3.
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Session.h"
+#include "sqlite/SessionImpl.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <sqlite3.h>
+
+namespace {
+
+const char* const groupedJoin = "SELECT C.REGIAO, COUNT(*) PEDIDOS, SUM(P.VALOR) TOTAL, MAX(P.EMISSAO) ULTIMA\n"
+                                "  FROM ZANTO_VEN.PEDIDO P, ZANTO_FIN.CLIENTE C\n"
+                                " WHERE P.CLIENTE = C.CODIGO\n"
+                                "   AND P.VALOR > :minimo\n"
+                                " GROUP BY C.REGIAO\n"
+                                " ORDER BY C.REGIAO";
+
+struct Fixture {
+    Fixture()
+    {
+        session = db::Session::openMemory();
+        session->execute(QStringLiteral("CREATE TABLE ZANTO_FIN.CLIENTE (CODIGO NUMBER(10) PRIMARY KEY,"
+                                        " NOME VARCHAR2(60), REGIAO VARCHAR2(20))"));
+        session->execute(QStringLiteral("CREATE TABLE ZANTO_VEN.PEDIDO (NUMERO NUMBER(10) PRIMARY KEY,"
+                                        " CLIENTE NUMBER(10), EMISSAO DATE, VALOR NUMBER(12,2))"));
+        session->commit();
+        // Bulk rows straight into SQLite: the load is not what is measured.
+        sqlite3_exec(session->connection(),
+                     "BEGIN;"
+                     "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 2000)"
+                     " INSERT INTO ZANTO_FIN.CLIENTE SELECT n, 'Cliente ' || n, 'R' || (n % 50) FROM c;"
+                     "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 100000)"
+                     " INSERT INTO ZANTO_VEN.PEDIDO SELECT n, 1 + (n * 7919) % 2000, 45000 + n % 365,"
+                     " (n % 1000) / 4.0 FROM c;"
+                     "COMMIT;",
+                     nullptr, nullptr, nullptr);
+        database = std::make_unique<db::Database>();
+        database->attach(session->handle());
+        translation = session->impl().translate(QString::fromLatin1(groupedJoin));
+    }
+    std::unique_ptr<db::Session> session;
+    std::unique_ptr<db::Database> database;
+    std::shared_ptr<const db::oracle::Translation> translation;
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void ThroughLayer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    db::Query q;
+    q.sql().setText(QString::fromLatin1(groupedJoin));
+    q.paramByName(QStringLiteral("minimo")).setAsFloat(10);
+    double total = 0;
+    for (auto _ : state) {
+        q.close();
+        q.open();
+        for (; !q.eof(); q.next()) {
+            total += q.field(1).asFloat() + q.field(2).asFloat() + q.field(3).asDateTime();
+            benchmark::DoNotOptimize(q.field(0).asString());
+        }
+    }
+    benchmark::DoNotOptimize(total);
+}
+
+void DirectSqlite(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    sqlite3* db = f.session->connection();
+    double total = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, f.translation->statements.back().c_str(), -1, &stmt, nullptr);
+        sqlite3_bind_double(stmt, 1, 10);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            total += sqlite3_column_double(stmt, 1) + sqlite3_column_double(stmt, 2) + sqlite3_column_double(stmt, 3);
+            benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
+        }
+        sqlite3_finalize(stmt);
+    }
+    benchmark::DoNotOptimize(total);
+}
+
+BENCHMARK(ThroughLayer)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(DirectSqlite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Keeps each run's time per iteration so main can print the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto layer = reporter.times.find("ThroughLayer");
+    const auto direct = reporter.times.find("DirectSqlite");
+    if (layer != reporter.times.end() && direct != reporter.times.end() && direct->second > 0)
+        std::printf("ratio %.3f (grouped join over 100000 rows: db::Query / direct sqlite3; goal <= 1.3)\n",
+                    layer->second / direct->second);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,254 @@
+// Queries: cursor navigation, lazy fetching, parameters, fields and their
+// types, local edits, and failures that leave the session usable.
+#include "DbFixture.h"
+
+#include <sqlite3.h>
+
+using namespace dbtest;
+using db::FieldType;
+using db::Value;
+
+namespace {
+
+constexpr double march15 = 45000; // 15/03/2023
+
+class QueryTest : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        exec(QStringLiteral("CREATE TABLE ZANTO.PEDIDO (NUMERO NUMBER(10), CLIENTE VARCHAR2(40), EMISSAO DATE,"
+                            " VALOR NUMBER(12,2))"));
+        for (int i = 1; i <= 5; ++i)
+            exec(QStringLiteral("INSERT INTO ZANTO.PEDIDO (NUMERO, CLIENTE, EMISSAO, VALOR) VALUES (:n, :c, :d, :v)"),
+                 {{QStringLiteral("n"), Value::integer(i)},
+                  {QStringLiteral("c"), i == 5 ? Value() : Value::text(QStringLiteral("Cliente %1").arg(i))},
+                  {QStringLiteral("d"), Value::dateTime(march15 + i)},
+                  {QStringLiteral("v"), Value::fromDouble(i * 10.25)}});
+        session->commit();
+    }
+    void open(db::Query& q, const QString& sql)
+    {
+        q.sql().setText(sql);
+        q.open();
+    }
+};
+
+TEST_F(QueryTest, NavigatesForwardAndBack)
+{
+    db::Query q;
+    open(q, QStringLiteral("SELECT NUMERO FROM ZANTO.PEDIDO ORDER BY NUMERO"));
+    EXPECT_TRUE(q.bof());
+    EXPECT_FALSE(q.eof());
+    EXPECT_EQ(q.recNo(), 1);
+    EXPECT_FALSE(q.isEmpty());
+    std::vector<int> seen;
+    for (; !q.eof(); q.next())
+        seen.push_back(int(q[QStringLiteral("numero")].asInteger()));
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(q.recNo(), 5);
+    q.prior();
+    EXPECT_FALSE(q.eof());
+    EXPECT_EQ(q.field(0).asInteger(), 4);
+    q.first();
+    EXPECT_TRUE(q.bof());
+    q.prior();
+    EXPECT_TRUE(q.bof());
+    EXPECT_EQ(q.recNo(), 1);
+    q.moveTo(3);
+    EXPECT_EQ(q.field(0).asInteger(), 3);
+    q.moveTo(99);
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.recNo(), 5);
+    q.last();
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.field(0).asInteger(), 5);
+    EXPECT_EQ(q.recordCount(), 5);
+}
+
+TEST_F(QueryTest, EmptyResult)
+{
+    db::Query q;
+    open(q, QStringLiteral("SELECT NUMERO FROM ZANTO.PEDIDO WHERE NUMERO > 100"));
+    EXPECT_TRUE(q.isEmpty());
+    EXPECT_TRUE(q.eof());
+    EXPECT_TRUE(q.bof());
+    EXPECT_EQ(q.recNo(), 0);
+    EXPECT_EQ(q.recordCount(), 0);
+    EXPECT_TRUE(q.field(0).isNull());
+    EXPECT_EQ(q.fieldCount(), 1);
+}
+
+TEST_F(QueryTest, RowsAreFetchedOnlyAsTheCursorMoves)
+{
+    // A million rows; a host function counts the rows SQLite has produced.
+    exec(QStringLiteral("CREATE TABLE ZANTO.NUMEROS (N NUMBER(10))"));
+    ASSERT_EQ(sqlite3_exec(session->connection(),
+                           "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000000)"
+                           " INSERT INTO ZANTO.NUMEROS SELECT n FROM c",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    int produced = 0;
+    session->registerRoutine(QStringLiteral("ZANTO.PKG_TESTE.CONTA"), db::RoutineKind::Function,
+                             [&](db::Session&, const std::vector<Value>& args) {
+                                 ++produced;
+                                 return args.at(0);
+                             });
+    db::Query q;
+    open(q, QStringLiteral("SELECT ZANTO.PKG_TESTE.CONTA(N) N FROM ZANTO.NUMEROS"));
+    EXPECT_LE(produced, 2);
+    for (int i = 0; i < 10; ++i)
+        q.next();
+    EXPECT_EQ(q.field(0).asInteger(), 11);
+    EXPECT_LE(produced, 12);
+    q.moveTo(5);
+    EXPECT_LE(produced, 12);
+    EXPECT_EQ(q.field(0).asInteger(), 5);
+    q.close();
+
+    db::Query all;
+    open(all, QStringLiteral("SELECT N FROM ZANTO.NUMEROS"));
+    EXPECT_EQ(all.recordCount(), 1000000);
+    all.moveTo(777777);
+    EXPECT_EQ(all.field(0).asInteger(), 777777);
+}
+
+TEST_F(QueryTest, ParametersByName)
+{
+    db::Query q;
+    q.sql().setText(QStringLiteral("SELECT NUMERO FROM ZANTO.PEDIDO WHERE NUMERO = :n OR NUMERO = :N + 1 ORDER BY 1"));
+    ASSERT_EQ(q.params().size(), 1u);
+    q.paramByName(QStringLiteral("n")).setAsInteger(2);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.field(0).asInteger(), 2); // counting does not move the cursor
+
+    // Rewriting keeps the values of names that stay and closes the query.
+    q.sql().add(QStringLiteral("  AND CLIENTE <> :c"));
+    EXPECT_FALSE(q.isOpen());
+    ASSERT_EQ(q.params().size(), 2u);
+    EXPECT_EQ(q.paramByName(QStringLiteral("N")).value().asInteger(), 2);
+    EXPECT_EQ(errorOf([&] { q.open(); }), QStringLiteral("ORA-01008: not all variables bound"));
+    EXPECT_FALSE(q.isOpen());
+    q.paramByName(QStringLiteral("c")).setAsString(QStringLiteral("Cliente 3"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1); // 2, or 3 when its client differs
+    EXPECT_TRUE(errorOf([&] { q.paramByName(QStringLiteral("nada")); }).startsWith(QStringLiteral("ORA-01006")));
+}
+
+TEST_F(QueryTest, NullEmptyTextAndDateTimeParameters)
+{
+    db::Query q;
+    q.sql().setText(QStringLiteral("SELECT COUNT(*) FROM ZANTO.PEDIDO WHERE CLIENTE = :c OR (:c IS NULL AND CLIENTE IS NULL)"));
+    const struct {
+        Value value;
+        int rows;
+    } cases[] = {{Value::text(QStringLiteral("Cliente 1")), 1}, {Value(), 1}, {Value::text(QString()), 1},
+                 {Value::text(QStringLiteral("ninguém")), 0}};
+    for (const auto& c : cases) {
+        q.close();
+        q.paramByName(QStringLiteral("c")).setValue(c.value);
+        q.open();
+        EXPECT_EQ(q.field(0).asInteger(), c.rows) << c.value.asString().toStdString();
+    }
+    q.close();
+    q.paramByName(QStringLiteral("c")).setAsString(QString()); // the empty text binds as null
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+
+    db::Query d;
+    d.sql().setText(QStringLiteral("SELECT NUMERO, EMISSAO FROM ZANTO.PEDIDO WHERE EMISSAO = :d"));
+    d.paramByName(QStringLiteral("d")).setAsDateTime(march15 + 3);
+    d.open();
+    EXPECT_EQ(d.field(0).asInteger(), 3);
+    EXPECT_EQ(d.field(1).dataType(), FieldType::DateTime);
+    EXPECT_DOUBLE_EQ(d.field(1).asDateTime(), march15 + 3);
+}
+
+TEST_F(QueryTest, FieldNamesAndTypes)
+{
+    session->setClock(march15 + 0.25);
+    db::Query q;
+    open(q, QStringLiteral("SELECT numero, Cliente, VALOR \"Valor Líquido\", EMISSAO, TRUNC(EMISSAO + 0.5) DIA,\n"
+                           "       EMISSAO + 1 AMANHA, NVL(EMISSAO, SYSDATE) quando, SYSDATE AGORA,\n"
+                           "       DECODE(NUMERO, 1, EMISSAO, SYSDATE) ESCOLHA, LENGTH(CLIENTE) TAMANHO\n"
+                           "  FROM ZANTO.PEDIDO WHERE NUMERO = 1"));
+    const struct {
+        const char* name;
+        FieldType type;
+    } expected[] = {{"NUMERO", FieldType::Integer},   {"CLIENTE", FieldType::Text},
+                    {"Valor Líquido", FieldType::Float}, {"EMISSAO", FieldType::DateTime},
+                    {"DIA", FieldType::DateTime},      {"AMANHA", FieldType::DateTime},
+                    {"QUANDO", FieldType::DateTime},   {"AGORA", FieldType::DateTime},
+                    {"ESCOLHA", FieldType::DateTime},  {"TAMANHO", FieldType::Integer}};
+    ASSERT_EQ(q.fieldCount(), int(std::size(expected)));
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        EXPECT_EQ(q.field(i).fieldName(), QString::fromUtf8(expected[i].name));
+        EXPECT_EQ(q.field(i).dataType(), expected[i].type) << expected[i].name;
+    }
+    EXPECT_DOUBLE_EQ(q[QStringLiteral("valor líquido")].asFloat(), 10.25);
+    EXPECT_DOUBLE_EQ(q[QStringLiteral("DIA")].asDateTime(), march15 + 1);
+    EXPECT_DOUBLE_EQ(q[QStringLiteral("AMANHA")].asDateTime(), march15 + 2);
+    EXPECT_EQ(q[QStringLiteral("AGORA")].asString(), QStringLiteral("15/03/2023 06:00:00"));
+    EXPECT_EQ(errorOf([&] { q.fieldByName(QStringLiteral("NAO_HA")); }), QStringLiteral("Field 'NAO_HA' not found"));
+    EXPECT_EQ(q.findField(QStringLiteral("NAO_HA")), nullptr);
+}
+
+TEST_F(QueryTest, LocalEditsStayInTheQuery)
+{
+    db::Query q;
+    open(q, QStringLiteral("SELECT NUMERO, CLIENTE FROM ZANTO.PEDIDO ORDER BY NUMERO"));
+    q.next();
+    q[QStringLiteral("CLIENTE")].setLocalValue(Value::text(QStringLiteral("marcado")));
+    q.last();
+    EXPECT_EQ(q[QStringLiteral("CLIENTE")].asString(), QString());
+    q.moveTo(2);
+    EXPECT_EQ(q[QStringLiteral("CLIENTE")].asString(), QStringLiteral("marcado"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CLIENTE FROM ZANTO.PEDIDO WHERE NUMERO = 2")).asString(),
+              QStringLiteral("Cliente 2"));
+    q.close();
+    q.open();
+    q.moveTo(2);
+    EXPECT_EQ(q[QStringLiteral("CLIENTE")].asString(), QStringLiteral("Cliente 2"));
+}
+
+TEST_F(QueryTest, FailuresCloseTheQueryAndKeepTheSession)
+{
+    session->registerRoutine(QStringLiteral("ZANTO.PKG_TESTE.RECUSA_TRES"), db::RoutineKind::Function,
+                             [](db::Session&, const std::vector<Value>& args) {
+                                 if (args.at(0).asInteger() == 3)
+                                     throw db::DatabaseError(20002, QStringLiteral("Pedido 3 recusado"));
+                                 return args.at(0);
+                             });
+    exec(QStringLiteral("UPDATE ZANTO.PEDIDO SET VALOR = 0 WHERE NUMERO = 1")); // pending work
+
+    db::Query q;
+    q.sql().setText(QStringLiteral("SELECT ZANTO.PKG_TESTE.RECUSA_TRES(NUMERO) N FROM ZANTO.PEDIDO"));
+    q.open();
+    q.next();
+    EXPECT_EQ(errorOf([&] { q.next(); }), QStringLiteral("ORA-20002: Pedido 3 recusado"));
+    EXPECT_FALSE(q.isOpen());
+    EXPECT_THROW(q.field(0).value(), db::DatabaseError);
+
+    q.sql().setText(QStringLiteral("SELECT FROM WHERE"));
+    EXPECT_THROW(q.open(), db::DatabaseError);
+    EXPECT_FALSE(q.isOpen());
+
+    EXPECT_EQ(scalar(QStringLiteral("SELECT VALOR FROM ZANTO.PEDIDO WHERE NUMERO = 1")).asFloat(), 0);
+    EXPECT_TRUE(session->inTransaction());
+}
+
+TEST_F(QueryTest, ExecSqlCountsRowsAndOpenWantsRows)
+{
+    db::Query q;
+    q.sql().setText(QStringLiteral("UPDATE ZANTO.PEDIDO SET VALOR = VALOR * 2 WHERE NUMERO <= :ate"));
+    q.paramByName(QStringLiteral("ate")).setAsInteger(3);
+    q.execSQL();
+    EXPECT_EQ(q.rowsAffected(), 3);
+    EXPECT_THROW(q.open(), db::DatabaseError);
+    EXPECT_FALSE(q.isOpen());
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(VALOR) FROM ZANTO.PEDIDO")).asFloat(),
+                     (1 + 2 + 3) * 20.5 + (4 + 5) * 10.25);
+}
+
+} // namespace

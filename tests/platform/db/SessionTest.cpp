@@ -1,0 +1,181 @@
+// Sessions: transactions and statement-level undo, error messages, host
+// routines, roles, handles and database folders.
+#include "DbFixture.h"
+
+#include <QTemporaryDir>
+
+using namespace dbtest;
+using db::Value;
+
+namespace {
+
+class SessionTest : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        exec(QStringLiteral("CREATE TABLE ZANTO.ITEM (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40) NOT NULL)"));
+        exec(QStringLiteral("INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (1, 'um')"));
+        session->commit();
+        session->registerRoutine(QStringLiteral("ZANTO.PKG_TESTE.FALHA"), db::RoutineKind::Procedure,
+                                 [](db::Session&, const std::vector<Value>& args) -> Value {
+                                     throw db::DatabaseError(20001, QStringLiteral("Falha pedida: %1")
+                                                                        .arg(args.empty() ? QString() : args[0].asString()));
+                                 });
+        session->registerRoutine(QStringLiteral("zanto.pkg_zanto.set_empresa"), db::RoutineKind::Procedure,
+                                 [](db::Session& s, const std::vector<Value>& args) {
+                                     s.setState(QStringLiteral("empresa"), args.at(0));
+                                     return Value();
+                                 });
+        session->registerRoutine(QStringLiteral("ZANTO.PKG_ZANTO.GET_EMPRESA"), db::RoutineKind::Function,
+                                 [](db::Session& s, const std::vector<Value>&) {
+                                     const Value v = s.state(QStringLiteral("empresa"));
+                                     return v.isNull() ? Value::integer(1) : v;
+                                 });
+    }
+};
+
+TEST_F(SessionTest, FailedStatementIsUndoneAloneAndTheSessionGoesOn)
+{
+    exec(QStringLiteral("INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (2, 'dois')"));
+    const QString err = errorOf([&] { exec(QStringLiteral("INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (2, 'outro')")); });
+    EXPECT_EQ(err, QStringLiteral("ORA-00001: unique constraint violated"));
+    EXPECT_TRUE(session->inTransaction());
+    EXPECT_EQ(count(QStringLiteral("ZANTO.ITEM")), 2);
+    exec(QStringLiteral("INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (3, 'tres')"));
+    session->rollback();
+    EXPECT_FALSE(session->inTransaction());
+    EXPECT_EQ(count(QStringLiteral("ZANTO.ITEM")), 1);
+}
+
+TEST_F(SessionTest, AFailingBlockUndoesItsEarlierSteps)
+{
+    const QString err = errorOf([&] {
+        exec(QStringLiteral("BEGIN\n  INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (5, 'cinco');\n"
+                            "  ZANTO.PKG_TESTE.FALHA('x');\nEND;"));
+    });
+    EXPECT_EQ(err, QStringLiteral("ORA-20001: Falha pedida: x"));
+    EXPECT_EQ(count(QStringLiteral("ZANTO.ITEM")), 1);
+}
+
+TEST_F(SessionTest, ErrorMessages)
+{
+    const struct {
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"SELECT * FROM ZANTO.NAO_EXISTE", "ORA-00942: table or view does not exist"},
+        {"SELECT NOPE FROM ZANTO.ITEM", "ORA-00904: \"NOPE\": invalid identifier"},
+        {"INSERT INTO ZANTO.ITEM (CODIGO) VALUES (9)", "ORA-01400: cannot insert NULL"},
+        {"INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (1, 'de novo')", "ORA-00001: unique constraint violated"},
+        {"BEGIN ZANTO.PKG_TESTE.FALHA('y'); END;", "ORA-20001: Falha pedida: y"},
+    };
+    for (const auto& c : cases) {
+        const QString err = errorOf([&] {
+            db::Query q;
+            q.sql().setText(QString::fromUtf8(c.sql));
+            if (QByteArray(c.sql).startsWith("SELECT"))
+                q.open();
+            else
+                q.execSQL();
+        });
+        EXPECT_TRUE(err.startsWith(QString::fromUtf8(c.message))) << c.sql << " -> " << err.toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("ZANTO.ITEM")), 1); // none of them changed anything
+}
+
+TEST_F(SessionTest, HostRoutinesKeepPerSessionState)
+{
+    db::Query q;
+    q.sql().setText(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"));
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(7);
+    q.execSQL();
+    EXPECT_EQ(session->state(QStringLiteral("empresa")).asInteger(), 7);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ZANTO.PKG_ZANTO.GET_EMPRESA FROM DUAL")).asInteger(), 7);
+
+    auto other = db::Session::openMemory();
+    EXPECT_FALSE(other->hasRoutine(QStringLiteral("ZANTO.PKG_ZANTO.GET_EMPRESA")));
+    EXPECT_TRUE(other->state(QStringLiteral("empresa")).isNull());
+}
+
+TEST_F(SessionTest, UserAndClock)
+{
+    session->setClock(45000.5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT USER FROM DUAL")).asString(), QStringLiteral("ANA"));
+    const Value now = scalar(QStringLiteral("SELECT SYSDATE FROM DUAL"));
+    EXPECT_EQ(now.type(), db::FieldType::DateTime);
+    EXPECT_DOUBLE_EQ(now.asDateTime(), 45000.5);
+    session->setClock(std::nullopt);
+    const double wall = session->now();
+    EXPECT_DOUBLE_EQ(wall * 86400, std::round(wall * 86400)); // whole seconds
+}
+
+TEST_F(SessionTest, RolesCheckTheirPassword)
+{
+    const QString secret = QStringLiteral("s3nh@-forte");
+    session->createRole(QStringLiteral("zanto_user"), secret);
+    const QString wrong = errorOf([&] { session->setRole(QStringLiteral("ZANTO_USER"), QStringLiteral("errada")); });
+    EXPECT_EQ(wrong, QStringLiteral("ORA-01979: missing or invalid password for role 'ZANTO_USER'"));
+    EXPECT_FALSE(session->roleEnabled(QStringLiteral("ZANTO_USER")));
+    EXPECT_EQ(errorOf([&] { session->setRole(QStringLiteral("OUTRO"), secret); }),
+              QStringLiteral("ORA-01919: role 'OUTRO' does not exist"));
+    session->setRole(QStringLiteral("Zanto_User"), secret);
+    EXPECT_TRUE(session->roleEnabled(QStringLiteral("zanto_user")));
+
+    // Only a salted hash is kept: the stored bytes never hold the password.
+    db::Query q;
+    q.sql().setText(QStringLiteral("SELECT SALT, HASH FROM ZANTO_DB_ROLE"));
+    q.open();
+    EXPECT_EQ(q.field(0).value().asBlob().size(), 16);
+    EXPECT_FALSE(q.field(1).value().asBlob().contains(secret.toUtf8()));
+}
+
+TEST_F(SessionTest, SetRoleStatementTakesABoundPassword)
+{
+    session->createRole(QStringLiteral("ZANTO_USER"), QStringLiteral("certa"));
+    EXPECT_TRUE(errorOf([&] {
+                    exec(QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY :senha"),
+                         {{QStringLiteral("senha"), Value::text(QStringLiteral("errada"))}});
+                }).startsWith(QStringLiteral("ORA-01979")));
+    exec(QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY :senha"),
+         {{QStringLiteral(":SENHA"), Value::text(QStringLiteral("certa"))}});
+    EXPECT_TRUE(session->roleEnabled(QStringLiteral("ZANTO_USER")));
+}
+
+TEST_F(SessionTest, HandlesResolveOnlyLiveSessions)
+{
+    void* h = session->handle();
+    EXPECT_EQ(db::Session::fromHandle(h), session.get());
+    int notASession = 0;
+    EXPECT_EQ(db::Session::fromHandle(&notASession), nullptr);
+    auto other = db::Session::openMemory();
+    void* gone = other->handle();
+    other.reset();
+    EXPECT_EQ(db::Session::fromHandle(gone), nullptr);
+}
+
+TEST(SessionFolder, NothingCommitsImplicitly)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("base"));
+    EXPECT_TRUE(errorOf([&] { db::Session::openFolder(folder); }).startsWith(QStringLiteral("ORA-12154")));
+    {
+        auto s = db::Session::openFolder(folder, true);
+        for (const QString& schema : db::Session::schemaNames())
+            EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + schema + QStringLiteral(".db"))) << schema.toStdString();
+        s->execute(QStringLiteral("CREATE TABLE ZANTO_FIN.CLIENTE (CODIGO NUMBER(10))"));
+        s->execute(QStringLiteral("INSERT INTO ZANTO_FIN.CLIENTE (CODIGO) VALUES (1)"));
+        s->commit();
+        s->execute(QStringLiteral("INSERT INTO ZANTO_FIN.CLIENTE (CODIGO) VALUES (2)"));
+    } // closed without commit: the second row is lost, as in Oracle
+    auto s = db::Session::openFolder(folder);
+    db::Database d(QStringLiteral("Pasta"));
+    d.attach(s->handle());
+    db::Query q(d);
+    q.sql().setText(QStringLiteral("SELECT CODIGO FROM ZANTO_FIN.CLIENTE"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+}
+
+} // namespace
