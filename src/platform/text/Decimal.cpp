@@ -8,20 +8,16 @@
 namespace text::detail {
 
 namespace {
-void stripTrailingZeros(Decimal& d)
-{
+void stripTrailingZeros(Decimal& d) {
     while (!d.digits.empty() && d.digits.back() == '0')
         d.digits.pop_back();
-    if (d.digits.empty())
-        d.exponent = 0;
+    if (d.digits.empty()) d.exponent = 0;
 }
 } // namespace
 
-Decimal toDecimal(double value)
-{
+Decimal toDecimal(double value) {
     Decimal d;
-    if (value == 0)
-        return d;
+    if (value == 0) return d;
     d.negative = value < 0;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.17e", std::fabs(value)); // d.ddddddddddddddddde+XX
@@ -34,10 +30,8 @@ Decimal toDecimal(double value)
     return d;
 }
 
-void roundDigits(Decimal& d, int keep)
-{
-    if (keep >= static_cast<int>(d.digits.size()))
-        return;
+void roundDigits(Decimal& d, int keep) {
+    if (keep >= static_cast<int>(d.digits.size())) return;
     if (keep < 0) {
         d.digits.clear();
         d.exponent = 0;

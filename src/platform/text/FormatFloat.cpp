@@ -13,15 +13,13 @@ using detail::Decimal;
 
 namespace {
 
-QStringList splitSections(const QString& mask)
-{
+QStringList splitSections(const QString& mask) {
     QStringList sections;
     QString current;
     QChar quote;
     for (QChar c : mask) {
         if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
+            if (c == quote) quote = QChar();
         } else if (c == '\'' || c == '"') {
             quote = c;
         } else if (c == ';') {
@@ -35,8 +33,7 @@ QStringList splitSections(const QString& mask)
     return sections;
 }
 
-bool isExponentAt(const QString& s, qsizetype i)
-{
+bool isExponentAt(const QString& s, qsizetype i) {
     return (s[i] == 'E' || s[i] == 'e') && i + 1 < s.size() && (s[i + 1] == '+' || s[i + 1] == '-');
 }
 
@@ -49,8 +46,7 @@ struct Layout {
     bool scientific = false;
 };
 
-Layout analyse(const QString& section)
-{
+Layout analyse(const QString& section) {
     Layout l;
     bool point = false;
     int firstZeroInt = -1;
@@ -61,13 +57,11 @@ Layout analyse(const QString& section)
             i = end < 0 ? section.size() : end;
         } else if (c == '#' || c == '0') {
             if (!point) {
-                if (c == '0' && firstZeroInt < 0)
-                    firstZeroInt = l.intPlaces;
+                if (c == '0' && firstZeroInt < 0) firstZeroInt = l.intPlaces;
                 ++l.intPlaces;
             } else {
                 ++l.decPlaces;
-                if (c == '0')
-                    l.minDec = l.decPlaces;
+                if (c == '0') l.minDec = l.decPlaces;
             }
         } else if (c == '.') {
             point = true;
@@ -89,8 +83,7 @@ struct Digits {
     int exponent = 0; // scientific only
 };
 
-Digits fixedDigits(const Decimal& d)
-{
+Digits fixedDigits(const Decimal& d) {
     Digits out;
     const auto& s = d.digits;
     const int n = static_cast<int>(s.size());
@@ -105,8 +98,7 @@ Digits fixedDigits(const Decimal& d)
     return out;
 }
 
-Digits scientificDigits(const Decimal& d, const Layout& l)
-{
+Digits scientificDigits(const Decimal& d, const Layout& l) {
     Digits out;
     const auto& s = d.digits;
     const int n = static_cast<int>(s.size());
@@ -115,8 +107,7 @@ Digits scientificDigits(const Decimal& d, const Layout& l)
     for (int i = l.intPlaces; i < n; ++i)
         out.decimals += QLatin1Char(s[i]);
     out.exponent = d.isZero() ? 0 : d.exponent - l.intPlaces;
-    if (d.isZero())
-        out.integer.clear();
+    if (d.isZero()) out.integer.clear();
     return out;
 }
 
@@ -125,12 +116,10 @@ public:
     Writer(const Layout& l, Digits digits, const FormatSettings& fs)
         : l_(l)
         , d_(std::move(digits))
-        , fs_(fs)
-    {
+        , fs_(fs) {
         while (d_.integer.size() > 1 && d_.integer.front() == '0')
             d_.integer.remove(0, 1);
-        if (d_.integer == QLatin1String("0"))
-            d_.integer.clear();
+        if (d_.integer == QLatin1String("0")) d_.integer.clear();
         while (d_.integer.size() < l_.minInt)
             d_.integer.prepend(QLatin1Char('0'));
         while (d_.decimals.endsWith(QLatin1Char('0')) && d_.decimals.size() > l_.minDec)
@@ -139,14 +128,12 @@ public:
             d_.decimals += QLatin1Char('0');
     }
 
-    QString write(const QString& section)
-    {
+    QString write(const QString& section) {
         for (qsizetype i = 0; i < section.size(); ++i) {
             const QChar c = section[i];
             if (c == '\'' || c == '"') {
                 qsizetype end = section.indexOf(c, i + 1);
-                if (end < 0)
-                    end = section.size();
+                if (end < 0) end = section.size();
                 out_ += section.mid(i + 1, end - i - 1);
                 i = end;
             } else if (c == '#' || c == '0') {
@@ -155,8 +142,7 @@ public:
                 if (!point_) {
                     point_ = true;
                     flushInteger();
-                    if (!d_.decimals.isEmpty())
-                        out_ += fs_.decimalSeparator;
+                    if (!d_.decimals.isEmpty()) out_ += fs_.decimalSeparator;
                 }
             } else if (c == ',') {
                 // only switches grouping on
@@ -174,25 +160,20 @@ private:
     void putIntegerDigit(int position) // 1-based from the right
     {
         const int len = static_cast<int>(d_.integer.size());
-        if (position > len)
-            return;
+        if (position > len) return;
         out_ += d_.integer[len - position];
-        if (l_.grouping && position > 1 && (position - 1) % 3 == 0)
-            out_ += fs_.thousandSeparator;
+        if (l_.grouping && position > 1 && (position - 1) % 3 == 0) out_ += fs_.thousandSeparator;
     }
 
-    void flushInteger()
-    {
-        if (integerStarted_)
-            return;
+    void flushInteger() {
+        if (integerStarted_) return;
         integerStarted_ = true;
         // a mask without integer places still prints the integer digits
         for (int p = static_cast<int>(d_.integer.size()); p > l_.intPlaces; --p)
             putIntegerDigit(p);
     }
 
-    void placeholder()
-    {
+    void placeholder() {
         if (!point_) {
             if (!integerStarted_) {
                 // digits beyond the mask's places come before its first placeholder
@@ -204,14 +185,12 @@ private:
             putIntegerDigit(l_.intPlaces - intSeen_);
             ++intSeen_;
         } else {
-            if (decSeen_ < d_.decimals.size())
-                out_ += d_.decimals[decSeen_];
+            if (decSeen_ < d_.decimals.size()) out_ += d_.decimals[decSeen_];
             ++decSeen_;
         }
     }
 
-    qsizetype exponent(const QString& section, qsizetype i)
-    {
+    qsizetype exponent(const QString& section, qsizetype i) {
         flushInteger();
         out_ += section[i];
         const bool always = section[i + 1] == '+';
@@ -243,8 +222,7 @@ private:
     qsizetype decSeen_ = 0;
 };
 
-QString formatSection(const QString& section, Decimal d, bool minus, const FormatSettings& fs)
-{
+QString formatSection(const QString& section, Decimal d, bool minus, const FormatSettings& fs) {
     const Layout l = analyse(section);
     const QString sign = minus ? QStringLiteral("-") : QString();
     if (l.scientific) {
@@ -256,15 +234,11 @@ QString formatSection(const QString& section, Decimal d, bool minus, const Forma
 
 } // namespace
 
-QString formatFloat(const QString& mask, double value, const FormatSettings& fs)
-{
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+QString formatFloat(const QString& mask, double value, const FormatSettings& fs) {
+    if (std::isnan(value)) return QStringLiteral("NAN");
+    if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     const QStringList sections = splitSections(mask);
-    if (sections[0].isEmpty() || std::fabs(value) >= 1e18)
-        return floatToStr(value, fs);
+    if (sections[0].isEmpty() || std::fabs(value) >= 1e18) return floatToStr(value, fs);
 
     auto usable = [&](int i) { return i < sections.size() && !sections[i].isEmpty(); };
     int index = 0;
@@ -275,10 +249,8 @@ QString formatFloat(const QString& mask, double value, const FormatSettings& fs)
 
     Decimal d = detail::toDecimal(value);
     const Layout l = analyse(sections[index]);
-    if (!l.scientific)
-        detail::roundDigits(d, d.exponent + l.decPlaces);
-    if (d.isZero() && usable(2))
-        index = 2;
+    if (!l.scientific) detail::roundDigits(d, d.exponent + l.decPlaces);
+    if (d.isZero() && usable(2)) index = 2;
     // the negative section carries its own sign; a value rounded to zero has none
     const bool minus = value < 0 && index == 0 && !d.isZero();
     return formatSection(sections[index], d, minus, fs);

@@ -8,23 +8,30 @@ FormatSettings::FormatSettings()
     , longMonthNames{"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
                      "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"}
     , shortDayNames{"dom", "seg", "ter", "qua", "qui", "sex", "sáb"}
-    , longDayNames{"domingo", "segunda-feira", "terça-feira", "quarta-feira",
-                   "quinta-feira", "sexta-feira", "sábado"}
-{
-}
+    , longDayNames{"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
+                   "quinta-feira", "sexta-feira",   "sábado"} {}
 
 namespace {
-FormatSettings& settings()
-{
+FormatSettings& settings() {
     static FormatSettings instance;
     return instance;
 }
 } // namespace
 
-const FormatSettings& defaultFormat() { return settings(); }
-void setDefaultFormat(const FormatSettings& s) { settings() = s; }
-void setShortDateFormat(const QString& format) { settings().shortDateFormat = format; }
-void setDecimalSeparator(QChar separator) { settings().decimalSeparator = separator; }
-void setThousandSeparator(QChar separator) { settings().thousandSeparator = separator; }
+const FormatSettings& defaultFormat() {
+    return settings();
+}
+void setDefaultFormat(const FormatSettings& s) {
+    settings() = s;
+}
+void setShortDateFormat(const QString& format) {
+    settings().shortDateFormat = format;
+}
+void setDecimalSeparator(QChar separator) {
+    settings().decimalSeparator = separator;
+}
+void setThousandSeparator(QChar separator) {
+    settings().thousandSeparator = separator;
+}
 
 } // namespace text

@@ -9,24 +9,24 @@
 namespace ui {
 
 namespace {
-std::optional<bool>& forced()
-{
+std::optional<bool>& forced() {
     static std::optional<bool> value;
     return value;
 }
 } // namespace
 
-bool isBatch()
-{
-    if (forced())
-        return *forced();
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return true;
+bool isBatch() {
+    if (forced()) return *forced();
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return true;
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
-void setBatch(bool batch) { forced() = batch; }
-void resetBatch() { forced().reset(); }
+void setBatch(bool batch) {
+    forced() = batch;
+}
+void resetBatch() {
+    forced().reset();
+}
 
 } // namespace ui

@@ -11,14 +11,12 @@
 namespace ui {
 
 namespace {
-ExceptionHandler& handler()
-{
+ExceptionHandler& handler() {
     static ExceptionHandler installed;
     return installed;
 }
 
-void plainBox(const char* text) noexcept
-{
+void plainBox(const char* text) noexcept {
     try {
         message(MessageKind::Error, QString::fromUtf8(text));
     } catch (...) {
@@ -27,15 +25,13 @@ void plainBox(const char* text) noexcept
 }
 } // namespace
 
-ExceptionHandler setExceptionHandler(ExceptionHandler h)
-{
+ExceptionHandler setExceptionHandler(ExceptionHandler h) {
     ExceptionHandler previous = std::move(handler());
     handler() = std::move(h);
     return previous;
 }
 
-void handleException(const std::exception& e) noexcept
-{
+void handleException(const std::exception& e) noexcept {
     if (!handler()) {
         plainBox(e.what());
         return;
@@ -50,8 +46,7 @@ void handleException(const std::exception& e) noexcept
     }
 }
 
-void handleUnknownException() noexcept
-{
+void handleUnknownException() noexcept {
     handleException(std::runtime_error("Exceção desconhecida"));
 }
 

@@ -7,8 +7,7 @@
 
 namespace ui {
 
-QString kindTitle(MessageKind kind)
-{
+QString kindTitle(MessageKind kind) {
     switch (kind) {
     case MessageKind::Information:
         return QStringLiteral("Informação");
@@ -22,21 +21,18 @@ QString kindTitle(MessageKind kind)
     return {};
 }
 
-Button message(MessageKind kind, const QString& text, const QString& caption, Buttons buttons, Button defaultButton)
-{
-    if (!buttons)
-        buttons = Ok;
+Button message(MessageKind kind, const QString& text, const QString& caption, Buttons buttons,
+               Button defaultButton) {
+    if (!buttons) buttons = Ok;
     MessageRequest request{kind, caption.isEmpty() ? kindTitle(kind) : caption, text, buttons, defaultButton};
     return services().message(request);
 }
 
-void showMessage(const QString& text)
-{
+void showMessage(const QString& text) {
     message(MessageKind::Information, text, QCoreApplication::applicationName());
 }
 
-Button messageDlg(const QString& text, MessageKind kind, Buttons buttons)
-{
+Button messageDlg(const QString& text, MessageKind kind, Buttons buttons) {
     Button def = NoButton;
     for (Button b : {Ok, Yes, Retry})
         if (buttons.testFlag(b)) {
@@ -44,8 +40,7 @@ Button messageDlg(const QString& text, MessageKind kind, Buttons buttons)
             break;
         }
     for (int bit = 1; def == NoButton && bit <= NoToAll; bit <<= 1)
-        if (buttons.testFlag(Button(bit)))
-            def = Button(bit);
+        if (buttons.testFlag(Button(bit))) def = Button(bit);
     return message(kind, text, {}, buttons, def);
 }
 

@@ -17,17 +17,18 @@ namespace ui {
 
 namespace {
 
-bool hasGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+bool hasGui() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 const std::pair<Button, QMessageBox::StandardButton> kButtons[] = {
-    {Ok, QMessageBox::Ok},           {Cancel, QMessageBox::Cancel},     {Yes, QMessageBox::Yes},
-    {No, QMessageBox::No},           {Abort, QMessageBox::Abort},       {Retry, QMessageBox::Retry},
-    {Ignore, QMessageBox::Ignore},   {All, QMessageBox::YesToAll},      {YesToAll, QMessageBox::YesToAll},
+    {Ok, QMessageBox::Ok},           {Cancel, QMessageBox::Cancel}, {Yes, QMessageBox::Yes},
+    {No, QMessageBox::No},           {Abort, QMessageBox::Abort},   {Retry, QMessageBox::Retry},
+    {Ignore, QMessageBox::Ignore},   {All, QMessageBox::YesToAll},  {YesToAll, QMessageBox::YesToAll},
     {NoToAll, QMessageBox::NoToAll},
 };
 
-QMessageBox::Icon iconOf(MessageKind kind)
-{
+QMessageBox::Icon iconOf(MessageKind kind) {
     switch (kind) {
     case MessageKind::Information:
         return QMessageBox::Information;
@@ -41,20 +42,16 @@ QMessageBox::Icon iconOf(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
-Button batchAnswer(const MessageRequest& r)
-{
-    if (r.defaultButton != NoButton && r.buttons.testFlag(r.defaultButton))
-        return r.defaultButton;
+Button batchAnswer(const MessageRequest& r) {
+    if (r.defaultButton != NoButton && r.buttons.testFlag(r.defaultButton)) return r.defaultButton;
     for (int bit = 1; bit <= NoToAll; bit <<= 1)
-        if (r.buttons.testFlag(Button(bit)))
-            return Button(bit);
+        if (r.buttons.testFlag(Button(bit))) return Button(bit);
     return Ok;
 }
 
 } // namespace
 
-Button QtServices::message(const MessageRequest& r)
-{
+Button QtServices::message(const MessageRequest& r) {
     if (isBatch()) {
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(r.caption), qUtf8Printable(r.text));
         return batchAnswer(r);
@@ -62,34 +59,28 @@ Button QtServices::message(const MessageRequest& r)
     QMessageBox box(iconOf(r.kind), r.caption, r.text, QMessageBox::NoButton, QApplication::activeWindow());
     QMessageBox::StandardButtons standard;
     for (const auto& [ours, qt] : kButtons) {
-        if (ours == All && r.buttons.testFlag(YesToAll))
-            continue; // both map to "Yes to all"
-        if (r.buttons.testFlag(ours))
-            standard |= qt;
+        if (ours == All && r.buttons.testFlag(YesToAll)) continue; // both map to "Yes to all"
+        if (r.buttons.testFlag(ours)) standard |= qt;
     }
     box.setStandardButtons(standard);
     for (const auto& [ours, qt] : kButtons)
-        if (ours == r.defaultButton && standard.testFlag(qt))
-            box.setDefaultButton(qt);
+        if (ours == r.defaultButton && standard.testFlag(qt)) box.setDefaultButton(qt);
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const auto& [ours, qt] : kButtons)
-        if (qt == clicked && r.buttons.testFlag(ours))
-            return ours;
+        if (qt == clicked && r.buttons.testFlag(ours)) return ours;
     // closed with Esc or the title bar: Cancel when offered, else No, else the default
-    if (r.buttons.testFlag(Cancel))
-        return Cancel;
-    if (r.buttons.testFlag(No))
-        return No;
+    if (r.buttons.testFlag(Cancel)) return Cancel;
+    if (r.buttons.testFlag(No)) return No;
     return batchAnswer(r);
 }
 
-bool QtServices::printDialog(QPrinter& printer, QWidget* parent)
-{
+bool QtServices::printDialog(QPrinter& printer, QWidget* parent) {
     if (isBatch()) {
         const QString target = batchPrintTarget();
         if (target.isEmpty())
-            throw NoPersonError("Impressão sem tela: nenhum arquivo de destino foi configurado para o diálogo de "
-                                "impressão.");
+            throw NoPersonError(
+                "Impressão sem tela: nenhum arquivo de destino foi configurado para o diálogo de "
+                "impressão.");
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(target);
         return true;
@@ -98,42 +89,36 @@ bool QtServices::printDialog(QPrinter& printer, QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-QString QtServices::saveFileName(const SaveRequest& r)
-{
+QString QtServices::saveFileName(const SaveRequest& r) {
     if (isBatch()) {
         const QString target = batchSaveTarget();
         if (target.isEmpty())
-            throw NoPersonError(QStringLiteral("Sem tela para \"%1\": nenhum arquivo de destino foi configurado.")
-                                    .arg(r.caption)
-                                    .toStdString());
+            throw NoPersonError(
+                QStringLiteral("Sem tela para \"%1\": nenhum arquivo de destino foi configurado.")
+                    .arg(r.caption)
+                    .toStdString());
         return target;
     }
     return QFileDialog::getSaveFileName(r.parent, r.caption, r.directory, r.filter);
 }
 
-void QtServices::setClipboardText(const QString& text)
-{
+void QtServices::setClipboardText(const QString& text) {
     if (hasGui())
         QGuiApplication::clipboard()->setText(text);
     else
         clipboard_ = text;
 }
 
-QString QtServices::clipboardText()
-{
+QString QtServices::clipboardText() {
     return hasGui() ? QGuiApplication::clipboard()->text() : clipboard_;
 }
 
-void QtServices::beep()
-{
-    if (!isBatch())
-        QApplication::beep();
+void QtServices::beep() {
+    if (!isBatch()) QApplication::beep();
 }
 
-void QtServices::busy(bool on)
-{
-    if (!hasGui())
-        return;
+void QtServices::busy(bool on) {
+    if (!hasGui()) return;
     if (on)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else

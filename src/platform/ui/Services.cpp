@@ -6,21 +6,18 @@
 namespace ui {
 
 namespace {
-Services*& current()
-{
+Services*& current() {
     static Services* installed = nullptr;
     return installed;
 }
 } // namespace
 
-Services& services()
-{
+Services& services() {
     static QtServices qtServices;
     return current() ? *current() : qtServices;
 }
 
-Services* setServices(Services* s)
-{
+Services* setServices(Services* s) {
     Services* previous = current();
     current() = s;
     return previous;

@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(DayCount, EncodesFromTheEpoch)
-{
+TEST(DayCount, EncodesFromTheEpoch) {
     EXPECT_EQ(text::encodeDate(1899, 12, 30), 0);
     EXPECT_EQ(text::encodeDate(1900, 1, 1), 2);
     EXPECT_EQ(text::encodeDate(2024, 2, 29), 45351);
@@ -16,8 +15,7 @@ TEST(DayCount, EncodesFromTheEpoch)
     EXPECT_THROW(text::encodeTime(24, 0, 0), std::invalid_argument);
 }
 
-TEST(DayCount, DecodesDateAndTimeAlsoBeforeTheEpoch)
-{
+TEST(DayCount, DecodesDateAndTimeAlsoBeforeTheEpoch) {
     int y, m, d, h, n, s, z;
     text::decodeDate(45351.75, y, m, d);
     text::decodeTime(45351.75, h, n, s, z);
@@ -28,8 +26,7 @@ TEST(DayCount, DecodesDateAndTimeAlsoBeforeTheEpoch)
     EXPECT_EQ(text::fromQDateTime(text::toQDateTime(45351.5)), 45351.5);
 }
 
-TEST(DateText, PatternsOfTheOriginalPlatform)
-{
+TEST(DateText, PatternsOfTheOriginalPlatform) {
     const double t = text::encodeDate(2024, 2, 9) + text::encodeTime(7, 5, 3, 42);
     const std::pair<const char*, const char*> cases[] = {
         {"dd/mm/yyyy", "09/02/2024"},
@@ -48,16 +45,14 @@ TEST(DateText, PatternsOfTheOriginalPlatform)
     EXPECT_EQ(text::dateTimeToStr(text::encodeDate(2024, 2, 9)), "09/02/2024");
 }
 
-TEST(DateText, FollowsTheProcessShortDateFormat)
-{
+TEST(DateText, FollowsTheProcessShortDateFormat) {
     text::FormatSettings fs;
     fs.shortDateFormat = "yyyy/mm/dd";
     fs.dateSeparator = '-';
     EXPECT_EQ(text::dateToStr(45351, fs), "2024-02-29");
 }
 
-TEST(DateText, ReadsDatesInTheShortFormatOrder)
-{
+TEST(DateText, ReadsDatesInTheShortFormatOrder) {
     double d = -1;
     ASSERT_TRUE(text::tryStrToDate("29/02/2024", d));
     EXPECT_EQ(d, 45351);

@@ -11,12 +11,13 @@ struct MaskCase {
     const char* expected;
 };
 
-void PrintTo(const MaskCase& c, std::ostream* os) { *os << '"' << c.mask << "\" " << c.value; }
+void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << '"' << c.mask << "\" " << c.value;
+}
 
 class MaskTable : public ::testing::TestWithParam<MaskCase> {};
 
-TEST_P(MaskTable, FormatsAsTheOriginalPlatform)
-{
+TEST_P(MaskTable, FormatsAsTheOriginalPlatform) {
     const MaskCase& c = GetParam();
     EXPECT_EQ(text::formatFloat(QString::fromUtf8(c.mask), c.value).toStdString(), c.expected);
 }
@@ -114,8 +115,7 @@ INSTANTIATE_TEST_SUITE_P(SectionsLiteralsExponents, MaskTable, ::testing::Values
 ));
 // clang-format on
 
-TEST(FormatFloat, UsesTheSeparatorsGiven)
-{
+TEST(FormatFloat, UsesTheSeparatorsGiven) {
     text::FormatSettings us;
     us.decimalSeparator = '.';
     us.thousandSeparator = ',';
@@ -123,8 +123,7 @@ TEST(FormatFloat, UsesTheSeparatorsGiven)
     EXPECT_EQ(text::formatFloat("00#.###", 7.5, us), "007.5");
 }
 
-TEST(FormatFloat, EmptyMaskAndHugeValuesFallBackToGeneralFormat)
-{
+TEST(FormatFloat, EmptyMaskAndHugeValuesFallBackToGeneralFormat) {
     EXPECT_EQ(text::formatFloat("", 1234.5), "1234,5");
     EXPECT_EQ(text::formatFloat("#,##0.00", 1e20), "1E20");
 }

@@ -5,8 +5,7 @@
 
 namespace {
 
-TEST(Trim, RemovesControlCharactersAndBlanks)
-{
+TEST(Trim, RemovesControlCharactersAndBlanks) {
     const QString s = QStringLiteral("\t\r\n ab c \x01\n");
     EXPECT_EQ(text::trim(s), "ab c");
     EXPECT_EQ(text::trimLeft(s), QStringLiteral("ab c \x01\n"));
@@ -15,8 +14,7 @@ TEST(Trim, RemovesControlCharactersAndBlanks)
     EXPECT_EQ(text::trim("   "), "");
 }
 
-TEST(Case, AsciiOnlyUnlessAnsi)
-{
+TEST(Case, AsciiOnlyUnlessAnsi) {
     EXPECT_EQ(text::upperCase(QStringLiteral("ação")), QStringLiteral("AçãO"));
     EXPECT_EQ(text::ansiUpperCase(QStringLiteral("ação")), QStringLiteral("AÇÃO"));
     EXPECT_EQ(text::lowerCase(QStringLiteral("AÇÃO")), QStringLiteral("aÇÃo"));

@@ -1,6 +1,6 @@
 // Print and save dialogs, clipboard, beep and cursor services.
-#include "ui/Batch.h"
 #include "ui/Dialogs.h"
+#include "ui/Batch.h"
 #include "ui/Scripted.h"
 
 #include <QCursor>
@@ -17,23 +17,20 @@ namespace {
 class BatchDialogs : public ::testing::Test {
 protected:
     void SetUp() override { ui::setBatch(true); }
-    void TearDown() override
-    {
+    void TearDown() override {
         ui::resetBatch();
         ui::setBatchPrintTarget({});
         ui::setBatchSaveTarget({});
     }
 };
 
-TEST_F(BatchDialogs, PrintDialogWithoutATargetFailsInsteadOfWaiting)
-{
+TEST_F(BatchDialogs, PrintDialogWithoutATargetFailsInsteadOfWaiting) {
     QPrinter printer;
     EXPECT_THROW(ui::execPrintDialog(printer), ui::NoPersonError);
     EXPECT_THROW(ui::getSaveFileName(nullptr, "Salvar"), ui::NoPersonError);
 }
 
-TEST_F(BatchDialogs, PrintDialogTakesTheConfiguredFile)
-{
+TEST_F(BatchDialogs, PrintDialogTakesTheConfiguredFile) {
     QTemporaryDir dir;
     const QString target = dir.filePath("saida.pdf");
     ui::setBatchPrintTarget(target);
@@ -45,12 +42,12 @@ TEST_F(BatchDialogs, PrintDialogTakesTheConfiguredFile)
     EXPECT_EQ(ui::getSaveFileName(nullptr, "Salvar"), dir.filePath("x.xlsx"));
 }
 
-TEST(ScriptedDialogs, AnswerInOrderAndRefuseUnscriptedDialogs)
-{
+TEST(ScriptedDialogs, AnswerInOrderAndRefuseUnscriptedDialogs) {
     ui::ScriptedServices script;
     script.printAnswers << true << false;
     script.printToFile = "/tmp/roteiro.pdf";
-    script.saveAnswers << "a.pdf" << "";
+    script.saveAnswers << "a.pdf"
+                       << "";
     QPrinter printer;
     EXPECT_TRUE(ui::execPrintDialog(printer));
     EXPECT_EQ(printer.outputFileName(), "/tmp/roteiro.pdf");
@@ -64,8 +61,7 @@ TEST(ScriptedDialogs, AnswerInOrderAndRefuseUnscriptedDialogs)
     EXPECT_EQ(script.saveRequests[0].filter, "PDF (*.pdf)");
 }
 
-TEST(ScriptedServices, ClipboardBeepAndNestedBusyCursor)
-{
+TEST(ScriptedServices, ClipboardBeepAndNestedBusyCursor) {
     ui::ScriptedServices script;
     ui::setClipboardText("informações técnicas");
     EXPECT_EQ(ui::clipboardText(), "informações técnicas");
@@ -81,8 +77,7 @@ TEST(ScriptedServices, ClipboardBeepAndNestedBusyCursor)
     EXPECT_EQ(script.busyMaxDepth, 2);
 }
 
-TEST(ScriptedServices, RestoresThePreviousServicesWhenDone)
-{
+TEST(ScriptedServices, RestoresThePreviousServicesWhenDone) {
     ui::ScriptedServices outer;
     {
         ui::ScriptedServices inner;
@@ -93,8 +88,7 @@ TEST(ScriptedServices, RestoresThePreviousServicesWhenDone)
     EXPECT_EQ(outer.beeps, 1);
 }
 
-TEST(QtServices, ClipboardAndCursorOnTheRealApplication)
-{
+TEST(QtServices, ClipboardAndCursorOnTheRealApplication) {
     ui::setClipboardText("copiado");
     EXPECT_EQ(ui::clipboardText(), "copiado");
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

@@ -16,8 +16,7 @@ protected:
     ui::ScriptedServices script;
 };
 
-TEST_F(Guarded, HandsTheExceptionToTheApplicationHandler)
-{
+TEST_F(Guarded, HandsTheExceptionToTheApplicationHandler) {
     QStringList seen;
     ui::setExceptionHandler([&](const std::exception& e) { seen << QString::fromUtf8(e.what()); });
     QPushButton button;
@@ -29,11 +28,9 @@ TEST_F(Guarded, HandsTheExceptionToTheApplicationHandler)
     EXPECT_TRUE(script.messages.isEmpty());
 }
 
-TEST_F(Guarded, WithoutAHandlerShowsAPlainErrorBox)
-{
+TEST_F(Guarded, WithoutAHandlerShowsAPlainErrorBox) {
     auto handler = ui::guarded([](int x) -> int {
-        if (x < 0)
-            throw std::invalid_argument("negativo");
+        if (x < 0) throw std::invalid_argument("negativo");
         return x * 2;
     });
     EXPECT_EQ(handler(21), 42);
@@ -43,8 +40,7 @@ TEST_F(Guarded, WithoutAHandlerShowsAPlainErrorBox)
     EXPECT_EQ(script.messages[0].text, "negativo");
 }
 
-TEST_F(Guarded, UnknownExceptionsAndFailingHandlersStillEndInABox)
-{
+TEST_F(Guarded, UnknownExceptionsAndFailingHandlersStillEndInABox) {
     ui::guarded([] { throw 42; })();
     ui::setExceptionHandler([](const std::exception&) { throw std::runtime_error("tradutor falhou"); });
     ui::guarded([] { throw std::runtime_error("original"); })();

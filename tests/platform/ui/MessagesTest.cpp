@@ -1,6 +1,6 @@
 // Message boxes in their scripted, batch and Qt forms.
-#include "ui/Batch.h"
 #include "ui/Messages.h"
+#include "ui/Batch.h"
 #include "ui/Scripted.h"
 
 #include <QApplication>
@@ -13,8 +13,7 @@
 
 namespace {
 
-TEST(ScriptedMessages, RecordsAndAnswersFromTheQueueThenTheDefault)
-{
+TEST(ScriptedMessages, RecordsAndAnswersFromTheQueueThenTheDefault) {
     ui::ScriptedServices script;
     script.answers.enqueue(ui::No);
     EXPECT_EQ(ui::message(ui::MessageKind::Confirmation, "Excluir?", {}, ui::Yes | ui::No, ui::Yes), ui::No);
@@ -29,8 +28,7 @@ TEST(ScriptedMessages, RecordsAndAnswersFromTheQueueThenTheDefault)
     EXPECT_EQ(script.messages[2].caption, "ZantoTeste");
 }
 
-TEST(ScriptedMessages, MessageDlgPicksTheDefaultButtonAsTheOriginal)
-{
+TEST(ScriptedMessages, MessageDlgPicksTheDefaultButtonAsTheOriginal) {
     ui::ScriptedServices script;
     ui::messageDlg("a", ui::MessageKind::Warning, ui::Ok | ui::Cancel);
     ui::messageDlg("b", ui::MessageKind::Confirmation, ui::Yes | ui::No);
@@ -50,20 +48,19 @@ protected:
     void TearDown() override { ui::resetBatch(); }
 };
 
-TEST_F(BatchMessages, PrintOnStderrAndAnswerTheDefaultButton)
-{
+TEST_F(BatchMessages, PrintOnStderrAndAnswerTheDefaultButton) {
     ::testing::internal::CaptureStderr();
     const ui::Button answer =
         ui::message(ui::MessageKind::Confirmation, "Continuar?", "Relatório", ui::Yes | ui::No, ui::No);
-    const ui::Button notOffered = ui::message(ui::MessageKind::Error, "Falhou", {}, ui::Retry | ui::Cancel, ui::Ok);
+    const ui::Button notOffered =
+        ui::message(ui::MessageKind::Error, "Falhou", {}, ui::Retry | ui::Cancel, ui::Ok);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(answer, ui::No);
     EXPECT_EQ(notOffered, ui::Cancel); // a default that is not offered gives the first offered button
     EXPECT_EQ(err, "Relatório: Continuar?\nErro: Falhou\n");
 }
 
-TEST(Batch, FollowsThePlatformUnlessTheHostDecides)
-{
+TEST(Batch, FollowsThePlatformUnlessTheHostDecides) {
     // the tests run on the offscreen platform
     EXPECT_TRUE(ui::isBatch());
     ui::setBatch(false);
@@ -79,8 +76,7 @@ protected:
     void TearDown() override { ui::resetBatch(); }
 
     // Acts on the box once it is up; returns what it saw.
-    void whenShown(std::function<void(QMessageBox*)> act)
-    {
+    void whenShown(std::function<void(QMessageBox*)> act) {
         QTimer::singleShot(0, [this, act] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) {
@@ -99,19 +95,18 @@ protected:
     QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
-TEST_F(QtMessages, ShowsABoxAndReturnsTheClickedButton)
-{
+TEST_F(QtMessages, ShowsABoxAndReturnsTheClickedButton) {
     whenShown([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
     const ui::Button b = ui::message(ui::MessageKind::Confirmation, "Gravar?", {}, ui::Yes | ui::No, ui::Yes);
     EXPECT_EQ(b, ui::No);
     EXPECT_EQ(title, "Confirmação");
     EXPECT_EQ(shownText, "Gravar?");
     EXPECT_EQ(icon, QMessageBox::Question);
-    EXPECT_EQ(defaultText, QMessageBox(QMessageBox::NoIcon, "", "", QMessageBox::Yes).button(QMessageBox::Yes)->text());
+    EXPECT_EQ(defaultText,
+              QMessageBox(QMessageBox::NoIcon, "", "", QMessageBox::Yes).button(QMessageBox::Yes)->text());
 }
 
-TEST_F(QtMessages, EscapeAnswersCancel)
-{
+TEST_F(QtMessages, EscapeAnswersCancel) {
     whenShown([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
     EXPECT_EQ(ui::message(ui::MessageKind::Warning, "Sair?", {}, ui::Ok | ui::Cancel, ui::Ok), ui::Cancel);
     EXPECT_EQ(icon, QMessageBox::Warning);

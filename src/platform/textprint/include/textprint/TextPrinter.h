@@ -89,9 +89,9 @@ struct Document {
 
 // Devices.
 QString renderTextGrid(const Document& doc);
-void writeTextGrid(const Document& doc, const QString& path);    // throws std::runtime_error
-void writePdf(const Document& doc, const QString& path);         // throws std::runtime_error
-void printDocument(const Document& doc, QPrinter& printer);      // throws std::runtime_error
+void writeTextGrid(const Document& doc, const QString& path); // throws std::runtime_error
+void writePdf(const Document& doc, const QString& path);      // throws std::runtime_error
+void printDocument(const Document& doc, QPrinter& printer);   // throws std::runtime_error
 
 class TextPrinter : public QObject {
     Q_OBJECT
@@ -137,6 +137,8 @@ public:
     void setPrinter(QPrinter* printer);
     void setTextGridFile(const QString& path);
     void setPdfFile(const QString& path);
+    // Without a screen the preview is written to the files instead; with no
+    // file either, an error message says so.
     // Keeps the pages in ultimoDocumento() only (hosts that render them
     // themselves, tests of the layouts).
     void setSomenteMemoria(bool somenteMemoria);
@@ -151,9 +153,10 @@ private:
     void erro(const QString& mensagem);
     void coloca(int linha, int coluna, const QString& texto, int estilo, quint32 cor);
     void entrega();
-    void entregaEmArquivos(bool exigeDestino);
+    bool entregaEmArquivos(); // false when no file is configured
 
     bool aberto_ = false;
+    bool previewAoFechar_ = false;
     Document documento_;
     QPrinter* printer_ = nullptr;
     QString textGridFile_;

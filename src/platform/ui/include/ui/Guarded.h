@@ -20,19 +20,15 @@ void handleException(const std::exception& e) noexcept;
 // For exceptions of unknown type, caught with catch (...).
 void handleUnknownException() noexcept;
 
-template <class F>
-class Guarded {
+template <class F> class Guarded {
 public:
     explicit Guarded(F f)
-        : f_(std::move(f))
-    {
-    }
+        : f_(std::move(f)) {}
 
     // Constrained, so Qt's signal connection can find how many arguments fit.
     template <class... Args>
-        requires std::invocable<F&, Args...>
-    auto operator()(Args&&... args) -> std::invoke_result_t<F&, Args...>
-    {
+    requires std::invocable<F&, Args...>
+    auto operator()(Args&&... args) -> std::invoke_result_t<F&, Args...> {
         using R = std::invoke_result_t<F&, Args...>;
         try {
             return std::invoke(f_, std::forward<Args>(args)...);
@@ -41,17 +37,14 @@ public:
         } catch (...) {
             handleUnknownException();
         }
-        if constexpr (!std::is_void_v<R>)
-            return R{};
+        if constexpr (!std::is_void_v<R>) return R{};
     }
 
 private:
     F f_;
 };
 
-template <class F>
-Guarded<std::decay_t<F>> guarded(F&& f)
-{
+template <class F> Guarded<std::decay_t<F>> guarded(F&& f) {
     return Guarded<std::decay_t<F>>(std::forward<F>(f));
 }
 

@@ -1,0 +1,63 @@
+// pdftotext / pdfinfo wrappers for the PDF tests.
+#include "PdfText.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <stdexcept>
+
+namespace {
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error(
+            (program + " failed: " + QString::fromUtf8(p.readAllStandardError())).toStdString());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+} // namespace
+
+QVector<PdfWord> pdfWords(const QString& path) {
+    QVector<PdfWord> words;
+    QXmlStreamReader xml(run("pdftotext", {"-bbox", path, "-"}));
+    int page = -1;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == QLatin1String("page")) {
+            ++page;
+        } else if (xml.name() == QLatin1String("word")) {
+            const auto a = xml.attributes();
+            PdfWord w{page,
+                      a.value("xMin").toDouble(),
+                      a.value("yMin").toDouble(),
+                      a.value("xMax").toDouble(),
+                      a.value("yMax").toDouble(),
+                      {}};
+            w.text = xml.readElementText();
+            words.push_back(w);
+        }
+    }
+    return words;
+}
+
+QString pdfLayoutText(const QString& path) {
+    return run("pdftotext", {"-layout", path, "-"});
+}
+
+int pdfPageCount(const QString& path) {
+    const auto m = QRegularExpression("Pages:\\s+(\\d+)").match(run("pdfinfo", {path}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QSizeF pdfPageSize(const QString& path, int page) {
+    const QString info = run("pdfinfo", {"-f", QString::number(page), "-l", QString::number(page), path});
+    const auto m = QRegularExpression("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts").match(info);
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+const PdfWord* findWord(const QVector<PdfWord>& words, const QString& text) {
+    for (const PdfWord& w : words)
+        if (w.text == text) return &w;
+    return nullptr;
+}
