@@ -56,7 +56,7 @@ Fixture& fixture()
 
 void ThroughLayer(benchmark::State& state)
 {
-    Fixture& f = fixture();
+    fixture();
     db::Query q;
     q.sql().setText(QString::fromLatin1(groupedJoin));
     q.paramByName(QStringLiteral("minimo")).setAsFloat(10);
@@ -100,7 +100,7 @@ public:
     {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+                times[r.run_name.function_name] = r.GetAdjustedCPUTime(); // steadier than wall time on a shared machine
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;

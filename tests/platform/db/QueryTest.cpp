@@ -116,7 +116,7 @@ TEST_F(QueryTest, RowsAreFetchedOnlyAsTheCursorMoves)
 TEST_F(QueryTest, ParametersByName)
 {
     db::Query q;
-    q.sql().setText(QStringLiteral("SELECT NUMERO FROM ZANTO.PEDIDO WHERE NUMERO = :n OR NUMERO = :N + 1 ORDER BY 1"));
+    q.sql().setText(QStringLiteral("SELECT NUMERO FROM ZANTO.PEDIDO WHERE NUMERO = :n OR NUMERO = :N + 1"));
     ASSERT_EQ(q.params().size(), 1u);
     q.paramByName(QStringLiteral("n")).setAsInteger(2);
     q.open();
@@ -236,6 +236,26 @@ TEST_F(QueryTest, FailuresCloseTheQueryAndKeepTheSession)
 
     EXPECT_EQ(scalar(QStringLiteral("SELECT VALOR FROM ZANTO.PEDIDO WHERE NUMERO = 1")).asFloat(), 0);
     EXPECT_TRUE(session->inTransaction());
+}
+
+TEST_F(QueryTest, AnOpenCursorOutlivesFailuresCommitsAndRollbacks)
+{
+    db::Query q;
+    open(q, QStringLiteral("SELECT NUMERO FROM ZANTO.PEDIDO"));
+    exec(QStringLiteral("UPDATE ZANTO.PEDIDO SET CLIENTE = 'x' WHERE NUMERO = 5"));
+    EXPECT_THROW(exec(QStringLiteral("INSERT INTO ZANTO.NADA (N) VALUES (1)")), db::DatabaseError);
+    q.next();
+    EXPECT_EQ(q.field(0).asInteger(), 2);
+    session->commit();
+    q.next();
+    EXPECT_EQ(q.field(0).asInteger(), 3);
+    exec(QStringLiteral("DELETE FROM ZANTO.PEDIDO WHERE NUMERO = 1"));
+    session->rollback();
+    q.next();
+    EXPECT_EQ(q.field(0).asInteger(), 4);
+    EXPECT_EQ(q.recordCount(), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CLIENTE FROM ZANTO.PEDIDO WHERE NUMERO = 5")).asString(), QStringLiteral("x"));
+    EXPECT_EQ(count(QStringLiteral("ZANTO.PEDIDO")), 5);
 }
 
 TEST_F(QueryTest, ExecSqlCountsRowsAndOpenWantsRows)
