@@ -1,0 +1,122 @@
+// ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO (last purchase, accumulated over the
+// branches of one firm: clients sharing CGC_BASE count as one buyer) and
+// ZANTO_VEN.ULTIMA_VENDA (the client's own last sale, as text). Both read the
+// sales ledger; cancelled documents do not count.
+//
+// CACHE_DATA_ULTIMA_COMPRA loads every client's and every firm's last
+// purchase into session memory in one pass, so the report that calls
+// GET_DATA_ULTIMA_COMPRA_CLIENTE once per row does not query per row. The
+// cache holds until the next CACHE call; without one, GET asks the ledger.
+#include "HostRoutines.h"
+#include "SessionSql.h"
+
+#include <QHash>
+#include <memory>
+
+namespace hostdb {
+
+namespace {
+
+struct LastPurchaseCache {
+    bool loaded = false;
+    QHash<std::int64_t, double> byClient;
+    QHash<QString, double> byFirm; // CGC_BASE
+};
+
+using Cache = std::shared_ptr<LastPurchaseCache>;
+
+void keepLatest(double& slot, double date)
+{
+    if (date > slot)
+        slot = date;
+}
+
+db::Value cacheDataUltimaCompra(db::Session& session, const Cache& cache, const std::vector<db::Value>& args)
+{
+    requireArguments("CACHE_DATA_ULTIMA_COMPRA", args, 0);
+    LastPurchaseCache fresh;
+    SessionQuery q(session, QStringLiteral("SELECT H.CODIGO_CLIENTE, C.CGC_BASE, MAX(H.DATA_VENDA) ULTIMA\n"
+                                           "FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE H, ZANTO_FIN.CLIENTE C\n"
+                                           "WHERE C.CODIGO_CLIENTE (+) = H.CODIGO_CLIENTE AND H.CANCELADA = 0\n"
+                                           "GROUP BY H.CODIGO_CLIENTE, C.CGC_BASE"));
+    q.open();
+    db::Field& cliente = q->field(0);
+    db::Field& base = q->field(1);
+    db::Field& ultima = q->field(2);
+    for (; !q->eof(); q->next()) {
+        const double date = ultima.asDateTime();
+        fresh.byClient.insert(cliente.asInteger(), date);
+        if (!base.isNull())
+            keepLatest(fresh.byFirm[base.asString()], date);
+    }
+    fresh.loaded = true;
+    *cache = std::move(fresh);
+    return {};
+}
+
+db::Value getDataUltimaCompraCliente(db::Session& session, const Cache& cache, const std::vector<db::Value>& args)
+{
+    requireArguments("GET_DATA_ULTIMA_COMPRA_CLIENTE", args, 2);
+    if (args[0].isNull())
+        return {};
+    const std::int64_t cliente = args[0].asInteger();
+    const QString base = args[1].asString();
+    if (cache->loaded) {
+        double latest = 0;
+        bool found = false;
+        if (auto it = cache->byClient.constFind(cliente); it != cache->byClient.cend()) {
+            latest = *it;
+            found = true;
+        }
+        if (!base.isEmpty()) {
+            if (auto it = cache->byFirm.constFind(base); it != cache->byFirm.cend()) {
+                latest = found ? std::max(latest, *it) : *it;
+                found = true;
+            }
+        }
+        return found ? db::Value::dateTime(latest) : db::Value();
+    }
+    SessionQuery q(session, QStringLiteral("SELECT MAX(H.DATA_VENDA) ULTIMA\n"
+                                           "FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE H, ZANTO_FIN.CLIENTE C\n"
+                                           "WHERE C.CODIGO_CLIENTE (+) = H.CODIGO_CLIENTE AND H.CANCELADA = 0\n"
+                                           "AND (H.CODIGO_CLIENTE = :cliente OR C.CGC_BASE = :base)"));
+    q.bind(QStringLiteral("cliente"), db::Value::integer(cliente)).bind(QStringLiteral("base"), db::Value::text(base)).open();
+    const db::Value v = q->field(0).value();
+    return v.isNull() ? db::Value() : db::Value::dateTime(v.asDateTime());
+}
+
+// "dd/mm/yyyy - NF 123": the date, kind and number of the client's latest
+// sale; null when the client never bought.
+db::Value ultimaVenda(db::Session& session, const std::vector<db::Value>& args)
+{
+    requireArguments("ULTIMA_VENDA", args, 1);
+    if (args[0].isNull())
+        return {};
+    SessionQuery q(session, QStringLiteral("SELECT DATA_VENDA, ESPECIE, NUMERO_DOCUMENTO\n"
+                                           "FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE\n"
+                                           "WHERE CODIGO_CLIENTE = :cliente AND CANCELADA = 0\n"
+                                           "ORDER BY DATA_VENDA DESC, SEQUENCIAL_VENDA DESC"));
+    q.bind(QStringLiteral("cliente"), db::Value::integer(args[0].asInteger())).open();
+    if (q->eof())
+        return {};
+    return db::Value::text(QStringLiteral("%1 - %2 %3")
+                               .arg(brazilianDate(q->field(0).asDateTime()), q->field(1).asString(),
+                                    q->field(2).asString()));
+}
+
+} // namespace
+
+void installPkgUltimaCompra(db::Session& session)
+{
+    const Cache cache = std::make_shared<LastPurchaseCache>();
+    const QString pkg = QStringLiteral("ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.");
+    session.registerRoutine(pkg + QStringLiteral("CACHE_DATA_ULTIMA_COMPRA"), db::RoutineKind::Procedure,
+                            [cache](db::Session& s, const std::vector<db::Value>& a) { return cacheDataUltimaCompra(s, cache, a); });
+    session.registerRoutine(pkg + QStringLiteral("GET_DATA_ULTIMA_COMPRA_CLIENTE"), db::RoutineKind::Function,
+                            [cache](db::Session& s, const std::vector<db::Value>& a) {
+                                return getDataUltimaCompraCliente(s, cache, a);
+                            });
+    session.registerRoutine(QStringLiteral("ZANTO_VEN.ULTIMA_VENDA"), db::RoutineKind::Function, ultimaVenda);
+}
+
+} // namespace hostdb
