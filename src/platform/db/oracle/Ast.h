@@ -1,0 +1,146 @@
+// The syntax tree of the Oracle statements the front end understands.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace db::oracle {
+
+struct Expr;
+struct Query;
+using ExprPtr = std::unique_ptr<Expr>;
+using QueryPtr = std::unique_ptr<Query>;
+
+// A dotted name; each part is upper case unless it was quoted.
+struct Name {
+    std::vector<std::string> parts;
+    std::string joined() const; // "ZANTO.PKG_ZANTO.GET_EMPRESA"
+};
+
+enum class ExprKind {
+    Number,   // text: as written
+    String,   // text: the value ('' is Oracle's NULL)
+    Null,
+    Date,     // DATE 'YYYY-MM-DD': text holds the value
+    Bind,     // text: the name without ':'
+    Column,   // name (1 to 3 parts), outer: marked (+)
+    Star,     // name: qualifier parts (empty for a bare *)
+    Unary,    // text: "-", "+", "NOT"; args[0]
+    Binary,   // text: operator (AND OR = <> < <= > >= + - * / ||); args[0], args[1]
+    Function, // name; args; text: TRIM mode (LEADING/TRAILING/BOTH); distinct; star (COUNT(*)); parens
+    Case,     // args: [operand] (when, then)*, [else]; hasOperand, hasElse
+    Between,  // args: value, low, high; negated
+    In,       // args: value, list...; or query; negated
+    Exists,   // query
+    Like,     // args: value, pattern, [escape]; negated
+    IsNull,   // args[0]; negated for IS NOT NULL
+    Subquery, // query (scalar)
+    Rownum,   // the pseudo-column ROWNUM
+};
+
+struct Expr {
+    ExprKind kind;
+    std::size_t begin = 0, end = 0; // source span, for result names and messages
+    std::string text;
+    Name name;
+    std::vector<ExprPtr> args;
+    QueryPtr query;
+    bool outer = false;
+    bool negated = false;
+    bool distinct = false;
+    bool star = false;
+    bool parens = false;
+    bool hasOperand = false;
+    bool hasElse = false;
+    int depth = 1; // height of this subtree, subqueries included
+};
+
+struct SelectItem {
+    ExprPtr expr;
+    std::string alias; // empty when none
+    bool quotedAlias = false;
+};
+
+struct TableRef {
+    Name table;     // empty for a subquery
+    QueryPtr query; // subquery in FROM
+    std::string alias;
+};
+
+struct OrderItem {
+    ExprPtr expr;
+    bool descending = false;
+    int nulls = 0; // 0 default, 1 NULLS FIRST, 2 NULLS LAST
+};
+
+struct Select {
+    QueryPtr nested; // a parenthesised query standing as a member of a set operation
+    bool distinct = false;
+    std::vector<SelectItem> items;
+    std::vector<TableRef> from;
+    ExprPtr where;
+    std::vector<ExprPtr> groupBy;
+    ExprPtr having;
+};
+
+struct Query {
+    std::vector<Select> members;     // joined by the operators below
+    std::vector<std::string> setOps; // "UNION", "UNION ALL", "MINUS", "INTERSECT"
+    std::vector<OrderItem> orderBy;
+    int depth = 1;
+};
+
+struct ColumnDef {
+    std::string name;
+    std::string type; // as SQLite should declare it: "NUMBER(10,2)", "VARCHAR2(40)", "DATE"
+    ExprPtr defaultValue;
+    bool notNull = false;
+    bool primaryKey = false;
+    bool unique = false;
+    ExprPtr check;
+    Name references;
+    std::vector<std::string> referencedColumns;
+};
+
+struct TableConstraint {
+    std::string name;
+    std::string kind; // PRIMARY KEY, UNIQUE, CHECK, FOREIGN KEY
+    std::vector<std::string> columns;
+    ExprPtr check;
+    Name references;
+    std::vector<std::string> referencedColumns;
+};
+
+enum class StmtKind {
+    Query, Insert, Update, Delete, Call, Block, SetRole, Commit, Rollback, CreateTable, CreateIndex, CreateView,
+    Drop, Null
+};
+
+struct Statement;
+using StatementPtr = std::unique_ptr<Statement>;
+
+struct Statement {
+    StmtKind kind = StmtKind::Null;
+    QueryPtr query;                // Query, Insert ... SELECT, CreateView
+    Name target;                   // table, routine, index, view or dropped object
+    std::string alias;             // Update/Delete table alias
+    std::vector<std::string> columns;       // Insert columns; Update SET columns; view column names
+    std::vector<ExprPtr> values;            // Insert VALUES; Update SET values; Call arguments
+    std::vector<std::vector<std::string>> setGroups; // Update (a, b) = (subquery)
+    std::vector<QueryPtr> setQueries;
+    ExprPtr where;
+    bool parens = false;           // Call written with ()
+    std::vector<StatementPtr> steps; // Block
+    std::string role, password;    // SetRole (password ":name" for a bind)
+    std::vector<ColumnDef> columnDefs;        // CreateTable
+    std::vector<TableConstraint> constraints; // CreateTable
+    Name onTable;                  // CreateIndex
+    std::vector<OrderItem> indexColumns;
+    bool unique = false;           // CreateIndex
+    bool orReplace = false;        // CreateView
+    std::string objectType;        // Drop: TABLE, VIEW, INDEX
+    std::size_t begin = 0;
+};
+
+} // namespace db::oracle

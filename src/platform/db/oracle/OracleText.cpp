@@ -1,0 +1,279 @@
+// Oracle's text rules shared by the translator and the SQL functions.
+#include "OracleText.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace db::oracle {
+
+std::string oraMessage(int code, std::string_view text) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "ORA-%05d: ", code);
+    return prefix + std::string(text);
+}
+
+OracleError::OracleError(int code, const std::string& text) : std::runtime_error(oraMessage(code, text)), code(code) {}
+
+std::vector<char32_t> decodeUtf8(std::string_view s) {
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto b = static_cast<unsigned char>(s[i]);
+        int extra = b >= 0xF8 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 ? 1 : 0;
+        char32_t c = extra == 3 ? b & 0x07 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
+        bool ok = i + static_cast<std::size_t>(extra) < s.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            auto n = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((n & 0xC0) != 0x80) ok = false;
+            c = (c << 6) | (n & 0x3F);
+        }
+        bool overlong = (extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000);
+        if (!ok || overlong || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            out.push_back(b);
+            ++i;
+            continue;
+        }
+        out.push_back(c);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string encodeUtf8(const std::u32string_view& chars) {
+    std::string out;
+    out.reserve(chars.size());
+    for (char32_t c : chars) appendUtf8(out, c);
+    return out;
+}
+
+std::size_t utf8Length(std::string_view text) { return decodeUtf8(text).size(); }
+
+namespace {
+
+// Latin Extended-A and Latin Extended Additional pair an upper case letter
+// with the lower case one after it; these ranges say where the pairs start.
+bool pairedEvenUpper(char32_t c) {
+    return (c >= 0x0100 && c <= 0x0137) || (c >= 0x014A && c <= 0x0177) || (c >= 0x1E00 && c <= 0x1E95) ||
+           (c >= 0x1EA0 && c <= 0x1EFF);
+}
+bool pairedOddUpper(char32_t c) { return (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E); }
+
+} // namespace
+
+char32_t upperChar(char32_t c) {
+    if (c >= 'a' && c <= 'z') return c - 32;
+    if (c < 0x80) return c;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+    if (c == 0xFF) return 0x178;
+    if (c == 0xB5) return c;
+    if (c == 0x131) return 'I';
+    if (c == 0x17F) return 'S';
+    if (pairedEvenUpper(c)) return (c % 2) ? c - 1 : c;
+    if (pairedOddUpper(c)) return (c % 2) ? c : c - 1;
+    return c;
+}
+
+char32_t lowerChar(char32_t c) {
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c < 0x80) return c;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    if (c == 0x178) return 0xFF;
+    if (c == 0x130) return 'i';
+    if (pairedEvenUpper(c)) return (c % 2) ? c : c + 1;
+    if (pairedOddUpper(c)) return (c % 2) ? c + 1 : c;
+    return c;
+}
+
+bool isLetterOrDigit(char32_t c) {
+    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (c == 0xAA || c == 0xB5 || c == 0xBA) return true;
+    if (c < 0xC0 || c == 0xD7 || c == 0xF7) return false;
+    return c <= 0x24F || (c >= 0x1E00 && c <= 0x1EFF) || c >= 0x370;
+}
+
+std::string toUpper(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : decodeUtf8(text)) appendUtf8(out, upperChar(c));
+    return out;
+}
+
+std::string toLower(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : decodeUtf8(text)) appendUtf8(out, lowerChar(c));
+    return out;
+}
+
+std::string initCap(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inWord = false;
+    for (char32_t c : decodeUtf8(text)) {
+        bool alnum = isLetterOrDigit(c);
+        appendUtf8(out, alnum ? (inWord ? lowerChar(c) : upperChar(c)) : c);
+        inWord = alnum;
+    }
+    return out;
+}
+
+std::string integerToText(std::int64_t value) { return std::to_string(value); }
+
+std::string numberToText(double value) {
+    if (std::isnan(value)) return "Nan";
+    if (std::isinf(value)) return value > 0 ? "~" : "-~";
+    if (value == std::floor(value) && std::fabs(value) < 1e15) return std::to_string(static_cast<long long>(value));
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    std::string s = buf;
+    auto e = s.find('e');
+    if (e != std::string::npos) {
+        std::string mantissa = s.substr(0, e);
+        std::string exponent = s.substr(e + 1);
+        char sign = exponent[0] == '-' ? '-' : '+';
+        exponent = exponent.substr(exponent[0] == '-' || exponent[0] == '+' ? 1 : 0);
+        while (exponent.size() > 2 && exponent[0] == '0') exponent.erase(0, 1);
+        s = mantissa + "E" + sign + exponent;
+    }
+    if (s.rfind("0.", 0) == 0) s.erase(0, 1);
+    else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
+    return s;
+}
+
+bool parseNumber(std::string_view text, double& value) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\n' || text[b] == '\r')) ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\n' || text[e - 1] == '\r')) --e;
+    std::string s(text.substr(b, e - b));
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t expDigits = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    if (i != s.size()) return false;
+    value = std::strtod(s.c_str(), nullptr);
+    return true;
+}
+
+std::string formatNumber(double value, std::string_view maskText) {
+    std::string mask = toUpper(maskText);
+    bool fm = false, dollar = false, signS = false, trailingMinus = false;
+    if (mask.rfind("FM", 0) == 0) fm = true, mask.erase(0, 2);
+    if (mask.size() >= 2 && mask.compare(mask.size() - 2, 2, "MI") == 0) trailingMinus = true, mask.resize(mask.size() - 2);
+    if (!mask.empty() && mask.front() == 'S') signS = true, mask.erase(0, 1);
+    std::string intMask, fracMask;
+    bool seenPoint = false;
+    for (char c : mask) {
+        if (c == '$') {
+            dollar = true;
+            continue;
+        }
+        if (c == '.' || c == 'D') {
+            if (seenPoint) throw OracleError(1481, "invalid number format model");
+            seenPoint = true;
+            continue;
+        }
+        if (c != '9' && c != '0' && c != ',' && c != 'G') throw OracleError(1481, "invalid number format model");
+        if (seenPoint && (c == ',' || c == 'G')) throw OracleError(1481, "invalid number format model");
+        (seenPoint ? fracMask : intMask) += c;
+    }
+    int fracDigits = static_cast<int>(fracMask.size());
+    int intDigits = 0;
+    for (char c : intMask)
+        if (c == '9' || c == '0') ++intDigits;
+    bool negative = value < 0;
+    char buf[512];
+    if (!std::isfinite(value) || std::fabs(value) >= 1e300) {
+        return std::string(mask.size() + 2, '#');
+    }
+    std::snprintf(buf, sizeof buf, "%.*f", fracDigits, std::fabs(value));
+    std::string digits = buf;
+    auto point = digits.find('.');
+    std::string intPart = point == std::string::npos ? digits : digits.substr(0, point);
+    std::string fracPart = point == std::string::npos ? "" : digits.substr(point + 1);
+    if (negative && intPart.find_first_not_of('0') == std::string::npos &&
+        fracPart.find_first_not_of('0') == std::string::npos)
+        negative = false;
+    if (intPart == "0") intPart.clear();
+    if (static_cast<int>(intPart.size()) > intDigits)
+        return std::string(maskText.size() + 1, '#');
+    // Integer part, right to left: digits, then zero fill from the leftmost '0'.
+    std::size_t firstZero = intMask.find('0');
+    std::string out;
+    int placed = 0;
+    int n = static_cast<int>(intPart.size());
+    for (int i = static_cast<int>(intMask.size()) - 1; i >= 0; --i) {
+        char m = intMask[static_cast<std::size_t>(i)];
+        bool zeroFill = firstZero != std::string::npos && static_cast<std::size_t>(i) >= firstZero;
+        if (m == ',' || m == 'G') {
+            bool digitLeft = placed < n || (firstZero != std::string::npos && static_cast<std::size_t>(i) > firstZero);
+            out.insert(out.begin(), digitLeft ? ',' : ' ');
+            continue;
+        }
+        if (placed < n) out.insert(out.begin(), intPart[static_cast<std::size_t>(n - 1 - placed)]);
+        else out.insert(out.begin(), zeroFill ? '0' : ' ');
+        ++placed;
+    }
+    if (intPart.empty() && fracDigits == 0 && firstZero == std::string::npos) {
+        if (!out.empty()) out.back() = '0';
+        else out = "0";
+    }
+    std::string frac;
+    if (seenPoint) {
+        frac = ".";
+        frac += fracPart;
+        if (fm) {
+            // FM drops the trailing zeros of '9' places only.
+            std::size_t keep = frac.size();
+            while (keep > 1 && frac[keep - 1] == '0' && fracMask[keep - 2] == '9') --keep;
+            frac.resize(keep);
+        }
+    }
+    // The sign goes right before the first digit.
+    std::size_t firstNonBlank = out.find_first_not_of(' ');
+    if (firstNonBlank == std::string::npos) firstNonBlank = out.size();
+    std::string lead = out.substr(0, firstNonBlank), body = out.substr(firstNonBlank);
+    std::string sign;
+    if (signS) sign = negative ? "-" : "+";
+    else if (!trailingMinus) sign = negative ? "-" : (fm ? "" : " ");
+    std::string result = lead + sign + (dollar ? "$" : "") + body + frac;
+    if (trailingMinus) result += negative ? "-" : (fm ? "" : " ");
+    if (fm) {
+        std::size_t b = result.find_first_not_of(' ');
+        result = b == std::string::npos ? "" : result.substr(b);
+    }
+    return result;
+}
+
+} // namespace db::oracle

@@ -1,0 +1,49 @@
+// Text rules of Oracle that both the translator and the SQL functions need:
+// UTF-8 characters, case mapping over every Latin letter (accents included),
+// and numbers written as Oracle writes them. Plain C++, no Qt.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db::oracle {
+
+// An error raised while evaluating an Oracle function; what() is the full
+// "ORA-nnnnn: text" message.
+class OracleError : public std::runtime_error {
+public:
+    OracleError(int code, const std::string& text);
+    int code;
+};
+
+std::string oraMessage(int code, std::string_view text); // "ORA-01722: invalid number"
+
+// UTF-8 decoding that never fails: a malformed byte reads as itself (Latin-1).
+std::vector<char32_t> decodeUtf8(std::string_view text);
+std::string encodeUtf8(const std::u32string_view& chars);
+void appendUtf8(std::string& out, char32_t c);
+std::size_t utf8Length(std::string_view text);
+
+char32_t upperChar(char32_t c);
+char32_t lowerChar(char32_t c);
+bool isLetterOrDigit(char32_t c);
+
+std::string toUpper(std::string_view text);
+std::string toLower(std::string_view text);
+std::string initCap(std::string_view text);
+
+// A number as TO_CHAR(n) writes it: no trailing zeros, no leading zero
+// before the point (".5"), integers without a point.
+std::string numberToText(double value);
+std::string integerToText(std::int64_t value);
+
+// Parses Oracle number text (blanks around allowed); false when it is not one.
+bool parseNumber(std::string_view text, double& value);
+
+// TO_CHAR(n, mask) for the masks of 9, 0, '.', ',', D, G, FM, S, $ and MI.
+std::string formatNumber(double value, std::string_view mask);
+
+} // namespace db::oracle

@@ -1,0 +1,924 @@
+// The Oracle statement parser.
+#include "Parser.h"
+
+#include "Lexer.h"
+#include "OracleText.h"
+#include "Translator.h"
+
+#include <algorithm>
+#include <set>
+
+namespace db::oracle {
+
+std::string Name::joined() const {
+    std::string out;
+    for (const auto& p : parts) {
+        if (!out.empty()) out += '.';
+        out += p;
+    }
+    return out;
+}
+
+namespace {
+
+// Words that end an expression or a list, so they can be neither an alias
+// nor a bare column name.
+const std::set<std::string, std::less<>> kReserved = {
+    "ALL",    "AND",     "AS",      "ASC",    "BETWEEN", "BY",        "CASE",   "CONNECT", "CREATE", "DELETE",
+    "DESC",   "DISTINCT", "DROP",   "ELSE",   "END",     "ESCAPE",    "EXISTS", "FOR",     "FROM",   "GROUP",
+    "HAVING", "IN",      "INSERT",  "INTERSECT", "INTO", "IS",        "JOIN",   "LIKE",    "MINUS",  "NOT",
+    "NULL",   "NULLS",   "ON",      "OR",     "ORDER",   "PRIOR",     "SELECT", "SET",     "START",  "THEN",
+    "UNION",  "UPDATE",  "VALUES",  "WHEN",   "WHERE",   "WITH",      "LEFT",   "RIGHT",   "INNER",  "FULL",
+    "OUTER",  "CROSS",   "USING"};
+
+class Parser {
+public:
+    explicit Parser(std::string_view sql) : sql_(sql), tokens_(tokenize(sql)) {}
+
+    StatementPtr statement() {
+        auto stmt = parseOne(false);
+        if (peek().is(";") && stmt->kind != StmtKind::Block) advance();
+        if (peek().type != TokenType::End) fail(933, "SQL command not properly ended");
+        return stmt;
+    }
+
+private:
+    std::string_view sql_;
+    std::vector<Token> tokens_;
+    std::size_t pos_ = 0;
+    int depth_ = 0;
+
+    struct DepthGuard {
+        Parser& p;
+        explicit DepthGuard(Parser& parser) : p(parser) {
+            if (++p.depth_ > kMaxNesting) p.fail(3001, "unimplemented feature: statement nested too deeply");
+        }
+        ~DepthGuard() { --p.depth_; }
+    };
+
+    const Token& peek(std::size_t ahead = 0) const {
+        std::size_t i = std::min(pos_ + ahead, tokens_.size() - 1);
+        return tokens_[i];
+    }
+    const Token& advance() {
+        const Token& t = tokens_[pos_];
+        if (pos_ + 1 < tokens_.size()) ++pos_;
+        return t;
+    }
+    bool accept(std::string_view symbol) {
+        if (peek().is(symbol)) return advance(), true;
+        return false;
+    }
+    bool acceptWord(std::string_view word) {
+        if (peek().isWord(word)) return advance(), true;
+        return false;
+    }
+
+    [[noreturn]] void fail(int code, std::string_view text) const {
+        const Token& t = peek();
+        std::string where;
+        if (t.type == TokenType::End) where = " at end of statement";
+        else where = " at \"" + std::string(sql_.substr(t.begin, std::min<std::size_t>(t.end - t.begin, 40))) +
+                     "\" (position " + std::to_string(t.begin + 1) + ")";
+        throw TranslateError(code, oraMessage(code, std::string(text) + where));
+    }
+
+    void expect(std::string_view symbol) {
+        if (accept(symbol)) return;
+        if (symbol == ")") fail(907, "missing right parenthesis");
+        if (symbol == "(") fail(906, "missing left parenthesis");
+        if (symbol == ",") fail(917, "missing comma");
+        if (symbol == "=") fail(927, "missing equal sign");
+        fail(933, "SQL command not properly ended");
+    }
+    void expectWord(std::string_view word) {
+        if (acceptWord(word)) return;
+        if (word == "FROM") fail(923, "FROM keyword not found where expected");
+        if (word == "INTO") fail(925, "missing INTO keyword");
+        if (word == "SET") fail(971, "missing SET keyword");
+        if (word == "THEN") fail(905, "missing keyword");
+        fail(905, "missing keyword");
+    }
+
+    bool isName(const Token& t) const {
+        return t.type == TokenType::QuotedIdentifier || (t.type == TokenType::Identifier && !kReserved.count(t.text));
+    }
+
+    std::string identifier(int code = 904, std::string_view text = "invalid identifier") {
+        if (!isName(peek())) fail(code, text);
+        return advance().text;
+    }
+
+    Name dottedName(int code = 903, std::string_view text = "invalid table name") {
+        Name name;
+        name.parts.push_back(identifier(code, text));
+        while (peek().is(".") && isName(peek(1)) && name.parts.size() < 3) {
+            advance();
+            name.parts.push_back(advance().text);
+        }
+        return name;
+    }
+
+    ExprPtr node(ExprKind kind, std::size_t begin) {
+        auto e = std::make_unique<Expr>();
+        e->kind = kind;
+        e->begin = begin;
+        return e;
+    }
+    ExprPtr finish(ExprPtr e) {
+        e->end = tokens_[pos_ > 0 ? pos_ - 1 : 0].end;
+        if (e->end < e->begin) e->end = e->begin;
+        int depth = e->query ? e->query->depth : 0;
+        for (const auto& a : e->args) depth = std::max(depth, a->depth);
+        e->depth = depth + 1;
+        checkDepth(e->depth);
+        return e;
+    }
+    // Long operator chains build deep trees without deep parsing; the tree
+    // height is bounded too, since translating and freeing it recurse.
+    void checkDepth(int depth) const {
+        if (depth > 2 * kMaxNesting) fail(3001, "unimplemented feature: statement nested too deeply");
+    }
+    static int depthOf(const ExprPtr& e) { return e ? e->depth : 0; }
+    void sealQuery(Query& q) const {
+        int depth = 0;
+        for (const auto& m : q.members) {
+            if (m.nested) depth = std::max(depth, m.nested->depth);
+            for (const auto& item : m.items) depth = std::max(depth, depthOf(item.expr));
+            for (const auto& t : m.from)
+                if (t.query) depth = std::max(depth, t.query->depth);
+            depth = std::max({depth, depthOf(m.where), depthOf(m.having)});
+            for (const auto& g : m.groupBy) depth = std::max(depth, depthOf(g));
+        }
+        for (const auto& o : q.orderBy) depth = std::max(depth, depthOf(o.expr));
+        q.depth = depth + 1;
+        checkDepth(q.depth);
+    }
+    ExprPtr binary(std::string op, ExprPtr left, ExprPtr right) {
+        auto e = node(ExprKind::Binary, left->begin);
+        e->text = std::move(op);
+        e->args.push_back(std::move(left));
+        e->args.push_back(std::move(right));
+        return finish(std::move(e));
+    }
+
+    // ---- statements ----
+
+    StatementPtr parseOne(bool inBlock) {
+        const Token& t = peek();
+        auto stmt = std::make_unique<Statement>();
+        stmt->begin = t.begin;
+        if (t.isWord("SELECT") || t.is("(") || t.isWord("WITH")) {
+            if (inBlock) fail(6550, "PLS-00428: an INTO clause is expected in this SELECT statement");
+            stmt->kind = StmtKind::Query;
+            stmt->query = parseQuery();
+            if (acceptWord("FOR")) {
+                expectWord("UPDATE");
+                if (acceptWord("OF")) {
+                    dottedName(904, "invalid identifier");
+                    while (accept(",")) dottedName(904, "invalid identifier");
+                }
+                acceptWord("NOWAIT");
+            }
+        } else if (t.isWord("INSERT")) {
+            parseInsert(*stmt);
+        } else if (t.isWord("UPDATE")) {
+            parseUpdate(*stmt);
+        } else if (t.isWord("DELETE")) {
+            parseDelete(*stmt);
+        } else if (t.isWord("COMMIT") || t.isWord("ROLLBACK")) {
+            stmt->kind = t.isWord("COMMIT") ? StmtKind::Commit : StmtKind::Rollback;
+            advance();
+            acceptWord("WORK");
+        } else if (!inBlock && (t.isWord("BEGIN") || t.isWord("DECLARE"))) {
+            parseBlock(*stmt);
+        } else if (!inBlock && t.isWord("SET")) {
+            parseSetRole(*stmt);
+        } else if (!inBlock && t.isWord("CREATE")) {
+            parseCreate(*stmt);
+        } else if (!inBlock && t.isWord("DROP")) {
+            parseDrop(*stmt);
+        } else if (inBlock && t.isWord("NULL")) {
+            advance();
+            stmt->kind = StmtKind::Null;
+        } else if (inBlock && isName(t)) {
+            stmt->kind = StmtKind::Call;
+            stmt->target = dottedName(904, "invalid identifier");
+            if (accept("(")) {
+                stmt->parens = true;
+                if (!peek().is(")")) {
+                    do {
+                        stmt->values.push_back(parseExpr());
+                    } while (accept(","));
+                }
+                expect(")");
+            }
+        } else if (t.type == TokenType::End) {
+            fail(900, "invalid SQL statement");
+        } else {
+            fail(900, "invalid SQL statement");
+        }
+        return stmt;
+    }
+
+    void parseBlock(Statement& stmt) {
+        stmt.kind = StmtKind::Block;
+        if (acceptWord("DECLARE")) fail(3001, "unimplemented feature: declarations in blocks");
+        advance(); // BEGIN
+        while (!peek().isWord("END")) {
+            if (peek().type == TokenType::End) blockFail();
+            if (peek().isWord("EXCEPTION") || peek().isWord("IF") || peek().isWord("FOR") || peek().isWord("LOOP"))
+                fail(3001, "unimplemented feature: PL/SQL control statements");
+            auto step = parseOne(true);
+            if (!peek().is(";")) blockFail();
+            advance();
+            stmt.steps.push_back(std::move(step));
+        }
+        advance(); // END
+        if (!accept(";") && peek().type != TokenType::End) blockFail();
+        if (stmt.steps.empty()) blockFail();
+    }
+
+    [[noreturn]] void blockFail() const {
+        const Token& t = peek();
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i < t.begin && i < sql_.size(); ++i) {
+            if (sql_[i] == '\n') ++line, column = 1;
+            else ++column;
+        }
+        std::string symbol = t.type == TokenType::End ? "end-of-file" : std::string(sql_.substr(t.begin, t.end - t.begin));
+        throw TranslateError(6550, oraMessage(6550, "line " + std::to_string(line) + ", column " + std::to_string(column) +
+                                                        ":\nPLS-00103: Encountered the symbol \"" + symbol + "\""));
+    }
+
+    void parseSetRole(Statement& stmt) {
+        advance(); // SET
+        expectWord("ROLE");
+        stmt.kind = StmtKind::SetRole;
+        stmt.role = identifier(1919, "role does not exist");
+        if (acceptWord("IDENTIFIED")) {
+            expectWord("BY");
+            const Token& p = peek();
+            if (p.type == TokenType::Bind) stmt.password = ":" + p.text;
+            else if (p.type == TokenType::Identifier || p.type == TokenType::QuotedIdentifier ||
+                     p.type == TokenType::String)
+                stmt.password = p.text;
+            else fail(988, "missing or invalid password(s)");
+            advance();
+        }
+    }
+
+    void parseInsert(Statement& stmt) {
+        advance();
+        expectWord("INTO");
+        stmt.kind = StmtKind::Insert;
+        stmt.target = dottedName();
+        if (isName(peek())) stmt.alias = advance().text;
+        if (peek().is("(") && !peek(1).isWord("SELECT")) {
+            advance();
+            do {
+                stmt.columns.push_back(identifier());
+            } while (accept(","));
+            expect(")");
+        }
+        if (acceptWord("VALUES")) {
+            expect("(");
+            do {
+                stmt.values.push_back(parseExpr());
+            } while (accept(","));
+            expect(")");
+        } else if (peek().isWord("SELECT") || peek().is("(")) {
+            stmt.query = parseQuery();
+        } else {
+            fail(926, "missing VALUES keyword");
+        }
+    }
+
+    void parseUpdate(Statement& stmt) {
+        advance();
+        stmt.kind = StmtKind::Update;
+        stmt.target = dottedName();
+        if (isName(peek())) stmt.alias = advance().text;
+        expectWord("SET");
+        do {
+            if (accept("(")) {
+                std::vector<std::string> group;
+                do {
+                    group.push_back(columnName());
+                } while (accept(","));
+                expect(")");
+                expect("=");
+                expect("(");
+                stmt.setGroups.push_back(std::move(group));
+                stmt.setQueries.push_back(parseQuery());
+                expect(")");
+            } else {
+                stmt.columns.push_back(columnName());
+                expect("=");
+                stmt.values.push_back(parseExpr());
+            }
+        } while (accept(","));
+        if (acceptWord("WHERE")) stmt.where = parseExpr();
+    }
+
+    // A SET target may be qualified by the table alias; only the column counts.
+    std::string columnName() {
+        Name n = dottedName(904, "invalid identifier");
+        return n.parts.back();
+    }
+
+    void parseDelete(Statement& stmt) {
+        advance();
+        stmt.kind = StmtKind::Delete;
+        acceptWord("FROM");
+        stmt.target = dottedName();
+        if (isName(peek())) stmt.alias = advance().text;
+        if (acceptWord("WHERE")) stmt.where = parseExpr();
+    }
+
+    void parseCreate(Statement& stmt) {
+        advance();
+        if (acceptWord("OR")) {
+            expectWord("REPLACE");
+            stmt.orReplace = true;
+        }
+        if (acceptWord("FORCE") || acceptWord("NOFORCE")) {
+        }
+        if (acceptWord("VIEW")) {
+            stmt.kind = StmtKind::CreateView;
+            stmt.target = dottedName();
+            if (accept("(")) {
+                do {
+                    stmt.columns.push_back(identifier());
+                } while (accept(","));
+                expect(")");
+            }
+            expectWord("AS");
+            stmt.query = parseQuery();
+            if (acceptWord("WITH")) {
+                if (acceptWord("READ")) expectWord("ONLY");
+                else fail(905, "missing keyword");
+            }
+            return;
+        }
+        if (stmt.orReplace) fail(922, "missing or invalid option");
+        stmt.unique = acceptWord("UNIQUE");
+        if (acceptWord("INDEX")) {
+            stmt.kind = StmtKind::CreateIndex;
+            stmt.target = dottedName(953, "missing or invalid index name");
+            expectWord("ON");
+            stmt.onTable = dottedName();
+            expect("(");
+            do {
+                OrderItem item;
+                item.expr = parseExpr();
+                if (acceptWord("DESC")) item.descending = true;
+                else acceptWord("ASC");
+                stmt.indexColumns.push_back(std::move(item));
+            } while (accept(","));
+            expect(")");
+            skipStorage();
+            return;
+        }
+        if (stmt.unique) fail(901, "invalid CREATE command");
+        if (!acceptWord("TABLE")) fail(901, "invalid CREATE command");
+        stmt.kind = StmtKind::CreateTable;
+        stmt.target = dottedName();
+        expect("(");
+        do {
+            if (peek().isWord("CONSTRAINT") || peek().isWord("PRIMARY") || peek().isWord("UNIQUE") ||
+                peek().isWord("CHECK") || peek().isWord("FOREIGN"))
+                stmt.constraints.push_back(tableConstraint());
+            else stmt.columnDefs.push_back(columnDef());
+        } while (accept(","));
+        expect(")");
+        skipStorage();
+    }
+
+    // Physical attributes mean nothing here.
+    void skipStorage() {
+        while (peek().isWord("TABLESPACE") || peek().isWord("PCTFREE") || peek().isWord("INITRANS") ||
+               peek().isWord("LOGGING") || peek().isWord("NOLOGGING") || peek().isWord("COMPUTE")) {
+            if (acceptWord("COMPUTE")) {
+                expectWord("STATISTICS");
+                continue;
+            }
+            bool takesValue = !peek().isWord("LOGGING") && !peek().isWord("NOLOGGING");
+            advance();
+            if (takesValue) advance();
+        }
+    }
+
+    std::vector<std::string> nameList() {
+        std::vector<std::string> names;
+        expect("(");
+        do {
+            names.push_back(identifier());
+        } while (accept(","));
+        expect(")");
+        return names;
+    }
+
+    void constraintState() {
+        while (acceptWord("ENABLE") || acceptWord("DISABLE") || acceptWord("VALIDATE") || acceptWord("NOVALIDATE") ||
+               acceptWord("DEFERRABLE") || acceptWord("RELY")) {
+        }
+    }
+
+    TableConstraint tableConstraint() {
+        TableConstraint c;
+        if (acceptWord("CONSTRAINT")) c.name = identifier();
+        if (acceptWord("PRIMARY")) {
+            expectWord("KEY");
+            c.kind = "PRIMARY KEY";
+            c.columns = nameList();
+        } else if (acceptWord("UNIQUE")) {
+            c.kind = "UNIQUE";
+            c.columns = nameList();
+        } else if (acceptWord("CHECK")) {
+            c.kind = "CHECK";
+            expect("(");
+            c.check = parseExpr();
+            expect(")");
+        } else if (acceptWord("FOREIGN")) {
+            expectWord("KEY");
+            c.kind = "FOREIGN KEY";
+            c.columns = nameList();
+            expectWord("REFERENCES");
+            c.references = dottedName();
+            if (peek().is("(")) c.referencedColumns = nameList();
+            onDelete();
+        } else {
+            fail(902, "invalid datatype");
+        }
+        if (acceptWord("USING")) {
+            expectWord("INDEX");
+            skipStorage();
+        }
+        constraintState();
+        return c;
+    }
+
+    void onDelete() {
+        if (acceptWord("ON")) {
+            expectWord("DELETE");
+            if (!acceptWord("CASCADE")) {
+                expectWord("SET");
+                expectWord("NULL");
+            }
+        }
+    }
+
+    ColumnDef columnDef() {
+        ColumnDef c;
+        c.name = identifier();
+        if (peek().type != TokenType::Identifier) fail(902, "invalid datatype");
+        std::string type = advance().text;
+        if (type == "LONG" && acceptWord("RAW")) type = "LONG RAW";
+        else if (type == "DOUBLE" && acceptWord("PRECISION")) type = "DOUBLE PRECISION";
+        if (accept("(")) {
+            type += "(";
+            bool first = true;
+            do {
+                if (!first) type += ",";
+                first = false;
+                if (accept("*")) type += "38";
+                else if (peek().type == TokenType::Number) type += advance().text;
+                else fail(910, "specified length too long for its datatype");
+            } while (accept(","));
+            if (!acceptWord("CHAR")) acceptWord("BYTE");
+            expect(")");
+            type += ")";
+        }
+        c.type = type;
+        while (true) {
+            if (acceptWord("DEFAULT")) {
+                c.defaultValue = parseExpr();
+            } else if (acceptWord("CONSTRAINT")) {
+                identifier();
+            } else if (acceptWord("NOT")) {
+                expectWord("NULL");
+                c.notNull = true;
+            } else if (acceptWord("NULL")) {
+            } else if (acceptWord("PRIMARY")) {
+                expectWord("KEY");
+                c.primaryKey = true;
+            } else if (acceptWord("UNIQUE")) {
+                c.unique = true;
+            } else if (acceptWord("CHECK")) {
+                expect("(");
+                c.check = parseExpr();
+                expect(")");
+            } else if (acceptWord("REFERENCES")) {
+                c.references = dottedName();
+                if (peek().is("(")) c.referencedColumns = nameList();
+                onDelete();
+            } else if (peek().isWord("ENABLE") || peek().isWord("DISABLE")) {
+                constraintState();
+            } else {
+                break;
+            }
+        }
+        return c;
+    }
+
+    void parseDrop(Statement& stmt) {
+        advance();
+        stmt.kind = StmtKind::Drop;
+        if (acceptWord("TABLE")) stmt.objectType = "TABLE";
+        else if (acceptWord("VIEW")) stmt.objectType = "VIEW";
+        else if (acceptWord("INDEX")) stmt.objectType = "INDEX";
+        else fail(950, "invalid DROP option");
+        stmt.target = dottedName();
+        if (acceptWord("CASCADE")) expectWord("CONSTRAINTS");
+        acceptWord("PURGE");
+    }
+
+    // ---- queries ----
+
+    QueryPtr parseQuery() {
+        DepthGuard guard(*this);
+        if (peek().isWord("WITH")) fail(3001, "unimplemented feature: WITH clause");
+        auto q = std::make_unique<Query>();
+        q->members.push_back(parseMember());
+        while (true) {
+            std::string op;
+            if (acceptWord("UNION")) op = acceptWord("ALL") ? "UNION ALL" : "UNION";
+            else if (acceptWord("MINUS")) op = "MINUS";
+            else if (acceptWord("INTERSECT")) op = "INTERSECT";
+            else break;
+            q->setOps.push_back(op);
+            q->members.push_back(parseMember());
+        }
+        if (acceptWord("ORDER")) {
+            expectWord("BY");
+            do {
+                OrderItem item;
+                item.expr = parseExpr();
+                if (acceptWord("DESC")) item.descending = true;
+                else acceptWord("ASC");
+                if (acceptWord("NULLS")) {
+                    if (acceptWord("FIRST")) item.nulls = 1;
+                    else if (acceptWord("LAST")) item.nulls = 2;
+                    else fail(905, "missing keyword");
+                }
+                q->orderBy.push_back(std::move(item));
+            } while (accept(","));
+        }
+        sealQuery(*q);
+        return q;
+    }
+
+    Select parseMember() {
+        Select s;
+        if (accept("(")) {
+            s.nested = parseQuery();
+            expect(")");
+            return s;
+        }
+        if (!acceptWord("SELECT")) fail(928, "missing SELECT keyword");
+        if (acceptWord("DISTINCT") || acceptWord("UNIQUE")) s.distinct = true;
+        else acceptWord("ALL");
+        do {
+            s.items.push_back(selectItem());
+        } while (accept(","));
+        if (peek().isWord("INTO")) fail(905, "missing keyword");
+        expectWord("FROM");
+        do {
+            s.from.push_back(tableRef());
+        } while (accept(","));
+        if (peek().isWord("JOIN") || peek().isWord("LEFT") || peek().isWord("INNER") || peek().isWord("RIGHT") ||
+            peek().isWord("FULL") || peek().isWord("CROSS"))
+            fail(3001, "unimplemented feature: ANSI JOIN syntax");
+        if (acceptWord("WHERE")) s.where = parseExpr();
+        if (peek().isWord("CONNECT") || peek().isWord("START"))
+            fail(3001, "unimplemented feature: hierarchical queries");
+        if (acceptWord("GROUP")) {
+            expectWord("BY");
+            do {
+                s.groupBy.push_back(parseExpr());
+            } while (accept(","));
+        }
+        if (acceptWord("HAVING")) s.having = parseExpr();
+        return s;
+    }
+
+    SelectItem selectItem() {
+        SelectItem item;
+        const Token& t = peek();
+        if (t.is("*")) {
+            item.expr = node(ExprKind::Star, t.begin);
+            advance();
+            item.expr = finish(std::move(item.expr));
+            return item;
+        }
+        item.expr = parseExpr();
+        if (acceptWord("AS")) {
+            if (!isName(peek()) && peek().type != TokenType::Identifier) fail(923, "FROM keyword not found where expected");
+            item.quotedAlias = peek().type == TokenType::QuotedIdentifier;
+            item.alias = advance().text;
+        } else if (isName(peek())) {
+            item.quotedAlias = peek().type == TokenType::QuotedIdentifier;
+            item.alias = advance().text;
+        }
+        return item;
+    }
+
+    TableRef tableRef() {
+        TableRef ref;
+        if (accept("(")) {
+            ref.query = parseQuery();
+            expect(")");
+        } else {
+            ref.table = dottedName();
+        }
+        if (isName(peek())) ref.alias = advance().text;
+        return ref;
+    }
+
+    // ---- expressions ----
+
+    ExprPtr parseExpr() {
+        DepthGuard guard(*this);
+        auto left = parseAnd();
+        while (acceptWord("OR")) left = binary("OR", std::move(left), parseAnd());
+        return left;
+    }
+
+    ExprPtr parseAnd() {
+        auto left = parseNot();
+        while (acceptWord("AND")) left = binary("AND", std::move(left), parseNot());
+        return left;
+    }
+
+    ExprPtr parseNot() {
+        if (peek().isWord("NOT")) {
+            DepthGuard guard(*this);
+            auto e = node(ExprKind::Unary, advance().begin);
+            e->text = "NOT";
+            e->args.push_back(parseNot());
+            return finish(std::move(e));
+        }
+        return parseComparison();
+    }
+
+    ExprPtr parseComparison() {
+        if (peek().isWord("EXISTS")) {
+            auto e = node(ExprKind::Exists, advance().begin);
+            expect("(");
+            e->query = parseQuery();
+            expect(")");
+            return finish(std::move(e));
+        }
+        auto left = parseAdditive();
+        const Token& t = peek();
+        static const std::vector<std::string_view> ops = {"=", "<>", "!=", "^=", "<", "<=", ">", ">="};
+        for (auto op : ops) {
+            if (t.is(op)) {
+                advance();
+                if (peek().isWord("ANY") || peek().isWord("SOME") || peek().isWord("ALL"))
+                    fail(3001, "unimplemented feature: ANY/ALL comparisons");
+                std::string normal = op == "!=" || op == "^=" ? "<>" : std::string(op);
+                return binary(normal, std::move(left), parseAdditive());
+            }
+        }
+        if (acceptWord("IS")) {
+            auto e = node(ExprKind::IsNull, left->begin);
+            e->negated = acceptWord("NOT");
+            expectWord("NULL");
+            e->args.push_back(std::move(left));
+            return finish(std::move(e));
+        }
+        bool negated = false;
+        if (peek().isWord("NOT") && (peek(1).isWord("LIKE") || peek(1).isWord("BETWEEN") || peek(1).isWord("IN"))) {
+            advance();
+            negated = true;
+        }
+        if (acceptWord("LIKE")) {
+            auto e = node(ExprKind::Like, left->begin);
+            e->negated = negated;
+            e->args.push_back(std::move(left));
+            e->args.push_back(parseAdditive());
+            if (acceptWord("ESCAPE")) e->args.push_back(parseAdditive());
+            return finish(std::move(e));
+        }
+        if (acceptWord("BETWEEN")) {
+            auto e = node(ExprKind::Between, left->begin);
+            e->negated = negated;
+            e->args.push_back(std::move(left));
+            e->args.push_back(parseAdditive());
+            expectWord("AND");
+            e->args.push_back(parseAdditive());
+            return finish(std::move(e));
+        }
+        if (acceptWord("IN")) {
+            auto e = node(ExprKind::In, left->begin);
+            e->negated = negated;
+            e->args.push_back(std::move(left));
+            expect("(");
+            if (peek().isWord("SELECT") || (peek().is("(") && peek(1).isWord("SELECT"))) {
+                e->query = parseQuery();
+            } else {
+                do {
+                    e->args.push_back(parseExpr());
+                } while (accept(","));
+            }
+            expect(")");
+            return finish(std::move(e));
+        }
+        return left;
+    }
+
+    ExprPtr parseAdditive() {
+        auto left = parseMultiplicative();
+        while (peek().is("+") || peek().is("-") || peek().is("||")) {
+            std::string op = advance().text;
+            left = binary(op, std::move(left), parseMultiplicative());
+        }
+        return left;
+    }
+
+    ExprPtr parseMultiplicative() {
+        auto left = parseUnary();
+        while (peek().is("*") || peek().is("/")) {
+            std::string op = advance().text;
+            left = binary(op, std::move(left), parseUnary());
+        }
+        return left;
+    }
+
+    ExprPtr parseUnary() {
+        if (peek().is("-") || peek().is("+")) {
+            DepthGuard guard(*this);
+            auto e = node(ExprKind::Unary, peek().begin);
+            e->text = advance().text;
+            e->args.push_back(parseUnary());
+            return finish(std::move(e));
+        }
+        return parsePrimary();
+    }
+
+    ExprPtr parsePrimary() {
+        const Token& t = peek();
+        switch (t.type) {
+        case TokenType::Number: {
+            auto e = node(ExprKind::Number, t.begin);
+            e->text = advance().text;
+            return finish(std::move(e));
+        }
+        case TokenType::String: {
+            auto e = node(ExprKind::String, t.begin);
+            e->text = advance().text;
+            return finish(std::move(e));
+        }
+        case TokenType::Bind: {
+            auto e = node(ExprKind::Bind, t.begin);
+            e->text = advance().text;
+            return finish(std::move(e));
+        }
+        case TokenType::Symbol:
+            if (t.is("(")) {
+                std::size_t begin = advance().begin;
+                if (peek().isWord("SELECT") || (peek().is("(") && peek(1).isWord("SELECT"))) {
+                    auto e = node(ExprKind::Subquery, begin);
+                    e->query = parseQuery();
+                    expect(")");
+                    return finish(std::move(e));
+                }
+                auto inner = parseExpr();
+                expect(")");
+                return inner;
+            }
+            fail(936, "missing expression");
+        case TokenType::End: fail(936, "missing expression");
+        case TokenType::Identifier:
+            if (t.text == "NULL") {
+                auto e = node(ExprKind::Null, advance().begin);
+                return finish(std::move(e));
+            }
+            if (t.text == "CASE") return parseCase();
+            if (t.text == "DATE" && peek(1).type == TokenType::String) {
+                auto e = node(ExprKind::Date, advance().begin);
+                e->text = advance().text;
+                return finish(std::move(e));
+            }
+            if (t.text == "ROWNUM") {
+                auto e = node(ExprKind::Rownum, advance().begin);
+                return finish(std::move(e));
+            }
+            if (kReserved.count(t.text) && !(t.text == "LEFT" || t.text == "RIGHT") ) fail(936, "missing expression");
+            [[fallthrough]];
+        case TokenType::QuotedIdentifier: return parseNameExpr();
+        }
+        fail(936, "missing expression");
+    }
+
+    ExprPtr parseCase() {
+        auto e = node(ExprKind::Case, advance().begin);
+        if (!peek().isWord("WHEN")) {
+            e->hasOperand = true;
+            e->args.push_back(parseExpr());
+        }
+        if (!peek().isWord("WHEN")) fail(905, "missing keyword");
+        while (acceptWord("WHEN")) {
+            e->args.push_back(parseExpr());
+            expectWord("THEN");
+            e->args.push_back(parseExpr());
+        }
+        if (acceptWord("ELSE")) {
+            e->hasElse = true;
+            e->args.push_back(parseExpr());
+        }
+        expectWord("END");
+        return finish(std::move(e));
+    }
+
+    ExprPtr parseNameExpr() {
+        std::size_t begin = peek().begin;
+        Name name;
+        name.parts.push_back(advance().text);
+        while (peek().is(".")) {
+            if (peek(1).is("*")) {
+                advance();
+                advance();
+                auto e = node(ExprKind::Star, begin);
+                e->name = std::move(name);
+                return finish(std::move(e));
+            }
+            if (peek(1).type != TokenType::Identifier && peek(1).type != TokenType::QuotedIdentifier)
+                fail(904, "invalid identifier");
+            if (name.parts.size() >= 3) fail(904, "invalid identifier");
+            advance();
+            name.parts.push_back(advance().text);
+        }
+        if (peek().is("(")) return parseCall(std::move(name), begin);
+        auto e = node(ExprKind::Column, begin);
+        e->name = std::move(name);
+        if (accept("(+)")) e->outer = true;
+        return finish(std::move(e));
+    }
+
+    ExprPtr parseCall(Name name, std::size_t begin) {
+        auto e = node(ExprKind::Function, begin);
+        e->name = std::move(name);
+        e->parens = true;
+        expect("(");
+        std::string single = e->name.parts.size() == 1 ? e->name.parts[0] : "";
+        if (single == "TRIM") {
+            if (acceptWord("LEADING")) e->text = "LEADING";
+            else if (acceptWord("TRAILING")) e->text = "TRAILING";
+            else if (acceptWord("BOTH")) e->text = "BOTH";
+            if (acceptWord("FROM")) {
+                e->args.push_back(parseExpr());
+            } else {
+                auto first = parseExpr();
+                if (acceptWord("FROM")) {
+                    e->args.push_back(parseExpr());
+                    e->args.push_back(std::move(first));
+                    if (e->text.empty()) e->text = "BOTH";
+                } else {
+                    if (!e->text.empty()) fail(905, "missing keyword");
+                    e->args.push_back(std::move(first));
+                }
+            }
+            expect(")");
+            return finish(std::move(e));
+        }
+        if (single == "CAST") {
+            e->args.push_back(parseExpr());
+            expectWord("AS");
+            if (peek().type != TokenType::Identifier) fail(902, "invalid datatype");
+            e->text = advance().text;
+            if (accept("(")) {
+                while (!peek().is(")") && peek().type != TokenType::End) advance();
+                expect(")");
+            }
+            expect(")");
+            return finish(std::move(e));
+        }
+        if (peek().is("*")) {
+            advance();
+            e->star = true;
+            expect(")");
+            return finish(std::move(e));
+        }
+        if (acceptWord("DISTINCT") || acceptWord("UNIQUE")) e->distinct = true;
+        else acceptWord("ALL");
+        if (!peek().is(")")) {
+            do {
+                e->args.push_back(parseExpr());
+            } while (accept(","));
+        }
+        expect(")");
+        return finish(std::move(e));
+    }
+};
+
+} // namespace
+
+StatementPtr parseStatement(std::string_view sql) {
+    Parser parser(sql);
+    return parser.statement();
+}
+
+} // namespace db::oracle

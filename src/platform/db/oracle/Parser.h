@@ -1,0 +1,18 @@
+// Recursive-descent parser for the Oracle statements the system writes.
+// Nesting is bounded, so no input can exhaust the stack.
+#pragma once
+
+#include "Ast.h"
+
+#include <string_view>
+
+namespace db::oracle {
+
+// Deepest expression or query nesting accepted (ORA-03001 beyond).
+inline constexpr int kMaxNesting = 200;
+
+// Throws TranslateError (ORA-00933, ORA-00936, ORA-00907, ...) naming the
+// token and position where the statement broke.
+StatementPtr parseStatement(std::string_view sql);
+
+} // namespace db::oracle

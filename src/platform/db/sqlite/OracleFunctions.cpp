@@ -1,0 +1,675 @@
+// The SQL functions behind translated Oracle statements. Each follows the
+// Oracle function of the same name: '' is NULL, text that is no number is
+// ORA-01722, dates are day counts. Errors carry the full "ORA-nnnnn: text".
+#include "sqlite/OracleFunctions.h"
+
+#include "db/DatabaseError.h"
+#include "oracle/OracleDates.h"
+#include "oracle/OracleText.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace db::sqlite {
+
+namespace {
+
+using oracle::OracleError;
+
+std::optional<std::string> textArg(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_INTEGER: return oracle::integerToText(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return oracle::numberToText(sqlite3_value_double(v));
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        int n = sqlite3_value_bytes(v);
+        if (!p || n == 0) return std::nullopt;
+        return std::string(p, static_cast<std::size_t>(n));
+    }
+    }
+}
+
+std::optional<double> numberArg(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    default: {
+        auto text = textArg(v);
+        if (!text) return std::nullopt;
+        double d = 0;
+        if (!oracle::parseNumber(*text, d)) throw OracleError(1722, "invalid number");
+        return d;
+    }
+    }
+}
+
+// Decimal rounding as Oracle's NUMBER does it: first drop the binary noise
+// beyond 15 significant digits (2.675 * 100 is 267.4999...).
+double decimalClean(double v) {
+    if (!std::isfinite(v)) return v;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return std::strtod(buf, nullptr);
+}
+
+void resultNumber(sqlite3_context* ctx, double v) {
+    if (std::isnan(v)) {
+        sqlite3_result_null(ctx);
+    } else if (v == std::floor(v) && std::fabs(v) < 9007199254740992.0) {
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v));
+    } else {
+        sqlite3_result_double(ctx, v);
+    }
+}
+
+void resultText(sqlite3_context* ctx, const std::string& s) {
+    if (s.empty()) sqlite3_result_null(ctx);
+    else sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+FunctionHost& hostOf(sqlite3_context* ctx) { return *static_cast<FunctionHost*>(sqlite3_user_data(ctx)); }
+
+template <typename Body> void guarded(sqlite3_context* ctx, Body body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+bool anyNull(int argc, sqlite3_value** argv) {
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
+    return false;
+}
+
+// ---- session values ----
+
+void oraSysdate(sqlite3_context* ctx, int, sqlite3_value**) {
+    guarded(ctx, [&] { sqlite3_result_double(ctx, hostOf(ctx).now()); });
+}
+
+void oraUser(sqlite3_context* ctx, int, sqlite3_value**) {
+    guarded(ctx, [&] { resultText(ctx, hostOf(ctx).user().toStdString()); });
+}
+
+void oraCall(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        if (argc < 1) throw OracleError(6550, "missing routine name");
+        auto name = textArg(argv[0]);
+        if (!name) throw OracleError(6550, "missing routine name");
+        std::vector<Value> args;
+        for (int i = 1; i < argc; ++i) {
+            sqlite3_value* v = argv[i];
+            switch (sqlite3_value_type(v)) {
+            case SQLITE_NULL: args.emplace_back(); break;
+            case SQLITE_INTEGER: args.push_back(Value::integer(sqlite3_value_int64(v))); break;
+            case SQLITE_FLOAT: args.push_back(Value::fromDouble(sqlite3_value_double(v))); break;
+            case SQLITE_BLOB:
+                args.push_back(Value::blob(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)),
+                                                      sqlite3_value_bytes(v))));
+                break;
+            default:
+                args.push_back(Value::text(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                                             sqlite3_value_bytes(v))));
+            }
+        }
+        Value r = hostOf(ctx).callRoutine(QString::fromStdString(*name), args);
+        switch (r.type()) {
+        case FieldType::Unknown: sqlite3_result_null(ctx); break;
+        case FieldType::Integer: sqlite3_result_int64(ctx, r.asInteger()); break;
+        case FieldType::Float: sqlite3_result_double(ctx, r.asFloat()); break;
+        case FieldType::DateTime: sqlite3_result_double(ctx, r.asDateTime()); break;
+        case FieldType::Text: resultText(ctx, r.asString().toStdString()); break;
+        case FieldType::Blob: {
+            QByteArray b = r.asBlob();
+            sqlite3_result_blob(ctx, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    });
+}
+
+// ---- text ----
+
+void oraConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        std::string out;
+        for (int i = 0; i < argc; ++i)
+            if (auto t = textArg(argv[i])) out += *t;
+        resultText(ctx, out);
+    });
+}
+
+void oraSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto s = textArg(argv[0]);
+        auto p = numberArg(argv[1]);
+        std::optional<double> l;
+        if (argc > 2) {
+            l = numberArg(argv[2]);
+            if (!l) return sqlite3_result_null(ctx);
+        }
+        if (!s || !p) return sqlite3_result_null(ctx);
+        auto chars = oracle::decodeUtf8(*s);
+        auto n = static_cast<double>(chars.size());
+        double pos = std::trunc(*p);
+        double start = pos > 0 ? pos - 1 : pos == 0 ? 0 : n + pos;
+        if (start < 0 || start >= n) return sqlite3_result_null(ctx);
+        double count = n - start;
+        if (l) {
+            double len = std::trunc(*l);
+            if (len < 1) return sqlite3_result_null(ctx);
+            count = std::min(count, len);
+        }
+        auto b = static_cast<std::size_t>(start), c = static_cast<std::size_t>(count);
+        resultText(ctx, oracle::encodeUtf8(std::u32string_view(chars.data() + b, c)));
+    });
+}
+
+void oraInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+        auto s = textArg(argv[0]);
+        auto sub = textArg(argv[1]);
+        double pos = argc > 2 ? std::trunc(*numberArg(argv[2])) : 1;
+        double occurrence = argc > 3 ? std::trunc(*numberArg(argv[3])) : 1;
+        if (!s || !sub) return sqlite3_result_null(ctx);
+        if (occurrence < 1) throw OracleError(1428, "argument '" + oracle::numberToText(occurrence) + "' is out of range");
+        if (pos == 0) return sqlite3_result_int(ctx, 0);
+        auto hay = oracle::decodeUtf8(*s), needle = oracle::decodeUtf8(*sub);
+        auto n = static_cast<long long>(hay.size()), m = static_cast<long long>(needle.size());
+        auto matchesAt = [&](long long i) {
+            if (i < 0 || i + m > n) return false;
+            for (long long k = 0; k < m; ++k)
+                if (hay[static_cast<std::size_t>(i + k)] != needle[static_cast<std::size_t>(k)]) return false;
+            return true;
+        };
+        long long found = 0;
+        if (pos > 0) {
+            for (long long i = static_cast<long long>(pos) - 1; i + m <= n; ++i)
+                if (matchesAt(i) && ++found == occurrence) return sqlite3_result_int64(ctx, i + 1);
+        } else {
+            for (long long i = n + static_cast<long long>(pos); i >= 0; --i)
+                if (matchesAt(i) && ++found == occurrence) return sqlite3_result_int64(ctx, i + 1);
+        }
+        sqlite3_result_int(ctx, 0);
+    });
+}
+
+void oraLength(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto s = textArg(argv[0]);
+        if (!s) return sqlite3_result_null(ctx);
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(oracle::utf8Length(*s)));
+    });
+}
+
+std::u32string trimmed(const std::vector<char32_t>& chars, const std::vector<char32_t>& set, bool left, bool right) {
+    auto inSet = [&](char32_t c) { return std::find(set.begin(), set.end(), c) != set.end(); };
+    std::size_t b = 0, e = chars.size();
+    if (left)
+        while (b < e && inSet(chars[b])) ++b;
+    if (right)
+        while (e > b && inSet(chars[e - 1])) --e;
+    return std::u32string(chars.begin() + static_cast<std::ptrdiff_t>(b), chars.begin() + static_cast<std::ptrdiff_t>(e));
+}
+
+void oraTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto s = textArg(argv[0]);
+        std::vector<char32_t> set = {U' '};
+        bool left = true, right = true;
+        if (argc > 2) {
+            auto mode = textArg(argv[1]);
+            auto chars = textArg(argv[2]);
+            if (!chars) return sqlite3_result_null(ctx);
+            set = oracle::decodeUtf8(*chars);
+            if (set.size() != 1) throw OracleError(30001, "trim set should have only one character");
+            left = mode && *mode != "TRAILING";
+            right = mode && *mode != "LEADING";
+        }
+        if (!s) return sqlite3_result_null(ctx);
+        resultText(ctx, oracle::encodeUtf8(trimmed(oracle::decodeUtf8(*s), set, left, right)));
+    });
+}
+
+void sideTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
+    guarded(ctx, [&] {
+        auto s = textArg(argv[0]);
+        std::vector<char32_t> set = {U' '};
+        if (argc > 1) {
+            auto chars = textArg(argv[1]);
+            if (!chars) return sqlite3_result_null(ctx);
+            set = oracle::decodeUtf8(*chars);
+        }
+        if (!s) return sqlite3_result_null(ctx);
+        resultText(ctx, oracle::encodeUtf8(trimmed(oracle::decodeUtf8(*s), set, left, !left)));
+    });
+}
+void oraLtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { sideTrim(ctx, argc, argv, true); }
+void oraRtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { sideTrim(ctx, argc, argv, false); }
+
+void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
+    guarded(ctx, [&] {
+        if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+        auto s = textArg(argv[0]);
+        double width = std::trunc(*numberArg(argv[1]));
+        auto padText = argc > 2 ? textArg(argv[2]) : std::optional<std::string>(" ");
+        if (!s || !padText || width < 1) return sqlite3_result_null(ctx);
+        if (width > 1e6) throw OracleError(1489, "result of string concatenation is too long");
+        auto chars = oracle::decodeUtf8(*s);
+        auto fill = oracle::decodeUtf8(*padText);
+        auto w = static_cast<std::size_t>(width);
+        std::u32string out;
+        if (chars.size() >= w) {
+            out.assign(chars.begin(), chars.begin() + static_cast<std::ptrdiff_t>(w));
+        } else {
+            std::u32string filler;
+            for (std::size_t i = 0; filler.size() < w - chars.size(); ++i) filler += fill[i % fill.size()];
+            std::u32string body(chars.begin(), chars.end());
+            out = left ? filler + body : body + filler;
+        }
+        resultText(ctx, oracle::encodeUtf8(out));
+    });
+}
+void oraLpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { pad(ctx, argc, argv, true); }
+void oraRpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { pad(ctx, argc, argv, false); }
+
+void oraReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto s = textArg(argv[0]);
+        auto from = textArg(argv[1]);
+        auto to = argc > 2 ? textArg(argv[2]) : std::nullopt;
+        if (!s) return sqlite3_result_null(ctx);
+        if (!from) return resultText(ctx, *s);
+        std::string out;
+        std::size_t i = 0;
+        while (true) {
+            auto at = s->find(*from, i);
+            if (at == std::string::npos) break;
+            out.append(*s, i, at - i);
+            if (to) out += *to;
+            i = at + from->size();
+        }
+        out.append(*s, i, std::string::npos);
+        resultText(ctx, out);
+    });
+}
+
+template <std::string (*Map)(std::string_view)> void caseFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto s = textArg(argv[0]);
+        if (!s) return sqlite3_result_null(ctx);
+        resultText(ctx, Map(*s));
+    });
+}
+
+void oraChr(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto n = numberArg(argv[0]);
+        if (!n) return sqlite3_result_null(ctx);
+        double c = std::trunc(*n);
+        if (c < 0 || c > 0x10FFFF) throw OracleError(1428, "argument '" + oracle::numberToText(c) + "' is out of range");
+        std::string out;
+        oracle::appendUtf8(out, static_cast<char32_t>(c));
+        if (c == 0) out = std::string(1, '\0');
+        sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+    });
+}
+
+void oraAscii(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto s = textArg(argv[0]);
+        if (!s) return sqlite3_result_null(ctx);
+        sqlite3_result_int64(ctx, oracle::decodeUtf8(*s).front());
+    });
+}
+
+// ---- numbers ----
+
+void oraNum(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        int type = sqlite3_value_type(argv[0]);
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_result_value(ctx, argv[0]);
+        if (type == SQLITE_BLOB) throw OracleError(932, "inconsistent datatypes: expected NUMBER got BLOB");
+        auto n = numberArg(argv[0]);
+        if (!n) return sqlite3_result_null(ctx);
+        resultNumber(ctx, *n);
+    });
+}
+
+void oraToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto s = textArg(argv[0]);
+        if (!s) return sqlite3_result_null(ctx);
+        if (argc > 1) {
+            // A mask with group separators allows them in the text.
+            auto mask = textArg(argv[1]);
+            if (mask && (mask->find(',') != std::string::npos || mask->find('G') != std::string::npos)) {
+                std::string plain;
+                for (char c : *s)
+                    if (c != ',') plain += c;
+                *s = plain;
+            }
+        }
+        double d = 0;
+        if (!oracle::parseNumber(*s, d)) throw OracleError(1722, "invalid number");
+        resultNumber(ctx, d);
+    });
+}
+
+void oraDiv(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto a = numberArg(argv[0]);
+        auto b = numberArg(argv[1]);
+        if (!a || !b) return sqlite3_result_null(ctx);
+        if (*b == 0) throw OracleError(1476, "divisor is equal to zero");
+        resultNumber(ctx, *a / *b);
+    });
+}
+
+double scaleOf(int argc, sqlite3_value** argv, bool& isNull) {
+    isNull = false;
+    if (argc < 2) return 0;
+    auto n = numberArg(argv[1]);
+    if (!n) {
+        isNull = true;
+        return 0;
+    }
+    return std::trunc(*n);
+}
+
+void oraTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto x = numberArg(argv[0]);
+        bool nullScale = false;
+        double places = scaleOf(argc, argv, nullScale);
+        if (!x || nullScale) return sqlite3_result_null(ctx);
+        double p = std::pow(10.0, std::clamp(places, -300.0, 300.0));
+        resultNumber(ctx, std::trunc(decimalClean(*x * p)) / p);
+    });
+}
+
+void oraRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto x = numberArg(argv[0]);
+        bool nullScale = false;
+        double places = scaleOf(argc, argv, nullScale);
+        if (!x || nullScale) return sqlite3_result_null(ctx);
+        double p = std::pow(10.0, std::clamp(places, -300.0, 300.0));
+        resultNumber(ctx, std::round(decimalClean(*x * p)) / p);
+    });
+}
+
+template <double (*Op)(double)> void unaryMath(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto x = numberArg(argv[0]);
+        if (!x) return sqlite3_result_null(ctx);
+        resultNumber(ctx, Op(*x));
+    });
+}
+double ceilOf(double x) { return std::ceil(decimalClean(x)); }
+double floorOf(double x) { return std::floor(decimalClean(x)); }
+double signOf(double x) { return x > 0 ? 1 : x < 0 ? -1 : 0; }
+double sqrtOf(double x) {
+    if (x < 0) throw OracleError(1428, "argument '" + oracle::numberToText(x) + "' is out of range");
+    return std::sqrt(x);
+}
+
+void oraMod(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+            sqlite3_int64 a = sqlite3_value_int64(argv[0]), b = sqlite3_value_int64(argv[1]);
+            if (b == 0 || b == -1) return sqlite3_result_int64(ctx, b == 0 ? a : 0);
+            return sqlite3_result_int64(ctx, a % b);
+        }
+        auto a = numberArg(argv[0]);
+        auto b = numberArg(argv[1]);
+        if (!a || !b) return sqlite3_result_null(ctx);
+        if (*b == 0) return resultNumber(ctx, *a);
+        resultNumber(ctx, decimalClean(std::fmod(*a, *b)));
+    });
+}
+
+void oraPower(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto a = numberArg(argv[0]);
+        auto b = numberArg(argv[1]);
+        if (!a || !b) return sqlite3_result_null(ctx);
+        if (*a < 0 && *b != std::floor(*b))
+            throw OracleError(1428, "argument '" + oracle::numberToText(*a) + "' is out of range");
+        resultNumber(ctx, std::pow(*a, *b));
+    });
+}
+
+// ---- dates ----
+
+std::optional<double> dateArg(sqlite3_value* v, double now) {
+    int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) return std::nullopt;
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_value_double(v);
+    auto text = textArg(v);
+    if (!text) return std::nullopt;
+    return oracle::parseDate(*text, oracle::kDefaultDateFormat, now);
+}
+
+std::string formatArg(int argc, sqlite3_value** argv, int index, bool& isNull) {
+    isNull = false;
+    if (argc <= index) return std::string(oracle::kDefaultDateFormat);
+    auto f = textArg(argv[index]);
+    if (!f) isNull = true;
+    return f ? *f : std::string();
+}
+
+void oraToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        int type = sqlite3_value_type(argv[0]);
+        if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
+        bool nullFormat = false;
+        std::string format = formatArg(argc, argv, 1, nullFormat);
+        if (nullFormat) return sqlite3_result_null(ctx);
+        // A value that already is a date passes unchanged.
+        if ((type == SQLITE_INTEGER || type == SQLITE_FLOAT) && argc < 2)
+            return sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
+        auto text = textArg(argv[0]);
+        if (!text) return sqlite3_result_null(ctx);
+        sqlite3_result_double(ctx, oracle::parseDate(*text, format, hostOf(ctx).now()));
+    });
+}
+
+void oraToCharDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto d = dateArg(argv[0], hostOf(ctx).now());
+        bool nullFormat = false;
+        std::string format = formatArg(argc, argv, 1, nullFormat);
+        if (!d || nullFormat) return sqlite3_result_null(ctx);
+        resultText(ctx, oracle::formatDate(*d, format));
+    });
+}
+
+void oraToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        int type = sqlite3_value_type(argv[0]);
+        if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
+        if (argc < 2) return resultText(ctx, textArg(argv[0]).value_or(""));
+        auto mask = textArg(argv[1]);
+        auto n = numberArg(argv[0]);
+        if (!mask || !n) return sqlite3_result_null(ctx);
+        resultText(ctx, oracle::formatNumber(*n, *mask));
+    });
+}
+
+template <double (*Op)(double, std::string_view)> void dateWithFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto d = dateArg(argv[0], hostOf(ctx).now());
+        std::string format = "DD";
+        if (argc > 1) {
+            auto f = textArg(argv[1]);
+            if (!f) return sqlite3_result_null(ctx);
+            format = *f;
+        }
+        if (!d) return sqlite3_result_null(ctx);
+        sqlite3_result_double(ctx, Op(*d, format));
+    });
+}
+
+void oraAddMonths(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto d = dateArg(argv[0], hostOf(ctx).now());
+        auto n = numberArg(argv[1]);
+        if (!d || !n) return sqlite3_result_null(ctx);
+        sqlite3_result_double(ctx, oracle::addMonths(*d, *n));
+    });
+}
+
+void oraLastDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto d = dateArg(argv[0], hostOf(ctx).now());
+        if (!d) return sqlite3_result_null(ctx);
+        sqlite3_result_double(ctx, oracle::lastDay(*d));
+    });
+}
+
+void oraMonthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto a = dateArg(argv[0], hostOf(ctx).now());
+        auto b = dateArg(argv[1], hostOf(ctx).now());
+        if (!a || !b) return sqlite3_result_null(ctx);
+        resultNumber(ctx, oracle::monthsBetween(*a, *b));
+    });
+}
+
+// ---- LIKE ----
+
+// Oracle's LIKE is case-sensitive and counts characters, not bytes.
+struct PatternItem {
+    enum { Char, One, Any } kind;
+    char32_t c;
+};
+
+void like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto pattern = textArg(argv[0]);
+        auto text = textArg(argv[1]);
+        std::optional<char32_t> escape;
+        if (argc > 2) {
+            auto e = textArg(argv[2]);
+            if (!e) return sqlite3_result_null(ctx);
+            auto chars = oracle::decodeUtf8(*e);
+            if (chars.size() != 1) throw OracleError(1425, "escape character must be character string of length 1");
+            escape = chars[0];
+        }
+        if (!pattern || !text) return sqlite3_result_null(ctx);
+        std::vector<PatternItem> items;
+        auto p = oracle::decodeUtf8(*pattern);
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            if (escape && p[i] == *escape) {
+                if (i + 1 >= p.size() || (p[i + 1] != U'%' && p[i + 1] != U'_' && p[i + 1] != *escape))
+                    throw OracleError(1424, "missing or illegal character following the escape character");
+                items.push_back({PatternItem::Char, p[++i]});
+            } else if (p[i] == U'%') {
+                items.push_back({PatternItem::Any, 0});
+            } else if (p[i] == U'_') {
+                items.push_back({PatternItem::One, 0});
+            } else {
+                items.push_back({PatternItem::Char, p[i]});
+            }
+        }
+        auto s = oracle::decodeUtf8(*text);
+        std::size_t si = 0, pi = 0, starP = std::string::npos, starS = 0;
+        while (si < s.size()) {
+            if (pi < items.size() && items[pi].kind == PatternItem::Any) {
+                starP = pi++;
+                starS = si;
+            } else if (pi < items.size() && (items[pi].kind == PatternItem::One || items[pi].c == s[si])) {
+                ++pi;
+                ++si;
+            } else if (starP != std::string::npos) {
+                pi = starP + 1;
+                si = ++starS;
+            } else {
+                return sqlite3_result_int(ctx, 0);
+            }
+        }
+        while (pi < items.size() && items[pi].kind == PatternItem::Any) ++pi;
+        sqlite3_result_int(ctx, pi == items.size() ? 1 : 0);
+    });
+}
+
+using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+void add(sqlite3* db, const char* name, int args, Fn fn, FunctionHost& host, bool deterministic = true) {
+    int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
+    int rc = sqlite3_create_function_v2(db, name, args, flags, &host, fn, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw DatabaseError(0, QStringLiteral("cannot register SQL function %1: %2").arg(QString::fromUtf8(name),
+                                                                                         QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
+} // namespace
+
+void registerOracleFunctions(sqlite3* db, FunctionHost& host) {
+    // A double-quoted name is always a name: an unknown column must fail,
+    // not turn into a string literal.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+
+    add(db, "ora_sysdate", 0, oraSysdate, host, false);
+    add(db, "ora_user", 0, oraUser, host, false);
+    add(db, "ora_call", -1, oraCall, host, false);
+    add(db, "ora_concat", -1, oraConcat, host);
+    add(db, "ora_num", 1, oraNum, host);
+    add(db, "ora_div", 2, oraDiv, host);
+    for (int n : {2, 3}) add(db, "ora_substr", n, oraSubstr, host);
+    for (int n : {2, 3, 4}) add(db, "ora_instr", n, oraInstr, host);
+    add(db, "ora_length", 1, oraLength, host);
+    for (int n : {1, 3}) add(db, "ora_trim", n, oraTrim, host);
+    for (int n : {1, 2}) {
+        add(db, "ora_ltrim", n, oraLtrim, host);
+        add(db, "ora_rtrim", n, oraRtrim, host);
+    }
+    for (int n : {2, 3}) {
+        add(db, "ora_lpad", n, oraLpad, host);
+        add(db, "ora_rpad", n, oraRpad, host);
+        add(db, "ora_replace", n, oraReplace, host);
+    }
+    add(db, "ora_upper", 1, caseFunction<oracle::toUpper>, host);
+    add(db, "ora_lower", 1, caseFunction<oracle::toLower>, host);
+    add(db, "ora_initcap", 1, caseFunction<oracle::initCap>, host);
+    add(db, "ora_chr", 1, oraChr, host);
+    add(db, "ora_ascii", 1, oraAscii, host);
+    for (int n : {1, 2}) {
+        add(db, "ora_to_number", n, oraToNumber, host);
+        add(db, "ora_trunc", n, oraTrunc, host);
+        add(db, "ora_round", n, oraRound, host);
+        // Dates: the session clock supplies missing year and month.
+        add(db, "ora_to_date", n, oraToDate, host, false);
+        add(db, "ora_to_char", n, oraToChar, host);
+        add(db, "ora_to_char_date", n, oraToCharDate, host, false);
+        add(db, "ora_trunc_date", n, dateWithFormat<oracle::truncDate>, host, false);
+        add(db, "ora_round_date", n, dateWithFormat<oracle::roundDate>, host, false);
+    }
+    add(db, "ora_ceil", 1, unaryMath<ceilOf>, host);
+    add(db, "ora_floor", 1, unaryMath<floorOf>, host);
+    add(db, "ora_sign", 1, unaryMath<signOf>, host);
+    add(db, "ora_sqrt", 1, unaryMath<sqrtOf>, host);
+    add(db, "ora_mod", 2, oraMod, host);
+    add(db, "ora_power", 2, oraPower, host);
+    add(db, "ora_add_months", 2, oraAddMonths, host, false);
+    add(db, "ora_last_day", 1, oraLastDay, host, false);
+    add(db, "ora_months_between", 2, oraMonthsBetween, host, false);
+    // LIKE is case-sensitive, as in Oracle.
+    add(db, "like", 2, like, host);
+    add(db, "like", 3, like, host);
+}
+
+} // namespace db::sqlite
