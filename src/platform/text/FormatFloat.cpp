@@ -250,7 +250,9 @@ QString formatFloat(const QString& mask, double value, const FormatSettings& fs)
     Decimal d = detail::toDecimal(value);
     const Layout l = analyse(sections[index]);
     if (!l.scientific) detail::roundDigits(d, d.exponent + l.decPlaces);
-    if (d.isZero() && usable(2)) index = 2;
+    // a value that rounds to zero is written as zero: zero section, else the
+    // positive one, never with a sign
+    if (d.isZero()) index = usable(2) ? 2 : 0;
     // the negative section carries its own sign; a value rounded to zero has none
     const bool minus = value < 0 && index == 0 && !d.isZero();
     return formatSection(sections[index], d, minus, fs);

@@ -127,7 +127,8 @@ void TextPrinter::entrega() {
     if (somenteMemoria_) return;
     if (previewAoFechar_) {
         if (!ui::isBatch()) {
-            PreviewWindow preview(documento_);
+            // the host window owning the printer is the preview's parent
+            PreviewWindow preview(documento_, qobject_cast<QWidget*>(parent()));
             preview.exec();
             return;
         }

@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(SectionsLiteralsExponents, MaskTable, ::testing::Values
     MaskCase{"#,##0.00;(#,##0.00);zero", 0.001, "zero"},
     MaskCase{"#,##0.00;(#,##0.00);zero", 5, "5,00"},
     MaskCase{"#0;;Z", -5, "-5"},                             // empty negative section: the positive one
+    MaskCase{"0.00;(0.00)", -0.001, "0,00"},                 // rounds to zero: written as zero
     MaskCase{"'R$ '#,##0.00", 1234.5, "R$ 1.234,50"},
     MaskCase{"0.00 \"kg\"", 1.5, "1,50 kg"},
     MaskCase{"'a;b'0", 7, "a;b7"},
