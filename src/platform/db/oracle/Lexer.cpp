@@ -45,7 +45,12 @@ std::vector<Token> tokenize(std::string_view sql) {
             return tokens;
         }
         const auto c = static_cast<unsigned char>(sql[i]);
-        if (isIdentStart(c)) {
+        if ((c == 'N' || c == 'n') && i + 1 < n && sql[i + 1] == '\'') {
+            ++i; // N'text': national text is text here
+            t.begin = i;
+        }
+        const auto first = static_cast<unsigned char>(sql[i]);
+        if (first != '\'' && isIdentStart(first)) {
             std::size_t j = i;
             while (j < n && isIdentPart(static_cast<unsigned char>(sql[j]))) ++j;
             t.type = TokenType::Identifier;
@@ -58,8 +63,8 @@ std::vector<Token> tokenize(std::string_view sql) {
             t.type = TokenType::QuotedIdentifier;
             t.text = std::string(sql.substr(i + 1, end - i - 1));
             i = end + 1;
-        } else if (c == '\'' || ((c == 'N' || c == 'n') && i + 1 < n && sql[i + 1] == '\'')) {
-            std::size_t j = c == '\'' ? i + 1 : i + 2;
+        } else if (first == '\'') {
+            std::size_t j = i + 1;
             std::string value;
             while (true) {
                 if (j >= n) fail(1756, "quoted string not properly terminated", i);

@@ -276,7 +276,8 @@ public:
                 s.catSchema = "temp";
                 s.catTable = viewName;
                 names = std::move(viewColumns);
-                s.sql = "temp." + quote(viewName);
+                // Named by its own name, as the statement knows it.
+                s.sql = "temp." + quote(viewName) + (alias.empty() ? " AS " + quote(s.table) : "");
             }
         }
         if (s.sql.empty()) s.sql = s.schema.empty() ? quote(s.table) : quote(s.schema) + "." + quote(s.table);
@@ -374,7 +375,7 @@ private:
                                                : (src.schema == parts[0] && src.table == parts[1] && src.alias == src.table);
                 if (!match) continue;
                 const std::string& n = parts.back();
-                std::string qualifier = quote(src.catSchema == "temp" && parts.size() == 3 ? src.catTable : src.alias);
+                std::string qualifier = quote(src.alias);
                 if (parts.size() == 3 && src.catSchema != "temp") qualifier = quote(parts[0]) + "." + quote(parts[1]);
                 if (n == "ROWID") return {qualifier + ".rowid", Kind::Unknown};
                 if (src.known && !sourceHas(src, n)) invalidIdentifier(e.name);
@@ -759,6 +760,8 @@ private:
         for (std::size_t i = 0; i < joins.size(); ++i)
             if (!joins[i].optional) order.push_back(static_cast<int>(i));
         if (order.empty() && !joins.empty()) {
+            for (const auto& j : joins)
+                if (!j.dependencies.empty()) fail(1416, "two tables cannot be outer-joined to each other");
             // Nothing drives the join: the first table is read in full.
             joins[0].optional = false;
             for (const Expr* c : joins[0].conditions) filters.push_back(c);

@@ -62,7 +62,7 @@ TEST_P(SyntaxErrors, NameTheCodeAndThePlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, SyntaxErrors, ::testing::Values(
-    ErrorCase{"select 1 from dual dual2 extra", 933, "\"extra\" (position 27)"},
+    ErrorCase{"select 1 from dual dual2 extra", 933, "\"extra\" (position 26)"},
     ErrorCase{"select from dual", 936, "\"from\""},
     ErrorCase{"select (1 + 2 from dual", 907, "missing right parenthesis"},
     ErrorCase{"select 1 + from dual", 936, "missing expression"},

@@ -63,8 +63,12 @@ TEST_F(Clients, OuterJoinChainAndAntiJoin) {
     EXPECT_EQ(anti.rows, (Rows{{"3"}}));
     auto twoConditions = db.run("select c.codigo_cliente, t.descricao from zanto_fin.cliente c, zanto_fin.tipo_cliente t"
                                 " where c.sequencial_tipo_cliente = t.sequencial_tipo_cliente(+)"
-                                " and c.codigo_cliente = t.codigo_tipo_cliente(+) order by 1");
+                                " and c.codigo_cliente * 2 = t.codigo_tipo_cliente(+) order by 1");
     EXPECT_EQ(twoConditions.rows, (Rows{{"1", "<null>"}, {"2", "<null>"}, {"3", "<null>"}}));
+    auto bothMatch = db.run("select c.codigo_cliente, t.descricao from zanto_fin.cliente c, zanto_fin.tipo_cliente t"
+                            " where c.sequencial_tipo_cliente = t.sequencial_tipo_cliente(+)"
+                            " and c.codigo_cliente = t.codigo_tipo_cliente(+) order by 1");
+    EXPECT_EQ(bothMatch.rows, (Rows{{"1", "Varejo"}, {"2", "Atacado"}, {"3", "<null>"}}));
 }
 
 TEST_F(Clients, OuterJoinMisuseIsRefused) {
