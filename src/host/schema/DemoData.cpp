@@ -575,7 +575,7 @@ private:
                           {"USERNAME", "NOME", "ATIVO", "ACESSA_TODAS_EMPRESAS", "CODIGO_EMPRESA_PADRAO", "IDIOMA", "EMAIL"});
         RowWriter usuarioEmpresa(session_, QStringLiteral("ZANTO.USUARIO_EMPRESA"), {"USERNAME", "CODIGO_EMPRESA"});
         RowWriter funcionario(session_, QStringLiteral("ZANTO_RH.FUNCIONARIO"),
-                              {"MATRICULA", "USERNAME", "NOME", "ID_ENTIDADE", "VISUALIZAR_REGIOES", "CARGO",
+                              {"MATRICULA", "CODIGO_FUNCIONARIO", "USERNAME", "NOME", "ID_ENTIDADE", "VISUALIZAR_REGIOES", "CARGO",
                                "DATA_ADMISSAO", "CODIGO_EMPRESA"});
         RowWriter regiaoUsuario(session_, QStringLiteral("ZANTO_FIN.REGIAO_USUARIO"), {"USUARIO", "SEQUENCIAL_REGIAO_VENDA"});
         RowWriter equipeUsuario(session_, QStringLiteral("ZANTO_VEN.EQUIPE_VENDA_USUARIO"),
@@ -629,7 +629,8 @@ private:
                     entidade = newEntity(s.nome, QString(), "F", makeCpf(nonRepeatedDigits(9)), QString(), street(),
                                          QString::number(random_.between(1, 999)), district(), c, cep(c), phone(c, true),
                                          world_.referenceDate - 900);
-                funcionario.insert({num(++matricula), txt(s.username), txt(s.nome), codeOrNull(entidade), num(s.visualizarRegioes),
+                ++matricula;
+                funcionario.insert({num(matricula), num(matricula), txt(s.username), txt(s.nome), codeOrNull(entidade), num(s.visualizarRegioes),
                                     txt(s.cargo), day(world_.referenceDate - double(random_.between(100, 4000))), num(1)});
             }
             for (int r : s.regioes)

@@ -108,9 +108,9 @@ QString translate(const OracleError& e, const ConstraintText& lookup)
     case 942:
         return QStringLiteral("Tabela ou visão inexistente, ou o usuário não tem permissão de acesso a ela.");
     case 904: {
-        const QString name = firstQuoted(e.text);
-        return name.isEmpty() ? QStringLiteral("Campo inexistente.")
-                              : QStringLiteral("Campo inexistente: %1.").arg(dottedNames(name).join(QLatin1Char('.')));
+        const qsizetype end = e.text.indexOf(QLatin1String(": invalid identifier"));
+        const QString name = dottedNames(end >= 0 ? e.text.left(end) : firstQuoted(e.text)).join(QLatin1Char('.'));
+        return name.isEmpty() ? QStringLiteral("Campo inexistente.") : QStringLiteral("Campo inexistente: %1.").arg(name);
     }
     case 1403:
         return QStringLiteral("Nenhum registro encontrado.");

@@ -38,12 +38,14 @@ TEST(BrazilianDocuments, GeneratedNumbersAreValidForEveryBranch)
         const QString base8 = r.digits(8);
         const int branch = int(r.between(1, 9999));
         const QString cnpj = makeCnpj(base8, branch);
-        if (base8.count(base8.front()) != 8)
+        if (base8.count(base8.front()) != 8) {
             EXPECT_TRUE(isValidCnpj(cnpj)) << qPrintable(cnpj);
+        }
         EXPECT_TRUE(cnpj.startsWith(base8));
         const QString base9 = r.digits(9);
-        if (base9.count(base9.front()) != 9)
+        if (base9.count(base9.front()) != 9) {
             EXPECT_TRUE(isValidCpf(makeCpf(base9))) << qPrintable(base9);
+        }
     }
 }
 

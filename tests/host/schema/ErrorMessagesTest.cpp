@@ -1,5 +1,6 @@
 #include "hostdb/ErrorMessages.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using hostdb::mensagemErro;

@@ -13,7 +13,7 @@
 #include <memory>
 
 class HostDbFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         qputenv("ZANTO_ROLE_PASSWORD", "fixture-role-secret");
