@@ -1,0 +1,1 @@
+SELECT T.*  FROM ( select codigo "Código", nome "Razão Social" from cliente ) T /* Clausula WHERE */ WHERE "Código" = :p /* Clausula ORDER BY */ ORDER BY "Razão Social"

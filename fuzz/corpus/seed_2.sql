@@ -1,0 +1,1 @@
+delete zanto.zanto_session where name like '*BDE*%'

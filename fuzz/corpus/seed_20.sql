@@ -1,0 +1,1 @@
+update zanto.t x set x.a = x.a + 1, (b, c) = (select nome, data from cliente where rownum = 1) where exists (select 1 from t)
