@@ -264,11 +264,15 @@ std::string formatNumber(double value, std::string_view maskText) {
     std::size_t firstNonBlank = out.find_first_not_of(' ');
     if (firstNonBlank == std::string::npos) firstNonBlank = out.size();
     std::string lead = out.substr(0, firstNonBlank), body = out.substr(firstNonBlank);
-    std::string sign;
-    if (signS) sign = negative ? "-" : "+";
-    else if (!trailingMinus) sign = negative ? "-" : (fm ? "" : " ");
-    std::string result = lead + sign + (dollar ? "$" : "") + body + frac;
-    if (trailingMinus) result += negative ? "-" : (fm ? "" : " ");
+    // One sign character, or none (FM without a minus).
+    char signChar = 0;
+    if (signS) signChar = negative ? '-' : '+';
+    else if (!trailingMinus) signChar = negative ? '-' : (fm ? 0 : ' ');
+    std::string sign(signChar ? 1 : 0, signChar);
+    std::string result;
+    result.reserve(lead.size() + sign.size() + body.size() + frac.size() + 2);
+    result.append(lead).append(sign).append(dollar ? "$" : "").append(body).append(frac);
+    if (trailingMinus && (negative || !fm)) result.push_back(negative ? '-' : ' ');
     if (fm) {
         std::size_t b = result.find_first_not_of(' ');
         result = b == std::string::npos ? "" : result.substr(b);
