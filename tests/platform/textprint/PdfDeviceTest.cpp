@@ -1,8 +1,11 @@
 // The PDF and printer devices: every cell at its true place, read back with pdftotext.
 #include "PdfText.h"
+#include "textprint/PageRenderer.h"
 #include "textprint/TextPrinter.h"
 
+#include <QImage>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -148,6 +151,43 @@ TEST(PrinterDevice, PrintsAtTrueSizeOrReducesTheFormToFitTheSheet) {
     second.setOutputFileName(dir.filePath("real.pdf"));
     textprint::printDocument(doc, second);
     EXPECT_NEAR(findWord(pdfWords(dir.filePath("real.pdf")), "MEIO")->xMin, 288, 1.0);
+}
+
+} // namespace
+
+namespace {
+
+// Longest run of dark pixels on one row of the image.
+int longestDarkRow(const QImage& image) {
+    int best = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            run = qGray(image.pixel(x, y)) < 128 ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+    }
+    return best;
+}
+
+QImage renderLine(int estilo) {
+    textprint::Document doc;
+    doc.geometria.colunas = 20;
+    doc.geometria.linhas = 1;
+    doc.paginas = {textprint::Page{{textprint::Cell{1, 1, "ab cd ef gh", estilo, {}}}}};
+    // 4 pixels per point
+    QImage image(QSize(20 * 72 / 20 * 4, 12 * 4), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(4, 4);
+    textprint::paintPage(painter, doc, 0);
+    return image;
+}
+
+TEST(PageRenderer, UnderlineDrawsALineAcrossTheCell) {
+    // eleven characters at 20 cpi are 39.6 points: 158 pixels
+    EXPECT_GT(longestDarkRow(renderLine(textprint::Sublinhado)), 140);
+    EXPECT_LT(longestDarkRow(renderLine(0)), 40);
 }
 
 } // namespace
