@@ -7,7 +7,9 @@
 #include "ModuleInfo.h"
 #include "datamodule/U_Datamodule_Library.h"
 #include "invoice_mirror/Layouts.h"
+#ifdef ZANTO_WITH_SERVICES
 #include "services/RegisterServices.h"
+#endif
 
 #include <stdexcept>
 
@@ -19,7 +21,9 @@ namespace {
 // before any export can be called.
 __attribute__((constructor)) void onLoad()
 {
+#ifdef ZANTO_WITH_SERVICES
     registerLogisticsServices();
+#endif
 }
 
 __attribute__((destructor)) void onUnload()

@@ -309,6 +309,23 @@ Session::~Session()
 
 namespace {
 
+std::vector<std::function<void(Session&)>>& openHooks()
+{
+    static std::vector<std::function<void(Session&)>> hooks;
+    return hooks;
+}
+
+void runOpenHooks(Session& session)
+{
+    std::vector<std::function<void(Session&)>> hooks;
+    {
+        std::lock_guard lock(registryMutex);
+        hooks = openHooks();
+    }
+    for (const auto& hook : hooks)
+        hook(session);
+}
+
 // Opens the connection: main plus one attached database per schema (null
 // paths mean memory), the helper objects, and the Oracle functions.
 void connect(Session::Impl& impl, const QString& mainPath, const QStringList& schemaPaths)
@@ -361,6 +378,7 @@ std::unique_ptr<Session> Session::openFolder(const QString& folder, bool create)
     std::unique_ptr<Session> s(new Session);
     s->impl_->folderPath = dir.absolutePath();
     connect(*s->impl_, dir.absoluteFilePath(QStringLiteral("MAIN.db")), paths);
+    runOpenHooks(*s);
     return s;
 }
 
@@ -368,7 +386,14 @@ std::unique_ptr<Session> Session::openMemory()
 {
     std::unique_ptr<Session> s(new Session);
     connect(*s->impl_, QStringLiteral(":memory:"), {});
+    runOpenHooks(*s);
     return s;
+}
+
+void Session::addOpenHook(std::function<void(Session&)> hook)
+{
+    std::lock_guard lock(registryMutex);
+    openHooks().push_back(std::move(hook));
 }
 
 QString Session::folder() const

@@ -67,7 +67,6 @@ TEST_F(SharedLookups, BuscaValor)
 {
     run("insert into ZANTO_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE, CODIGO_TIPO_CLIENTE, DESCRICAO) "
         "values (10, 7, 'Varejo')");
-    run("insert into ZANTO.ESTADO (UF, NOME) values ('SP', 'São Paulo')");
     run("insert into ZANTO.MUNICIPIO (CODIGO_MUNICIPIO, NOME, UF) values (3550308, 'São Paulo', 'SP')");
     run("insert into ZANTO.MUNICIPIO (CODIGO_MUNICIPIO, NOME, UF) values (3509502, 'Campinas', 'SP')");
 
@@ -96,9 +95,11 @@ TEST_F(SharedLookups, BuscaValor)
 
 TEST_F(SharedLookups, ValorConfiguracao)
 {
-    EXPECT_TRUE(ValorConfiguracao(QStringLiteral("calculo_faturamento")).isNull()); // empty table
-    run("insert into ZANTO.CONFIG_ZANTO (ID_CONFIG, CALCULO_FATURAMENTO) values (1, 'METODO_C')");
+    EXPECT_TRUE(ValorConfiguracao(QStringLiteral("calculo_faturamento")).isNull()); // a null column
+    run("update ZANTO.CONFIG_ZANTO set CALCULO_FATURAMENTO = 'METODO_C'");
     EXPECT_EQ(ValorConfiguracao(QStringLiteral("calculo_faturamento")).asString(), QStringLiteral("METODO_C"));
+    run("delete ZANTO.CONFIG_ZANTO");
+    EXPECT_TRUE(ValorConfiguracao(QStringLiteral("calculo_faturamento")).isNull()); // an empty table
     EXPECT_THROW(ValorConfiguracao(QStringLiteral("NAO_EXISTE")), db::DatabaseError);
 }
 

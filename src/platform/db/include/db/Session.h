@@ -39,6 +39,10 @@ public:
     static std::unique_ptr<Session> openMemory();
     ~Session();
 
+    // Run on every session of the process as it opens: the host installs its
+    // routines this way, so a session the module opens by itself has them too.
+    static void addOpenHook(std::function<void(Session&)> hook);
+
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
