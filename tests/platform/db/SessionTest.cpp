@@ -66,6 +66,9 @@ TEST_F(SessionTest, ErrorMessages)
     } cases[] = {
         {"SELECT * FROM ZANTO.NAO_EXISTE", "ORA-00942: table or view does not exist"},
         {"SELECT NOPE FROM ZANTO.ITEM", "ORA-00904: \"NOPE\": invalid identifier"},
+        {"SELECT I.NOPE FROM ZANTO.ITEM I", "ORA-00904: \"I\".\"NOPE\": invalid identifier"},
+        {"SELECT TO_NUMBER(NOME) FROM ZANTO.ITEM", "ORA-01722: invalid number"},
+        {"SELECT FROM ZANTO.ITEM", "ORA-00936: missing expression"},
         {"INSERT INTO ZANTO.ITEM (CODIGO) VALUES (9)", "ORA-01400: cannot insert NULL"},
         {"INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (1, 'de novo')", "ORA-00001: unique constraint violated"},
         {"BEGIN ZANTO.PKG_TESTE.FALHA('y'); END;", "ORA-20001: Falha pedida: y"},

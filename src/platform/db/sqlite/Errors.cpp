@@ -26,19 +26,19 @@ QString quotedPath(const QString& dotted)
 
 DatabaseError errorFromText(const QString& text, int rc)
 {
-    static const QRegularExpression oracle(QStringLiteral("ORA-(\\d{5}): "));
+    static const QRegularExpression oracle(QStringLiteral("^ORA-(\\d{5}): "));
     const QRegularExpressionMatch m = oracle.match(text);
     if (m.hasMatch())
-        return DatabaseError(m.captured(1).toInt(), text.mid(m.capturedStart()));
+        return DatabaseError(m.captured(1).toInt(), text);
 
     if (text.contains(QLatin1String("no such table:")))
         return DatabaseError(942, QStringLiteral("table or view does not exist"));
     if (text.contains(QLatin1String("no such column:")))
-        return DatabaseError(904, QStringLiteral("\"%1\": invalid identifier")
-                                      .arg(after(text, QLatin1String("no such column:")).toUpper()));
+        return DatabaseError(904, QStringLiteral("%1: invalid identifier")
+                                      .arg(quotedPath(after(text, QLatin1String("no such column:")))));
     if (text.contains(QLatin1String("no such function:")))
-        return DatabaseError(904, QStringLiteral("\"%1\": invalid identifier")
-                                      .arg(after(text, QLatin1String("no such function:")).toUpper()));
+        return DatabaseError(904, QStringLiteral("%1: invalid identifier")
+                                      .arg(quotedPath(after(text, QLatin1String("no such function:")))));
     if (text.contains(QLatin1String("UNIQUE constraint failed")) ||
         text.contains(QLatin1String("PRIMARY KEY must be unique")))
         return DatabaseError(1, QStringLiteral("unique constraint violated"));
