@@ -33,7 +33,7 @@ const std::set<std::string, std::less<>> kReserved = {
 
 class Parser {
 public:
-    explicit Parser(std::string_view sql) : sql_(sql), tokens_(tokenize(sql)) {}
+    Parser(std::string_view sql, std::vector<Token> tokens) : sql_(sql), tokens_(std::move(tokens)) {}
 
     StatementPtr statement() {
         auto stmt = parseOne(false);
@@ -916,8 +916,8 @@ private:
 
 } // namespace
 
-StatementPtr parseStatement(std::string_view sql) {
-    Parser parser(sql);
+StatementPtr parseStatement(std::string_view sql, std::vector<Token> tokens) {
+    Parser parser(sql, std::move(tokens));
     return parser.statement();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Ast.h"
+#include "Lexer.h"
 
 #include <string_view>
 
@@ -13,6 +14,6 @@ inline constexpr int kMaxNesting = 200;
 
 // Throws TranslateError (ORA-00933, ORA-00936, ORA-00907, ...) naming the
 // token and position where the statement broke.
-StatementPtr parseStatement(std::string_view sql);
+StatementPtr parseStatement(std::string_view sql, std::vector<Token> tokens);
 
 } // namespace db::oracle

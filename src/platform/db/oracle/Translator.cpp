@@ -960,6 +960,7 @@ void createView(Emitter& em, const Statement& st, Translation& t) {
     std::string schema = st.target.parts.size() == 2 ? st.target.parts[0] : "";
     std::vector<ResultColumn> columns;
     bool complete = true;
+    if (!em.parameters.empty()) fail(1027, "bind variables not allowed for data definition operations");
     std::string body = em.query(*st.query, nullptr, columns, complete);
     if (!em.parameters.empty()) fail(1027, "bind variables not allowed for data definition operations");
     std::string name = quote(tempViewName(st.target));
@@ -1054,8 +1055,12 @@ std::string dml(Emitter& em, const Statement& st) {
 } // namespace
 
 Translation translate(std::string_view oracleSql, const Catalog& catalog) {
-    StatementPtr st = parseStatement(oracleSql);
+    std::vector<Token> tokens = tokenize(oracleSql);
     Emitter em(catalog, oracleSql);
+    // Parameters are numbered in order of first appearance in the text.
+    for (const auto& t : tokens)
+        if (t.type == TokenType::Bind) em.bind(t.text);
+    StatementPtr st = parseStatement(oracleSql, std::move(tokens));
     Translation t;
     switch (st->kind) {
     case StmtKind::Query: {

@@ -44,16 +44,35 @@ struct ResultColumn {
 struct Translation {
     StatementKind kind = StatementKind::Query;
     // SQLite statements to run in order (a block gives one per step). Bound
-    // parameters are written ?1, ?2, ... numbering the distinct names below.
+    // parameters are written ?1, ?2, ... numbering the distinct names below;
+    // a step may use only some of them.
     std::vector<std::string> statements;
-    std::vector<std::string> parameters; // distinct names, first appearance order, without ':'
-    std::vector<ResultColumn> columns;   // for a query
+    // Distinct names in first appearance order, without ':', spelled as first
+    // written; names differing only in case are one parameter (as in Oracle).
+    std::vector<std::string> parameters;
+    // For a query: one entry per result column, in order, each also the alias
+    // SQLite reports. Empty when a * or t.* could not be expanded through the
+    // Catalog (an unknown table); then take SQLite's own column names.
+    std::vector<ResultColumn> columns;
     // SET ROLE name IDENTIFIED BY password: the password is a literal or a
     // parameter reference (":name").
     std::string role;
     std::string rolePassword;
 };
 
+// Throws TranslateError; its what() is the full "ORA-nnnnn: text" message.
+//
+// The SQL it writes calls the functions of sqlite/OracleFunctions.h, so they
+// must be registered on the connection (registerOracleFunctions also makes
+// LIKE case-sensitive and double-quoted names never fall back to strings).
+//
+// Views: SQLite refuses a persistent view in one attached database that reads
+// another, so CREATE VIEW S.V gives a TEMP view named "S.V" (the statements
+// refer to it as temp."S.V", found through Catalog::columns("temp", "S.V")),
+// and keeps its CREATE statement in the table S.ORA_VIEWS (NAME, SQL; main's
+// for an unqualified view). The session re-creates the views on every new
+// connection: for each attached schema that has ORA_VIEWS, run each SQL,
+// repeating the failed ones while any succeeds (views may read views).
 Translation translate(std::string_view oracleSql, const Catalog& catalog);
 
 // The parameter names of a statement, in first-appearance order, without

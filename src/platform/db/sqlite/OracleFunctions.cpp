@@ -504,7 +504,13 @@ void oraToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         auto mask = textArg(argv[1]);
         auto n = numberArg(argv[0]);
         if (!mask || !n) return sqlite3_result_null(ctx);
-        resultText(ctx, oracle::formatNumber(*n, *mask));
+        try {
+            resultText(ctx, oracle::formatNumber(*n, *mask));
+        } catch (const OracleError& e) {
+            // A mask known only when the statement runs may be a date format.
+            if (e.code != 1481) throw;
+            resultText(ctx, oracle::formatDate(*n, *mask));
+        }
     });
 }
 

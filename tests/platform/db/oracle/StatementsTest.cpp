@@ -132,6 +132,11 @@ TEST(Statements, RoleTransactionsAndParameters) {
     EXPECT_EQ(literal.rolePassword, "Segredo1");
     EXPECT_EQ(db.translate("COMMIT").kind, StatementKind::Commit);
     EXPECT_EQ(db.translate("rollback work").kind, StatementKind::Rollback);
+    // Numbered by first appearance in the text, whatever order SQLite text is written in.
+    const char* reordered = "select :first || s x from (select :second s from dual)";
+    EXPECT_EQ(db.translate(reordered).parameters, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(db.value(reordered, {{"first", Param::str("a")}, {"second", Param::str("b")}}), "ab");
+    EXPECT_EQ(db.value("select to_char(sysdate, :mask) from dual", {{"mask", Param::str("DD/MM/YYYY")}}), "15/03/2024");
     EXPECT_EQ(db::oracle::parameterNames("select :a, :B, :A, :1, ':x' from dual -- :y\n/* :z */ where 1 = :b"),
               (std::vector<std::string>{"a", "B", "1"}));
 }
