@@ -4,6 +4,7 @@
 #include "hostdb/HostSchema.h"
 
 #include <QCryptographicHash>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
 #include <sqlite3.h>
@@ -215,4 +216,27 @@ TEST_F(DemoWorldAtScaleOne, BranchWithoutPurchasesInheritsTheFirmsLastPurchase)
     EXPECT_EQ(r[0], r[1]);
     EXPECT_EQ(number(*session, "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE WHERE CODIGO_CLIENTE IN (2, 3)"), 0);
     EXPECT_GT(number(*session, "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE WHERE CODIGO_CLIENTE = 1"), 0);
+}
+
+TEST(DemoData, RowsJoinTheSessionsTransaction)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv("ZANTO_ROLE_PASSWORD", "demo-test-secret");
+    const QString folder = dir.path() + QStringLiteral("/db");
+    {
+        auto s = db::Session::openFolder(folder, true);
+        hostdb::createHostSchema(*s);
+        s->commit();
+        hostdb::installHostObjects(*s);
+        hostdb::generateDemoData(*s, 5, 1);
+        EXPECT_TRUE(s->inTransaction());
+        s->rollback();
+        EXPECT_EQ(number(*s, "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE"), 0) << "a rollback takes the demo rows back";
+        hostdb::generateDemoData(*s, 5, 1);
+        s->commit();
+    }
+    auto reopened = db::Session::openFolder(folder);
+    EXPECT_EQ(number(*reopened, "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE"), hostdb::demoClientsPerScale);
+    EXPECT_GT(number(*reopened, "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE"), 0);
 }
