@@ -1,10 +1,14 @@
 #include "Commands.h"
 
 #include "HostRun.h"
+#include "MainWindow.h"
+#include "soapcmd/SoapCommand.h"
+#include "zanto/Espelho_Nota_Saida.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostSchema.h"
 #include "db/Query.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMap>
 #include <stdexcept>
@@ -127,12 +131,102 @@ int infoCommand(const QStringList& args, QTextStream& out)
     return 0;
 }
 
+// Exports of the loaded module as the invoice-mirror window uses them; the
+// session comes from the run, bound on first demand.
+zanto::MirrorExports mirrorExports(HostRun& run)
+{
+    zanto::MirrorExports exports;
+    exports.openSession = [&run](const QString&) -> db::Session& {
+        run.bindModule();
+        return run.session();
+    };
+    const ModuleLoader& m = run.module();
+    exports.morvane = m.ex_impressao_nota_espelho_morvane;
+    exports.bremoza = m.ex_impressao_nota_espelho_bremoza;
+    exports.quintavell = m.ex_impressao_nota_espelho_quintavell;
+    exports.pelor = m.ex_impressaonotaespelhopelor;
+    exports.dravolin = m.ex_impressao_nota_espelho_dravolin;
+    return exports;
+}
+
+// The host's own options among a command's words; the command reads the rest.
+HostOptions hostOptionsAmong(const QStringList& args)
+{
+    HostOptions h;
+    for (int i = 0; i + 1 < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--db"))
+            h.database = args[i + 1];
+        else if (a == QLatin1String("--user"))
+            h.user = args[i + 1];
+        else if (a == QLatin1String("--module"))
+            h.modulePath = args[i + 1];
+        else if (a == QLatin1String("--language"))
+            h.language = Options({a, args[i + 1]}, {}).intValue(QStringLiteral("language"), 1);
+        else if (a == QLatin1String("--company"))
+            h.company = Options({a, args[i + 1]}, {}).intValue(QStringLiteral("company"), 1);
+    }
+    if (h.database.isEmpty())
+        throw std::runtime_error("option --db is required");
+    return h;
+}
+
+// Removes the host's own options, so the command's parser sees only its own.
+QStringList withoutHostOptions(const QStringList& args)
+{
+    static const QStringList hostOnly = {QStringLiteral("--user"), QStringLiteral("--module"),
+                                         QStringLiteral("--language"), QStringLiteral("--company")};
+    QStringList rest;
+    for (int i = 0; i < args.size(); ++i) {
+        if (hostOnly.contains(args[i]) && i + 1 < args.size()) {
+            ++i;
+            continue;
+        }
+        rest << args[i];
+    }
+    return rest;
+}
+
+QApplication& hostApplication(int& argc, char** argv)
+{
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *app;
+    return *new QApplication(argc, argv); // lives until the process ends
+}
+
+int mirrorCommand(const QStringList& args, int& argc, char** argv, QTextStream& out, QTextStream& err)
+{
+    hostApplication(argc, argv);
+    HostRun run(hostOptionsAmong(args));
+    const int status = runMirrorCommand(withoutHostOptions(args), mirrorExports(run), out, err);
+    run.finish(status == 0);
+    return status;
+}
+
+int guiCommand(const QStringList& args, int& argc, char** argv)
+{
+    QApplication& app = hostApplication(argc, argv);
+    HostRun run(hostOptionsAmong(args));
+    run.bindModule();
+    MainWindow window(run, mirrorExports(run));
+    window.show();
+    const int status = app.exec();
+    run.finish(status == 0);
+    return status;
+}
+
+int soapCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    // The contracts are registered while the module loads; no database needed.
+    const Options o(args, {});
+    ModuleLoader module(o.value(QStringLiteral("module"), ModuleLoader::defaultPath()));
+    return runSoapCommand(o.positional(), out, err);
+}
+
 } // namespace
 
-int runCommand(const QStringList& args, int argc, char** argv, QTextStream& out, QTextStream& err)
+int runCommand(const QStringList& args, int& argc, char** argv, QTextStream& out, QTextStream& err)
 {
-    (void)argc;
-    (void)argv;
     if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("help")) {
         out << kUsage;
         return args.isEmpty() ? 2 : 0;
@@ -143,6 +237,12 @@ int runCommand(const QStringList& args, int argc, char** argv, QTextStream& out,
         return initCommand(rest, out);
     if (command == QLatin1String("info"))
         return infoCommand(rest, out);
+    if (command == QLatin1String("mirror"))
+        return mirrorCommand(rest, argc, argv, out, err);
+    if (command == QLatin1String("gui"))
+        return guiCommand(rest, argc, argv);
+    if (command == QLatin1String("soap"))
+        return soapCommand(rest, out, err);
     err << "zanto-host: unknown command " << command << "\n" << kUsage;
     return 2;
 }

@@ -1,10 +1,11 @@
 // The host's commands: init, info, mirror, soap, gui.
 #pragma once
 
+#include <QMap>
 #include <QStringList>
 #include <QTextStream>
 
-int runCommand(const QStringList& args, int argc, char** argv, QTextStream& out, QTextStream& err);
+int runCommand(const QStringList& args, int& argc, char** argv, QTextStream& out, QTextStream& err);
 
 // --name value options of a command line; flags take no value.
 class Options {

@@ -100,7 +100,7 @@ TEST_F(ModuleBinding, TakesOverHandOverRowsInOrderAndDeletesThem)
 
 TEST_F(ModuleBinding, LanguageFallsBackToPortuguese)
 {
-    for (const QString value : {QString(), QStringLiteral("abc"), QStringLiteral("2.5"), QStringLiteral("9")}) {
+    for (const QString& value : {QString(), QStringLiteral("abc"), QStringLiteral("2.5"), QStringLiteral("9")}) {
         handOver(QStringLiteral("*BDE*LANGUAGE"), value, 1);
         module.dbSync(nullptr, session->handle(), nullptr);
         EXPECT_EQ(line(module.infoText(), QStringLiteral("language:")), QStringLiteral("language: 1 Portuguese"))

@@ -1,0 +1,20 @@
+// The host's main window: the menus from which a person reaches the module's
+// printouts and report.
+#pragma once
+
+#include "HostRun.h"
+#include "zanto/Espelho_Nota_Saida.h"
+
+#include <QMainWindow>
+
+class MainWindow : public QMainWindow {
+public:
+    MainWindow(HostRun& run, zanto::MirrorExports exports);
+
+private:
+    void openInvoiceMirror();
+    void openClientsPerAgentReport();
+
+    HostRun& run_;
+    zanto::MirrorExports exports_;
+};
