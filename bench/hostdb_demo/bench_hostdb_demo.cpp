@@ -12,8 +12,7 @@
 
 namespace {
 
-std::unique_ptr<db::Session> emptyHostDatabase()
-{
+std::unique_ptr<db::Session> emptyHostDatabase() {
     qputenv("ZANTO_ROLE_PASSWORD", "bench-role-secret");
     auto s = db::Session::openMemory();
     hostdb::createHostSchema(*s);
@@ -21,8 +20,7 @@ std::unique_ptr<db::Session> emptyHostDatabase()
     return s;
 }
 
-void BM_GenerateDemoData(benchmark::State& state)
-{
+void BM_GenerateDemoData(benchmark::State& state) {
     const int scale = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -41,8 +39,7 @@ BENCHMARK(BM_GenerateDemoData)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMi
 
 constexpr int salesRows = 20000;
 
-void BM_InsertSalesRowWriter(benchmark::State& state)
-{
+void BM_InsertSalesRowWriter(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto session = emptyHostDatabase();
@@ -51,17 +48,16 @@ void BM_InsertSalesRowWriter(benchmark::State& state)
                             {"SEQUENCIAL_VENDA", "CODIGO_EMPRESA", "CODIGO_CLIENTE", "DATA_VENDA", "ESPECIE",
                              "NUMERO_DOCUMENTO", "VALOR_TOTAL", "CANCELADA"});
         for (int i = 1; i <= salesRows; ++i)
-            w.insert({db::Value::integer(i), db::Value::integer(1), db::Value::integer(i % 977), db::Value::dateTime(46000 + i % 700),
-                      db::Value::text(QStringLiteral("NF")), db::Value::integer(i), db::Value::fromDouble(i * 1.25),
-                      db::Value::integer(0)});
+            w.insert({db::Value::integer(i), db::Value::integer(1), db::Value::integer(i % 977),
+                      db::Value::dateTime(46000 + i % 700), db::Value::text(QStringLiteral("NF")),
+                      db::Value::integer(i), db::Value::fromDouble(i * 1.25), db::Value::integer(0)});
         session->commit();
     }
     state.SetItemsProcessed(state.iterations() * salesRows);
 }
 BENCHMARK(BM_InsertSalesRowWriter)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_InsertSalesQuery(benchmark::State& state)
-{
+void BM_InsertSalesQuery(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto session = emptyHostDatabase();
@@ -69,9 +65,10 @@ void BM_InsertSalesQuery(benchmark::State& state)
         database.attach(session->handle());
         state.ResumeTiming();
         db::Query q(database);
-        q.sql().setText(QStringLiteral("INSERT INTO ZANTO_VEN.HISTORICO_VENDA_CLIENTE (SEQUENCIAL_VENDA, CODIGO_EMPRESA, "
-                                       "CODIGO_CLIENTE, DATA_VENDA, ESPECIE, NUMERO_DOCUMENTO, VALOR_TOTAL, CANCELADA) "
-                                       "VALUES (:s, :e, :c, :d, :esp, :n, :v, :x)"));
+        q.sql().setText(
+            QStringLiteral("INSERT INTO ZANTO_VEN.HISTORICO_VENDA_CLIENTE (SEQUENCIAL_VENDA, CODIGO_EMPRESA, "
+                           "CODIGO_CLIENTE, DATA_VENDA, ESPECIE, NUMERO_DOCUMENTO, VALOR_TOTAL, CANCELADA) "
+                           "VALUES (:s, :e, :c, :d, :esp, :n, :v, :x)"));
         for (int i = 1; i <= salesRows; ++i) {
             q.paramByName(QStringLiteral("s")).setAsInteger(i);
             q.paramByName(QStringLiteral("e")).setAsInteger(1);

@@ -4,23 +4,19 @@ namespace hostdb {
 
 namespace {
 
-bool allDigits(const QString& s)
-{
+bool allDigits(const QString& s) {
     for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
+        if (c < u'0' || c > u'9') return false;
     return true;
 }
 
-bool oneRepeatedDigit(const QString& s)
-{
+bool oneRepeatedDigit(const QString& s) {
     return s.count(s.front()) == s.size();
 }
 
 // Modulo-11 check digit over digits weighted from the right with weights
 // cycling from 2 up to maxWeight.
-QChar checkDigit(const QString& digits, int maxWeight)
-{
+QChar checkDigit(const QString& digits, int maxWeight) {
     int sum = 0;
     int weight = 2;
     for (int i = int(digits.size()) - 1; i >= 0; --i) {
@@ -31,8 +27,7 @@ QChar checkDigit(const QString& digits, int maxWeight)
     return QChar(u'0' + (rest < 2 ? 0 : 11 - rest));
 }
 
-QString withCheckDigits(QString digits, int maxWeight)
-{
+QString withCheckDigits(QString digits, int maxWeight) {
     digits.append(checkDigit(digits, maxWeight));
     digits.append(checkDigit(digits, maxWeight));
     return digits;
@@ -40,23 +35,19 @@ QString withCheckDigits(QString digits, int maxWeight)
 
 } // namespace
 
-QString makeCnpj(const QString& base8, int branch)
-{
+QString makeCnpj(const QString& base8, int branch) {
     return withCheckDigits(base8 + QStringLiteral("%1").arg(branch, 4, 10, QLatin1Char('0')), 9);
 }
 
-QString makeCpf(const QString& base9)
-{
+QString makeCpf(const QString& base9) {
     return withCheckDigits(base9, 11);
 }
 
-bool isValidCnpj(const QString& d)
-{
+bool isValidCnpj(const QString& d) {
     return d.size() == 14 && allDigits(d) && !oneRepeatedDigit(d) && withCheckDigits(d.left(12), 9) == d;
 }
 
-bool isValidCpf(const QString& d)
-{
+bool isValidCpf(const QString& d) {
     return d.size() == 11 && allDigits(d) && !oneRepeatedDigit(d) && withCheckDigits(d.left(9), 11) == d;
 }
 

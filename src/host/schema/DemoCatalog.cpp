@@ -5,10 +5,10 @@ namespace hostdb::demo {
 #define COUNT(a) int(sizeof(a) / sizeof(a[0]))
 
 const Region regions[] = {
-    {1, "Norte do Paraná"},        {2, "Oeste do Paraná"},     {3, "Curitiba e Campos Gerais"},
-    {4, "Santa Catarina"},         {5, "Rio Grande do Sul"},   {6, "São Paulo"},
-    {7, "Sudeste (MG, RJ e ES)"},  {8, "Centro-Oeste"},        {9, "Nordeste"},
-    {10, "Norte e Amazônia"},      {11, "Mercosul e Exportação"},
+    {1, "Norte do Paraná"},       {2, "Oeste do Paraná"},        {3, "Curitiba e Campos Gerais"},
+    {4, "Santa Catarina"},        {5, "Rio Grande do Sul"},      {6, "São Paulo"},
+    {7, "Sudeste (MG, RJ e ES)"}, {8, "Centro-Oeste"},           {9, "Nordeste"},
+    {10, "Norte e Amazônia"},     {11, "Mercosul e Exportação"},
 };
 const int regionCount = COUNT(regions);
 
@@ -76,57 +76,75 @@ const City cities[] = {
 };
 const int cityCount = COUNT(cities);
 
-const char* const maleFirstNames[] = {"João",    "José",     "Antônio", "Francisco", "Luís",    "Sebastião",
-                                      "Gonçalo", "Márcio",   "Sérgio",  "Vinícius",  "Rogério", "André",
+const char* const maleFirstNames[] = {"João",    "José",     "Antônio", "Francisco", "Luís",     "Sebastião",
+                                      "Gonçalo", "Márcio",   "Sérgio",  "Vinícius",  "Rogério",  "André",
                                       "Fábio",   "Cláudio",  "Otávio",  "Valdir",    "Benedito", "Jônatas",
-                                      "Lucas",   "Raimundo", "Édson",   "Caio",      "Túlio",   "Nélson"};
+                                      "Lucas",   "Raimundo", "Édson",   "Caio",      "Túlio",    "Nélson"};
 const int maleFirstNameCount = COUNT(maleFirstNames);
 
-const char* const femaleFirstNames[] = {"Maria",    "Ana",     "Conceição", "Lúcia",   "Márcia", "Fátima",
-                                        "Luíza",    "Cecília", "Patrícia",  "Letícia", "Sônia",  "Vitória",
-                                        "Inês",     "Glória",  "Aparecida", "Débora",  "Júlia",  "Bárbara",
-                                        "Rosângela", "Célia",  "Lívia",     "Tânia",   "Mônica", "Irene"};
+const char* const femaleFirstNames[] = {"Maria",     "Ana",     "Conceição", "Lúcia",   "Márcia", "Fátima",
+                                        "Luíza",     "Cecília", "Patrícia",  "Letícia", "Sônia",  "Vitória",
+                                        "Inês",      "Glória",  "Aparecida", "Débora",  "Júlia",  "Bárbara",
+                                        "Rosângela", "Célia",   "Lívia",     "Tânia",   "Mônica", "Irene"};
 const int femaleFirstNameCount = COUNT(femaleFirstNames);
 
 const char* const surnames[] = {
-    "Silva",     "Santos",    "Oliveira",  "Souza",    "Pereira",  "Lima",      "Gonçalves", "Araújo",
-    "Ribeiro",   "Carvalho",  "Gomes",     "Martins",  "Rocha",    "Almeida",   "Conceição", "Magalhães",
-    "Assunção",  "Simões",    "Brandão",   "Damásio",  "Estêvão",  "Falcão",    "Guimarães", "Lopes",
-    "Mendonça",  "Nóbrega",   "Paixão",    "Queiroz",  "Romão",    "Sampaio",   "Tavares",   "Valadão",
-    "Zanetti",   "Bortolotto", "Kowalski", "Nakamura", "Yamamoto", "Schmidt",   "Müller",    "Becker",
-    "Fagundes",  "Antunes",   "Camargo",   "Moraes",   "Teixeira", "Leão",      "Barbosa",   "Cardoso"};
+    "Silva",    "Santos",     "Oliveira", "Souza",    "Pereira",  "Lima",    "Gonçalves", "Araújo",
+    "Ribeiro",  "Carvalho",   "Gomes",    "Martins",  "Rocha",    "Almeida", "Conceição", "Magalhães",
+    "Assunção", "Simões",     "Brandão",  "Damásio",  "Estêvão",  "Falcão",  "Guimarães", "Lopes",
+    "Mendonça", "Nóbrega",    "Paixão",   "Queiroz",  "Romão",    "Sampaio", "Tavares",   "Valadão",
+    "Zanetti",  "Bortolotto", "Kowalski", "Nakamura", "Yamamoto", "Schmidt", "Müller",    "Becker",
+    "Fagundes", "Antunes",    "Camargo",  "Moraes",   "Teixeira", "Leão",    "Barbosa",   "Cardoso"};
 const int surnameCount = COUNT(surnames);
 
-const char* const places[] = {"Boa Vista",   "Bela Vista",    "São Jorge",     "Santa Luzia",  "Nova Esperança",
-                              "Três Barras", "Vale Verde",    "Água Branca",   "Campo Alegre", "Serra Azul",
-                              "Itaúna",      "Jacarandá",     "Ipê Amarelo",   "Araucária",    "Paranapanema",
-                              "Guaíra",      "Ribeirão Claro", "Pinhão",       "Cafelândia",   "Aurora"};
+const char* const places[] = {"Boa Vista",      "Bela Vista",  "São Jorge",    "Santa Luzia",
+                              "Nova Esperança", "Três Barras", "Vale Verde",   "Água Branca",
+                              "Campo Alegre",   "Serra Azul",  "Itaúna",       "Jacarandá",
+                              "Ipê Amarelo",    "Araucária",   "Paranapanema", "Guaíra",
+                              "Ribeirão Claro", "Pinhão",      "Cafelândia",   "Aurora"};
 const int placeCount = COUNT(places);
 
-const char* const saints[] = {"São Jorge", "São Sebastião", "São Judas Tadeu", "São Cristóvão",
-                              "São Benedito", "São Luís",   "São José",        "Santa Rita",
-                              "Santa Terezinha", "Nossa Senhora Aparecida"};
+const char* const saints[] = {
+    "São Jorge", "São Sebastião", "São Judas Tadeu", "São Cristóvão",   "São Benedito",
+    "São Luís",  "São José",      "Santa Rita",      "Santa Terezinha", "Nossa Senhora Aparecida"};
 const int saintCount = COUNT(saints);
 
-const char* const streets[] = {"Rua XV de Novembro",   "Avenida Brasil",         "Rua Sete de Setembro",
-                               "Avenida Getúlio Vargas", "Rua São Paulo",        "Rua Marechal Deodoro",
-                               "Avenida Paraná",        "Rua Tiradentes",         "Rua Dom Pedro II",
-                               "Avenida Juscelino Kubitschek", "Rua Mato Grosso", "Rua das Palmeiras",
-                               "Rua Goiás",             "Avenida Tancredo Neves", "Rua Professor João Cândido",
-                               "Rua Barão do Rio Branco", "Avenida Higienópolis", "Rua Santos Dumont",
-                               "Rua Duque de Caxias",   "Avenida São João",       "Rua Benjamin Constant",
-                               "Estrada Rural Três Barras", "Rodovia BR-369",     "Rua Visconde de Mauá"};
+const char* const streets[] = {"Rua XV de Novembro",
+                               "Avenida Brasil",
+                               "Rua Sete de Setembro",
+                               "Avenida Getúlio Vargas",
+                               "Rua São Paulo",
+                               "Rua Marechal Deodoro",
+                               "Avenida Paraná",
+                               "Rua Tiradentes",
+                               "Rua Dom Pedro II",
+                               "Avenida Juscelino Kubitschek",
+                               "Rua Mato Grosso",
+                               "Rua das Palmeiras",
+                               "Rua Goiás",
+                               "Avenida Tancredo Neves",
+                               "Rua Professor João Cândido",
+                               "Rua Barão do Rio Branco",
+                               "Avenida Higienópolis",
+                               "Rua Santos Dumont",
+                               "Rua Duque de Caxias",
+                               "Avenida São João",
+                               "Rua Benjamin Constant",
+                               "Estrada Rural Três Barras",
+                               "Rodovia BR-369",
+                               "Rua Visconde de Mauá"};
 const int streetCount = COUNT(streets);
 
-const char* const districts[] = {"Centro",      "Jardim América",   "Vila Nova",         "Jardim Paulista",
-                                 "São Cristóvão", "Distrito Industrial", "Zona Rural",   "Jardim Europa",
-                                 "Vila Operária", "Parque Industrial", "Jardim Ipê",     "Bairro São José",
+const char* const districts[] = {"Centro",         "Jardim América",      "Vila Nova",      "Jardim Paulista",
+                                 "São Cristóvão",  "Distrito Industrial", "Zona Rural",     "Jardim Europa",
+                                 "Vila Operária",  "Parque Industrial",   "Jardim Ipê",     "Bairro São José",
                                  "Vila Esperança", "Jardim Santa Mônica", "Alto da Glória", "Bela Vista"};
 const int districtCount = COUNT(districts);
 
-const char* const blockReasons[] = {"Inadimplência",           "Cheque devolvido",        "Cadastro desatualizado",
-                                    "Limite de crédito excedido", "Protesto em cartório", "Solicitação do financeiro",
-                                    "Divergência de endereço",  "Recuperação judicial"};
+const char* const blockReasons[] = {"Inadimplência",           "Cheque devolvido",
+                                    "Cadastro desatualizado",  "Limite de crédito excedido",
+                                    "Protesto em cartório",    "Solicitação do financeiro",
+                                    "Divergência de endereço", "Recuperação judicial"};
 const int blockReasonCount = COUNT(blockReasons);
 
 #undef COUNT

@@ -6,7 +6,7 @@ namespace hostdb::demo {
 struct City {
     const char* nome;
     const char* uf;
-    int codigoIbge; // 0 abroad
+    int codigoIbge;   // 0 abroad
     const char* cep5; // first five digits of the city's postcodes; empty abroad
     const char* ddd;
     int regiao; // index into regions (from 1)

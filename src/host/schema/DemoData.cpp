@@ -28,15 +28,26 @@ namespace {
 
 using db::Value;
 
-Value txt(const QString& s) { return Value::text(s); }
-Value txt(const char* s) { return Value::text(QString::fromUtf8(s)); }
-Value num(std::int64_t v) { return Value::integer(v); }
-Value money(double v) { return Value::fromDouble(v); }
-Value day(double d) { return Value::dateTime(d); }
-Value codeOrNull(int v) { return v ? Value::integer(v) : Value(); }
+Value txt(const QString& s) {
+    return Value::text(s);
+}
+Value txt(const char* s) {
+    return Value::text(QString::fromUtf8(s));
+}
+Value num(std::int64_t v) {
+    return Value::integer(v);
+}
+Value money(double v) {
+    return Value::fromDouble(v);
+}
+Value day(double d) {
+    return Value::dateTime(d);
+}
+Value codeOrNull(int v) {
+    return v ? Value::integer(v) : Value();
+}
 
-QString word(DemoRandom& r, const char* const* items, int count)
-{
+QString word(DemoRandom& r, const char* const* items, int count) {
     return QString::fromUtf8(items[r.below(quint64(count))]);
 }
 
@@ -44,8 +55,9 @@ QString word(DemoRandom& r, const char* const* items, int count)
 // running keys.
 class Generator {
 public:
-    Generator(db::Session& session, quint64 seed, int scale) : session_(session), random_(seed)
-    {
+    Generator(db::Session& session, quint64 seed, int scale)
+        : session_(session)
+        , random_(seed) {
         world_.seed = seed;
         world_.scale = scale;
         world_.referenceDate = daysOf(QDate(2026, 11, 30));
@@ -55,8 +67,7 @@ public:
         }
     }
 
-    DemoWorld run()
-    {
+    DemoWorld run() {
         configuration();
         municipalities();
         companies();
@@ -73,35 +84,29 @@ public:
 
 private:
     // ---- helpers ----------------------------------------------------------
-    const demo::City& anyCity()
-    {
+    const demo::City& anyCity() {
         const int target = int(random_.below(quint64(totalWeight_)));
         const auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), target);
         return demo::cities[it - cumulative_.begin()];
     }
-    const demo::City& cityNamed(const char* nome)
-    {
+    const demo::City& cityNamed(const char* nome) {
         for (int i = 0; i < demo::cityCount; ++i)
-            if (qstrcmp(demo::cities[i].nome, nome) == 0)
-                return demo::cities[i];
+            if (qstrcmp(demo::cities[i].nome, nome) == 0) return demo::cities[i];
         return demo::cities[0];
     }
     QString surname() { return word(random_, demo::surnames, demo::surnameCount); }
     QString place() { return word(random_, demo::places, demo::placeCount); }
-    QString personName()
-    {
-        const QString first = random_.chance(50) ? word(random_, demo::maleFirstNames, demo::maleFirstNameCount)
-                                                 : word(random_, demo::femaleFirstNames, demo::femaleFirstNameCount);
+    QString personName() {
+        const QString first = random_.chance(50)
+                                  ? word(random_, demo::maleFirstNames, demo::maleFirstNameCount)
+                                  : word(random_, demo::femaleFirstNames, demo::femaleFirstNameCount);
         return first + QLatin1Char(' ') + surname() + QLatin1Char(' ') + surname();
     }
-    QString cep(const demo::City& c)
-    {
-        if (!*c.cep5)
-            return {};
+    QString cep(const demo::City& c) {
+        if (!*c.cep5) return {};
         return QString::fromLatin1(c.cep5) + random_.digits(3);
     }
-    QString phone(const demo::City& c, bool mobile = false)
-    {
+    QString phone(const demo::City& c, bool mobile = false) {
         if (!*c.ddd)
             return QStringLiteral("+598 2") + random_.digits(3) + QLatin1Char(' ') + random_.digits(4);
         return QStringLiteral("(%1) %2%3-%4")
@@ -110,8 +115,7 @@ private:
     }
     QString street() { return word(random_, demo::streets, demo::streetCount); }
     QString district() { return word(random_, demo::districts, demo::districtCount); }
-    QString nonRepeatedDigits(int count)
-    {
+    QString nonRepeatedDigits(int count) {
         QString d;
         do
             d = random_.digits(count);
@@ -122,81 +126,87 @@ private:
     double businessMoment(double dayNumber) { return dayNumber + (8.0 + 10.0 * random_.fraction()) / 24.0; }
 
     // A firm's name and trade name.
-    std::pair<QString, QString> firmName(const demo::City& c)
-    {
+    std::pair<QString, QString> firmName(const demo::City& c) {
         const QString s = surname();
         const QString p = place();
         switch (random_.below(14)) {
         case 0:
-            return {QStringLiteral("%1 & %2 Comércio de Cereais Ltda.").arg(s, surname()), QStringLiteral("Cereais %1").arg(s)};
+            return {QStringLiteral("%1 & %2 Comércio de Cereais Ltda.").arg(s, surname()),
+                    QStringLiteral("Cereais %1").arg(s)};
         case 1:
-            return {QStringLiteral("Supermercado %1 Ltda.").arg(s), QStringLiteral("%1 Supermercados").arg(s)};
+            return {QStringLiteral("Supermercado %1 Ltda.").arg(s),
+                    QStringLiteral("%1 Supermercados").arg(s)};
         case 2:
             return {QStringLiteral("Agropecuária %1 Ltda.").arg(p), QStringLiteral("Agro %1").arg(p)};
         case 3:
             return {QStringLiteral("Cerealista %1 S.A.").arg(s), QStringLiteral("Cerealista %1").arg(s)};
         case 4:
-            return {QStringLiteral("Distribuidora de Alimentos %1 Ltda.").arg(s), QStringLiteral("Distribuidora %1").arg(s)};
+            return {QStringLiteral("Distribuidora de Alimentos %1 Ltda.").arg(s),
+                    QStringLiteral("Distribuidora %1").arg(s)};
         case 5:
-            return {QStringLiteral("Mercearia %1 Ltda. ME").arg(word(random_, demo::saints, demo::saintCount)),
-                    QStringLiteral("Mercearia %1").arg(s)};
+            return {
+                QStringLiteral("Mercearia %1 Ltda. ME").arg(word(random_, demo::saints, demo::saintCount)),
+                QStringLiteral("Mercearia %1").arg(s)};
         case 6:
             return {QStringLiteral("Laticínios %1 Ltda.").arg(p), QStringLiteral("Laticínios %1").arg(p)};
         case 7:
-            return {QStringLiteral("Panificadora %1 & Filhos Ltda.").arg(s), QStringLiteral("Padaria %1").arg(s)};
+            return {QStringLiteral("Panificadora %1 & Filhos Ltda.").arg(s),
+                    QStringLiteral("Padaria %1").arg(s)};
         case 8:
-            return {QStringLiteral("Comercial %1 e Irmãos Ltda.").arg(s), QStringLiteral("Comercial %1").arg(s)};
+            return {QStringLiteral("Comercial %1 e Irmãos Ltda.").arg(s),
+                    QStringLiteral("Comercial %1").arg(s)};
         case 9:
-            return {QStringLiteral("Atacadão %1 de %2 Ltda.").arg(p, QString::fromUtf8(c.nome)), QStringLiteral("Atacadão %1").arg(p)};
+            return {QStringLiteral("Atacadão %1 de %2 Ltda.").arg(p, QString::fromUtf8(c.nome)),
+                    QStringLiteral("Atacadão %1").arg(p)};
         case 10:
             return {QStringLiteral("Cooperativa Agrícola %1").arg(p), QStringLiteral("Coop %1").arg(p)};
         case 11:
             return {QStringLiteral("Frigorífico %1 Ltda.").arg(s), QStringLiteral("Frigorífico %1").arg(s)};
         case 12:
-            return {QStringLiteral("Restaurante Sabor %1 Ltda. EPP").arg(p), QStringLiteral("Sabor %1").arg(p)};
+            return {QStringLiteral("Restaurante Sabor %1 Ltda. EPP").arg(p),
+                    QStringLiteral("Sabor %1").arg(p)};
         default:
             return {QStringLiteral("Armazém %1 Eireli").arg(s), QStringLiteral("Armazém %1").arg(s)};
         }
     }
 
-    int newEntity(const QString& nome, const QString& fantasia, const QString& tipoPessoa, const QString& cpfCnpj,
-                  const QString& ie, const QString& endereco, const QString& numero, const QString& bairro,
-                  const demo::City& c, const QString& cepText, const QString& fone, double cadastro)
-    {
+    int newEntity(const QString& nome, const QString& fantasia, const QString& tipoPessoa,
+                  const QString& cpfCnpj, const QString& ie, const QString& endereco, const QString& numero,
+                  const QString& bairro, const demo::City& c, const QString& cepText, const QString& fone,
+                  double cadastro) {
         if (!entity_)
             entity_ = std::make_unique<RowWriter>(
                 session_, QStringLiteral("ZANTO_VEN.ENTIDADE"),
-                QStringList{"ID_ENTIDADE", "NOME", "NOME_FANTASIA", "TIPO_PESSOA", "CPF_CNPJ", "INSCRICAO_ESTADUAL",
-                            "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP", "CODIGO_MUNICIPIO", "PAIS", "FONE",
-                            "ATIVO", "DATA_CADASTRO"});
+                QStringList{"ID_ENTIDADE", "NOME", "NOME_FANTASIA", "TIPO_PESSOA", "CPF_CNPJ",
+                            "INSCRICAO_ESTADUAL", "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP",
+                            "CODIGO_MUNICIPIO", "PAIS", "FONE", "ATIVO", "DATA_CADASTRO"});
         const int id = nextEntity_++;
-        entity_->insert({num(id), txt(nome), txt(fantasia), txt(tipoPessoa), txt(cpfCnpj), txt(ie), txt(endereco),
-                         txt(numero), txt(bairro), txt(c.nome), txt(c.uf), txt(cepText), codeOrNull(c.codigoIbge),
-                         txt(c.pais), txt(fone), num(1), day(cadastro)});
+        entity_->insert({num(id), txt(nome), txt(fantasia), txt(tipoPessoa), txt(cpfCnpj), txt(ie),
+                         txt(endereco), txt(numero), txt(bairro), txt(c.nome), txt(c.uf), txt(cepText),
+                         codeOrNull(c.codigoIbge), txt(c.pais), txt(fone), num(1), day(cadastro)});
         return id;
     }
 
     // ---- the data set -----------------------------------------------------
-    void configuration()
-    {
-        session_.execute(QStringLiteral("UPDATE ZANTO.CONFIG_ZANTO SET NOME_INSTALACAO = :nome, "
-                                        "CALCULO_FATURAMENTO = :calculo, UTILIZA_CTB_ONLINE = 'S'"),
-                         {{QStringLiteral("nome"), txt("Grupo São João")}, {QStringLiteral("calculo"), txt("METODO_C")}});
+    void configuration() {
+        session_.execute(
+            QStringLiteral("UPDATE ZANTO.CONFIG_ZANTO SET NOME_INSTALACAO = :nome, "
+                           "CALCULO_FATURAMENTO = :calculo, UTILIZA_CTB_ONLINE = 'S'"),
+            {{QStringLiteral("nome"), txt("Grupo São João")}, {QStringLiteral("calculo"), txt("METODO_C")}});
     }
 
-    void municipalities()
-    {
+    void municipalities() {
         RowWriter w(session_, QStringLiteral("ZANTO.MUNICIPIO"),
                     {"CODIGO_MUNICIPIO", "NOME", "UF", "CEP_INICIAL", "DDD"});
         for (int i = 0; i < demo::cityCount; ++i) {
             const demo::City& c = demo::cities[i];
             if (c.codigoIbge)
-                w.insert({num(c.codigoIbge), txt(c.nome), txt(c.uf), txt(QString::fromLatin1(c.cep5) + "000"), txt(c.ddd)});
+                w.insert({num(c.codigoIbge), txt(c.nome), txt(c.uf), txt(QString::fromLatin1(c.cep5) + "000"),
+                          txt(c.ddd)});
         }
     }
 
-    void companies()
-    {
+    void companies() {
         struct Spec {
             const char* razao;
             const char* fantasia;
@@ -208,18 +218,19 @@ private:
             unsigned char r, g, b;
         };
         static const Spec specs[] = {
-            {"Indústria São João de Alimentos Ltda.", "São João Alimentos", "Londrina", "Indústria de Alimentos", "R",
-             true, true, 0x1F, 0x5A, 0x2E},
-            {"Cooperativa Agroindustrial Vale do Iguaçu", "Coopervale Iguaçu", "Cascavel", "Cooperativa Agroindustrial",
-             "E", true, true, 0x0B, 0x3C, 0x8C},
-            {"Comercial Açaí da Amazônia Ltda.", "Açaí da Amazônia", "Manaus", "Comércio Atacadista", "", false, true,
-             0, 0, 0},
-            {"Laticínios Boa Esperança S.A.", "Boa Esperança", "Chapecó", "Laticínios", "R", false, false, 0, 0, 0},
+            {"Indústria São João de Alimentos Ltda.", "São João Alimentos", "Londrina",
+             "Indústria de Alimentos", "R", true, true, 0x1F, 0x5A, 0x2E},
+            {"Cooperativa Agroindustrial Vale do Iguaçu", "Coopervale Iguaçu", "Cascavel",
+             "Cooperativa Agroindustrial", "E", true, true, 0x0B, 0x3C, 0x8C},
+            {"Comercial Açaí da Amazônia Ltda.", "Açaí da Amazônia", "Manaus", "Comércio Atacadista", "",
+             false, true, 0, 0, 0},
+            {"Laticínios Boa Esperança S.A.", "Boa Esperança", "Chapecó", "Laticínios", "R", false, false, 0,
+             0, 0},
         };
         RowWriter w(session_, QStringLiteral("ZANTO_FIS.EMPRESA"),
-                    {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "CNPJ", "INSCRICAO_ESTADUAL", "INSCRICAO_MUNICIPAL",
-                     "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP", "CODIGO_MUNICIPIO", "FONE", "FAX", "EMAIL",
-                     "RAMO_ATIVIDADE", "LOGOTIPO", "ATIVA"});
+                    {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "CNPJ", "INSCRICAO_ESTADUAL",
+                     "INSCRICAO_MUNICIPAL", "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP",
+                     "CODIGO_MUNICIPIO", "FONE", "FAX", "EMAIL", "RAMO_ATIVIDADE", "LOGOTIPO", "ATIVA"});
         int codigo = 0;
         for (const Spec& s : specs) {
             ++codigo;
@@ -228,30 +239,29 @@ private:
             const Value logo = s.logo ? Value::blob(demo::makeLogoBitmap(160, 62, s.r, s.g, s.b)) : Value();
             w.insert({num(codigo), txt(s.razao), txt(s.fantasia), txt(cnpj), txt(stateRegistration()),
                       txt(random_.digits(7)), txt(street()), txt(QString::number(random_.between(10, 3999))),
-                      txt("Distrito Industrial"), txt(c.nome), txt(c.uf), txt(cep(c)), num(c.codigoIbge), txt(phone(c)),
-                      txt(phone(c)), txt(QStringLiteral("contato@empresa%1.com.br").arg(codigo)), txt(s.ramo), logo,
+                      txt("Distrito Industrial"), txt(c.nome), txt(c.uf), txt(cep(c)), num(c.codigoIbge),
+                      txt(phone(c)), txt(phone(c)),
+                      txt(QStringLiteral("contato@empresa%1.com.br").arg(codigo)), txt(s.ramo), logo,
                       num(s.ativa ? 1 : 0)});
             world_.companies.push_back({codigo, QString::fromUtf8(s.razao), QString::fromLatin1(c.uf),
                                         QString::fromUtf8(c.nome), QString::fromLatin1(s.filtro), s.logo});
-            if (s.ativa)
-                activeCompanies_.push_back(codigo);
+            if (s.ativa) activeCompanies_.push_back(codigo);
         }
     }
 
-    void regions()
-    {
-        RowWriter w(session_, QStringLiteral("ZANTO_FIN.REGIAO_VENDA"), {"SEQUENCIAL_REGIAO_VENDA", "NOME", "ATIVO"});
+    void regions() {
+        RowWriter w(session_, QStringLiteral("ZANTO_FIN.REGIAO_VENDA"),
+                    {"SEQUENCIAL_REGIAO_VENDA", "NOME", "ATIVO"});
         for (int i = 0; i < demo::regionCount; ++i) {
             w.insert({num(demo::regions[i].sequencial), txt(demo::regions[i].nome), num(1)});
             world_.regions.push_back(demo::regions[i].sequencial);
         }
     }
 
-    void clientTypesAndSituations()
-    {
-        static const char* const types[] = {"Varejo",           "Atacado",           "Distribuidor",
-                                            "Indústria",        "Produtor Rural",    "Consumidor Final",
-                                            "Exportação",       "Órgão Público"};
+    void clientTypesAndSituations() {
+        static const char* const types[] = {"Varejo",     "Atacado",        "Distribuidor",
+                                            "Indústria",  "Produtor Rural", "Consumidor Final",
+                                            "Exportação", "Órgão Público"};
         RowWriter t(session_, QStringLiteral("ZANTO_FIN.TIPO_CLIENTE"),
                     {"SEQUENCIAL_TIPO_CLIENTE", "CODIGO_TIPO_CLIENTE", "DESCRICAO"});
         int seq = 0;
@@ -279,8 +289,7 @@ private:
         }
     }
 
-    void teams()
-    {
+    void teams() {
         struct Team {
             int id;
             const char* codigo;
@@ -299,13 +308,13 @@ private:
         }
     }
 
-    void agents()
-    {
+    void agents() {
         const int clientCount = world_.scale * demoClientsPerScale;
         const int count = std::max(8, clientCount / 150);
         RowWriter w(session_, QStringLiteral("ZANTO_FIN.REPRESENTANTE"),
-                    {"CODIGO_REPRESENTANTE", "ID_ENTIDADE", "RAZAO_SOCIAL", "NOME_FANTASIA", "TIPO_PESSOA", "CGC",
-                     "REGISTRO_CORE", "PERCENTUAL_COMISSAO", "FONE", "EMAIL", "CIDADE", "UF", "ATIVO"});
+                    {"CODIGO_REPRESENTANTE", "ID_ENTIDADE", "RAZAO_SOCIAL", "NOME_FANTASIA", "TIPO_PESSOA",
+                     "CGC", "REGISTRO_CORE", "PERCENTUAL_COMISSAO", "FONE", "EMAIL", "CIDADE", "UF",
+                     "ATIVO"});
         RowWriter regionLinks(session_, QStringLiteral("ZANTO_FIN.REGIAO_REPRESENTANTE"),
                               {"CODIGO_REPRESENTANTE", "SEQUENCIAL_REGIAO_VENDA"});
         RowWriter members(session_, QStringLiteral("ZANTO_VEN.EQUIPE_VENDA_MEMBRO"),
@@ -333,22 +342,21 @@ private:
             const QString fone = phone(c, !firm);
             // The last agent has no person entity: the report filters never offer him.
             const bool withEntity = i != count - 1;
-            const int entidade = withEntity ? newEntity(razao, fantasia, firm ? "J" : "F", cgc, QString(), street(),
-                                                        QString::number(random_.between(1, 2500)), district(), c,
-                                                        cep(c), fone, world_.referenceDate - double(random_.between(400, 5000)))
-                                            : 0;
-            w.insert({num(codigo), codeOrNull(entidade), txt(razao), txt(fantasia), txt(firm ? "J" : "F"), txt(cgc),
-                      txt(QStringLiteral("CORE-%1/%2").arg(QLatin1String(c.uf), random_.digits(5))),
+            const int entidade =
+                withEntity ? newEntity(razao, fantasia, firm ? "J" : "F", cgc, QString(), street(),
+                                       QString::number(random_.between(1, 2500)), district(), c, cep(c), fone,
+                                       world_.referenceDate - double(random_.between(400, 5000)))
+                           : 0;
+            w.insert({num(codigo), codeOrNull(entidade), txt(razao), txt(fantasia), txt(firm ? "J" : "F"),
+                      txt(cgc), txt(QStringLiteral("CORE-%1/%2").arg(QLatin1String(c.uf), random_.digits(5))),
                       money(double(random_.between(2, 8))), txt(fone),
-                      txt(QStringLiteral("agente%1@representacoes.com.br").arg(codigo)), txt(c.nome), txt(c.uf),
-                      num(1)});
+                      txt(QStringLiteral("agente%1@representacoes.com.br").arg(codigo)), txt(c.nome),
+                      txt(c.uf), num(1)});
             DemoAgent agent{codigo, entidade, {}, {}};
             agent.regions.push_back(world_.regions[i % nRegions]);
-            if (i % 3 == 0)
-                agent.regions.push_back(world_.regions[(i + 5) % nRegions]);
+            if (i % 3 == 0) agent.regions.push_back(world_.regions[(i + 5) % nRegions]);
             agent.teams.push_back(world_.teams[i % nTeams]);
-            if (i % 5 == 4)
-                agent.teams.push_back(world_.teams[(i + 1) % nTeams]);
+            if (i % 5 == 4) agent.teams.push_back(world_.teams[(i + 1) % nTeams]);
             for (int r : agent.regions)
                 regionLinks.insert({num(codigo), num(r)});
             for (int t : agent.teams)
@@ -360,8 +368,7 @@ private:
                 agentsByRegion_[r].push_back(int(a));
     }
 
-    int agentFor(int regiao)
-    {
+    int agentFor(int regiao) {
         const auto it = agentsByRegion_.find(regiao);
         if (it != agentsByRegion_.end() && !it->second.empty())
             return world_.agents[it->second[random_.below(it->second.size())]].codigo;
@@ -369,22 +376,44 @@ private:
     }
 
     // Fixed cases first (by index), then random clients.
-    void clients()
-    {
+    void clients() {
         const int count = world_.scale * demoClientsPerScale;
         RowWriter w(session_, QStringLiteral("ZANTO_FIN.CLIENTE"),
-                    {"CODIGO_CLIENTE", "ID_ENTIDADE", "TIPO_PESSOA", "RAZAO_SOCIAL", "NOME_FANTAZIA", "CGC", "CGC_BASE",
-                     "INSCRICAO_ESTADUAL", "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP", "CODIGO_MUNICIPIO", "PAIS",
-                     "FONE", "FAX", "EMAIL", "LIMITE_CREDITO", "SEQUENCIAL_REGIAO_VENDA", "SEQUENCIAL_TIPO_CLIENTE",
-                     "SEQUENCIAL_SITUACAO_CLIENTE", "SUFRAMA", "DATA_VALIDADE_SUFRAMA", "DATA_CADASTRO", "ATIVO"});
+                    {"CODIGO_CLIENTE",
+                     "ID_ENTIDADE",
+                     "TIPO_PESSOA",
+                     "RAZAO_SOCIAL",
+                     "NOME_FANTAZIA",
+                     "CGC",
+                     "CGC_BASE",
+                     "INSCRICAO_ESTADUAL",
+                     "ENDERECO",
+                     "NUMERO",
+                     "BAIRRO",
+                     "CIDADE",
+                     "UF",
+                     "CEP",
+                     "CODIGO_MUNICIPIO",
+                     "PAIS",
+                     "FONE",
+                     "FAX",
+                     "EMAIL",
+                     "LIMITE_CREDITO",
+                     "SEQUENCIAL_REGIAO_VENDA",
+                     "SEQUENCIAL_TIPO_CLIENTE",
+                     "SEQUENCIAL_SITUACAO_CLIENTE",
+                     "SUFRAMA",
+                     "DATA_VALIDADE_SUFRAMA",
+                     "DATA_CADASTRO",
+                     "ATIVO"});
         RowWriter links(session_, QStringLiteral("ZANTO_FIN.CLIENTE_REPRESENTANTE"),
                         {"CODIGO_CLIENTE", "CODIGO_REPRESENTANTE", "DATA_INCLUSAO", "DATA_EXCLUSAO"});
         RowWriter blocks(session_, QStringLiteral("ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE"),
                          {"SEQUENCIAL_HISTORICO", "CODIGO_CLIENTE", "DATA", "TIPO", "MOTIVO",
                           "SEQUENCIAL_SITUACAO_ANTERIOR", "USUARIO"});
         RowWriter sales(session_, QStringLiteral("ZANTO_VEN.HISTORICO_VENDA_CLIENTE"),
-                        {"SEQUENCIAL_VENDA", "CODIGO_EMPRESA", "CODIGO_CLIENTE", "CODIGO_REPRESENTANTE", "DATA_VENDA",
-                         "ESPECIE", "NUMERO_DOCUMENTO", "VALOR_TOTAL", "CANCELADA"});
+                        {"SEQUENCIAL_VENDA", "CODIGO_EMPRESA", "CODIGO_CLIENTE", "CODIGO_REPRESENTANTE",
+                         "DATA_VENDA", "ESPECIE", "NUMERO_DOCUMENTO", "VALOR_TOTAL", "CANCELADA"});
         const double ref = world_.referenceDate;
         QString lastFirmBase;
         QString lastFirmName;
@@ -443,7 +472,9 @@ private:
                     cgcBase = lastFirmBase;
                     cgc = makeCnpj(cgcBase, ++lastFirmBranch);
                     razao = lastFirmName;
-                    fantasia = QStringLiteral("%1 - Filial %2").arg(lastFirmName.section(QLatin1Char(' '), 0, 1)).arg(lastFirmBranch);
+                    fantasia = QStringLiteral("%1 - Filial %2")
+                                   .arg(lastFirmName.section(QLatin1Char(' '), 0, 1))
+                                   .arg(lastFirmBranch);
                 } else {
                     const auto names = firmName(c);
                     razao = names.first;
@@ -457,24 +488,28 @@ private:
                 ie = stateRegistration();
             } else if (tipo == "F") {
                 razao = personName();
-                fantasia = random_.chance(40) ? QStringLiteral("%1 %2").arg(random_.chance(50) ? "Sítio" : "Fazenda", place())
-                                              : QString();
+                fantasia =
+                    random_.chance(40)
+                        ? QStringLiteral("%1 %2").arg(random_.chance(50) ? "Sítio" : "Fazenda", place())
+                        : QString();
                 const QString base9 = nonRepeatedDigits(9);
                 cgc = makeCpf(base9);
                 cgcBase = base9;
                 ie = random_.chance(30) ? QStringLiteral("ISENTO") : QString();
             } else {
-                static const char* const foreign[] = {"Agroexportadora del Sur S.A.", "Comercial Guaraní S.R.L.",
-                                                      "Distribuidora Rioplatense S.A.", "Alimentos del Oriente Ltda.",
-                                                      "Importadora Andina S.A."};
+                static const char* const foreign[] = {
+                    "Agroexportadora del Sur S.A.", "Comercial Guaraní S.R.L.",
+                    "Distribuidora Rioplatense S.A.", "Alimentos del Oriente Ltda.",
+                    "Importadora Andina S.A."};
                 razao = QString::fromUtf8(foreign[random_.below(5)]);
                 fantasia = razao.section(QLatin1Char(' '), 0, 1);
             }
 
             int regiao = c.regiao;
-            if (i == 7)
-                regiao = 0; // a client nobody assigned a region: no cost centre for the posting
-            const int tipoCliente = (i == 2 || random_.chance(8)) ? 0 : world_.clientTypes[random_.below(world_.clientTypes.size())];
+            if (i == 7) regiao = 0; // a client nobody assigned a region: no cost centre for the posting
+            const int tipoCliente = (i == 2 || random_.chance(8))
+                                        ? 0
+                                        : world_.clientTypes[random_.below(world_.clientTypes.size())];
             int situacao = 0;
             if (i != 2 && !random_.chance(12))
                 situacao = random_.chance(75) ? world_.situations[0]
@@ -490,27 +525,54 @@ private:
                                                    : ref - double(random_.between(1, 400)));
             }
             const QString endereco = street();
-            const QString numero = random_.chance(5) ? QStringLiteral("S/N") : QString::number(random_.between(1, 4999));
+            const QString numero =
+                random_.chance(5) ? QStringLiteral("S/N") : QString::number(random_.between(1, 4999));
             const QString bairro = tipo == "E" ? QString() : district();
             const QString cepText = cep(c);
             const QString fone = phone(c, tipo == "F");
             const double cadastro = ref - double(random_.between(30, 3650));
-            const int entidade = newEntity(razao, fantasia, tipo, cgc, ie, endereco, numero, bairro, c, cepText, fone, cadastro);
+            const int entidade = newEntity(razao, fantasia, tipo, cgc, ie, endereco, numero, bairro, c,
+                                           cepText, fone, cadastro);
 
-            w.insert({num(codigo), num(entidade), txt(tipo), txt(razao), txt(fantasia), txt(cgc), txt(cgcBase), txt(ie),
-                      txt(endereco), txt(numero), txt(bairro), txt(c.nome), txt(c.uf), txt(cepText),
-                      codeOrNull(c.codigoIbge), txt(c.pais), txt(fone), txt(random_.chance(20) ? phone(c) : QString()),
-                      txt(random_.chance(60) ? QStringLiteral("compras%1@cliente.com.br").arg(codigo) : QString()),
-                      money(double(random_.between(10, 2500)) * 100.0), codeOrNull(regiao), codeOrNull(tipoCliente),
-                      codeOrNull(situacao), txt(suframa), validadeSuframa, day(cadastro), num(1)});
+            w.insert(
+                {num(codigo),
+                 num(entidade),
+                 txt(tipo),
+                 txt(razao),
+                 txt(fantasia),
+                 txt(cgc),
+                 txt(cgcBase),
+                 txt(ie),
+                 txt(endereco),
+                 txt(numero),
+                 txt(bairro),
+                 txt(c.nome),
+                 txt(c.uf),
+                 txt(cepText),
+                 codeOrNull(c.codigoIbge),
+                 txt(c.pais),
+                 txt(fone),
+                 txt(random_.chance(20) ? phone(c) : QString()),
+                 txt(random_.chance(60) ? QStringLiteral("compras%1@cliente.com.br").arg(codigo) : QString()),
+                 money(double(random_.between(10, 2500)) * 100.0),
+                 codeOrNull(regiao),
+                 codeOrNull(tipoCliente),
+                 codeOrNull(situacao),
+                 txt(suframa),
+                 validadeSuframa,
+                 day(cadastro),
+                 num(1)});
 
-            DemoClient client{codigo, entidade, tipo, uf, QString::fromUtf8(c.nome), c.codigoIbge, regiao, {}, !suframa.isEmpty(), suframaValid};
+            DemoClient client{
+                codigo, entidade,           tipo,        uf, QString::fromUtf8(c.nome), c.codigoIbge, regiao,
+                {},     !suframa.isEmpty(), suframaValid};
 
             // Agents: one, sometimes two; a removed link now and then. The
             // ninth client has only a removed link.
             const double inclusao = cadastro + double(random_.between(0, 30));
             if (i == 9) {
-                links.insert({num(codigo), num(agentFor(regiao)), day(inclusao), day(ref - double(random_.between(1, 200)))});
+                links.insert({num(codigo), num(agentFor(regiao)), day(inclusao),
+                              day(ref - double(random_.between(1, 200)))});
             } else {
                 const int first = i == 0 ? world_.agents[0].codigo : agentFor(regiao);
                 links.insert({num(codigo), num(first), day(inclusao), Value()});
@@ -535,15 +597,19 @@ private:
             // client (index 8) has a block and a release at the same moment.
             if (i == 8) {
                 const double when = ref - 20 + 0.5;
-                blocks.insert({num(++blockSeq), num(codigo), day(when), txt("B"), txt("Cheque devolvido"), codeOrNull(situacao), txt("ZANTO")});
-                blocks.insert({num(++blockSeq), num(codigo), day(when), txt("D"), txt("Cheque compensado"), codeOrNull(situacao), txt("ZANTO")});
+                blocks.insert({num(++blockSeq), num(codigo), day(when), txt("B"), txt("Cheque devolvido"),
+                               codeOrNull(situacao), txt("ZANTO")});
+                blocks.insert({num(++blockSeq), num(codigo), day(when), txt("D"), txt("Cheque compensado"),
+                               codeOrNull(situacao), txt("ZANTO")});
             } else if (random_.chance(15)) {
                 const int entries = int(random_.between(1, 3));
                 double when = ref - double(random_.between(200, 700));
                 for (int e = 0; e < entries; ++e) {
                     const bool block = e % 2 == 0;
-                    blocks.insert({num(++blockSeq), num(codigo), day(businessMoment(when)), txt(block ? "B" : "D"),
-                                   block ? txt(word(random_, demo::blockReasons, demo::blockReasonCount)) : txt("Regularizado"),
+                    blocks.insert({num(++blockSeq), num(codigo), day(businessMoment(when)),
+                                   txt(block ? "B" : "D"),
+                                   block ? txt(word(random_, demo::blockReasons, demo::blockReasonCount))
+                                         : txt("Regularizado"),
                                    codeOrNull(situacao), txt(random_.chance(50) ? "ZANTO" : "GERENTE")});
                     when += double(random_.between(5, 90));
                 }
@@ -557,9 +623,10 @@ private:
                     const int empresa = activeCompanies_[random_.below(activeCompanies_.size())];
                     const double when = i == 0 && s == 0 ? ref - 3 : ref - double(random_.between(0, 720));
                     sales.insert({num(++saleSeq), num(empresa), num(codigo),
-                                  client.agents.empty() ? Value() : num(client.agents.front()), day(businessMoment(when)),
-                                  txt(random_.chance(85) ? "NF" : "VD"), num(++documentNumber[empresa]),
-                                  money(random_.money(150, 85000)), num(random_.chance(3) ? 1 : 0)});
+                                  client.agents.empty() ? Value() : num(client.agents.front()),
+                                  day(businessMoment(when)), txt(random_.chance(85) ? "NF" : "VD"),
+                                  num(++documentNumber[empresa]), money(random_.money(150, 85000)),
+                                  num(random_.chance(3) ? 1 : 0)});
                 }
             }
             world_.clients.push_back(std::move(client));
@@ -569,15 +636,17 @@ private:
     }
 
     // One user per visibility case of the clients-per-agent report.
-    void users()
-    {
+    void users() {
         RowWriter usuario(session_, QStringLiteral("ZANTO.USUARIO"),
-                          {"USERNAME", "NOME", "ATIVO", "ACESSA_TODAS_EMPRESAS", "CODIGO_EMPRESA_PADRAO", "IDIOMA", "EMAIL"});
-        RowWriter usuarioEmpresa(session_, QStringLiteral("ZANTO.USUARIO_EMPRESA"), {"USERNAME", "CODIGO_EMPRESA"});
+                          {"USERNAME", "NOME", "ATIVO", "ACESSA_TODAS_EMPRESAS", "CODIGO_EMPRESA_PADRAO",
+                           "IDIOMA", "EMAIL"});
+        RowWriter usuarioEmpresa(session_, QStringLiteral("ZANTO.USUARIO_EMPRESA"),
+                                 {"USERNAME", "CODIGO_EMPRESA"});
         RowWriter funcionario(session_, QStringLiteral("ZANTO_RH.FUNCIONARIO"),
-                              {"MATRICULA", "CODIGO_FUNCIONARIO", "USERNAME", "NOME", "ID_ENTIDADE", "VISUALIZAR_REGIOES", "CARGO",
-                               "DATA_ADMISSAO", "CODIGO_EMPRESA"});
-        RowWriter regiaoUsuario(session_, QStringLiteral("ZANTO_FIN.REGIAO_USUARIO"), {"USUARIO", "SEQUENCIAL_REGIAO_VENDA"});
+                              {"MATRICULA", "CODIGO_FUNCIONARIO", "USERNAME", "NOME", "ID_ENTIDADE",
+                               "VISUALIZAR_REGIOES", "CARGO", "DATA_ADMISSAO", "CODIGO_EMPRESA"});
+        RowWriter regiaoUsuario(session_, QStringLiteral("ZANTO_FIN.REGIAO_USUARIO"),
+                                {"USUARIO", "SEQUENCIAL_REGIAO_VENDA"});
         RowWriter equipeUsuario(session_, QStringLiteral("ZANTO_VEN.EQUIPE_VENDA_USUARIO"),
                                 {"ID_EQUIPE_VENDA", "USERNAME", "VISUALIZA_PEDIDO_EQUIPE"});
         const DemoAgent& salesman = world_.agents[0];
@@ -597,41 +666,130 @@ private:
             const char* visibility;
         };
         const std::vector<Spec> specs = {
-            {"ZANTO", "Administrador do Sistema", "Administrador", 1, 1, {}, 1, true, 1, -1, {},
-             {{1, 1}, {2, 1}, {3, 1}, {4, 1}}, "every region and every team's agents, every company"},
-            {"GERENTE", "Rogério Magalhães Falcão", "Gerente Comercial", 1, 0, {1, 2}, 1, true, 0, -1,
-             {world_.regions[0], world_.regions[1], world_.regions[2]}, {{1, 1}},
+            {"ZANTO",
+             "Administrador do Sistema",
+             "Administrador",
+             1,
+             1,
+             {},
+             1,
+             true,
+             1,
+             -1,
+             {},
+             {{1, 1}, {2, 1}, {3, 1}, {4, 1}},
+             "every region and every team's agents, every company"},
+            {"GERENTE",
+             "Rogério Magalhães Falcão",
+             "Gerente Comercial",
+             1,
+             0,
+             {1, 2},
+             1,
+             true,
+             0,
+             -1,
+             {world_.regions[0], world_.regions[1], world_.regions[2]},
+             {{1, 1}},
              "granted regions only (REGIAO_USUARIO); the whole of one team; companies 1 and 2"},
-            {"VENDEDOR", "Vendedor Agente 1", "Vendedor", 1, 0, {1}, 1, true, 0, salesman.idEntidade,
-             {world_.regions[0]}, {{salesman.teams.front(), 0}},
+            {"VENDEDOR",
+             "Vendedor Agente 1",
+             "Vendedor",
+             1,
+             0,
+             {1},
+             1,
+             true,
+             0,
+             salesman.idEntidade,
+             {world_.regions[0]},
+             {{salesman.teams.front(), 0}},
              "one granted region; in team mode only himself (VISUALIZA_PEDIDO_EQUIPE 0); company 1"},
-            {"SUPERVISOR", "Conceição Araújo Brandão", "Supervisora de Vendas", 1, 1, {}, 2, true, 1, -1, {},
-             {{2, 1}}, "every region; one team; Spanish user interface"},
-            {"SEMEQUIPE", "Túlio Nakamura Leão", "Analista Comercial", 1, 1, {}, 3, true, 1, -1, {}, {},
+            {"SUPERVISOR",
+             "Conceição Araújo Brandão",
+             "Supervisora de Vendas",
+             1,
+             1,
+             {},
+             2,
+             true,
+             1,
+             -1,
+             {},
+             {{2, 1}},
+             "every region; one team; Spanish user interface"},
+            {"SEMEQUIPE",
+             "Túlio Nakamura Leão",
+             "Analista Comercial",
+             1,
+             1,
+             {},
+             3,
+             true,
+             1,
+             -1,
+             {},
+             {},
              "every region, but no team: sees nothing in team mode; English"},
-            {"ESTAGIARIO", "Lívia Schmidt Paixão", "Estagiária", 1, 0, {1}, 1, true, 2, -1, {}, {},
+            {"ESTAGIARIO",
+             "Lívia Schmidt Paixão",
+             "Estagiária",
+             1,
+             0,
+             {1},
+             1,
+             true,
+             2,
+             -1,
+             {},
+             {},
              "VISUALIZAR_REGIOES 2 (neither 0 nor 1): the region report returns nothing"},
-            {"CONSULTA", "Usuário de Consulta", "Consulta", 1, 0, {1}, 1, false, 0, 0, {}, {},
+            {"CONSULTA",
+             "Usuário de Consulta",
+             "Consulta",
+             1,
+             0,
+             {1},
+             1,
+             false,
+             0,
+             0,
+             {},
+             {},
              "no employee row: reads as restricted with no regions"},
-            {"INATIVO", "Usuário Desligado", "Ex-funcionário", 0, 1, {}, 1, true, 1, -1, {}, {},
+            {"INATIVO",
+             "Usuário Desligado",
+             "Ex-funcionário",
+             0,
+             1,
+             {},
+             1,
+             true,
+             1,
+             -1,
+             {},
+             {},
              "inactive ERP user: no company permission"},
         };
         int matricula = 0;
         for (const Spec& s : specs) {
-            usuario.insert({txt(s.username), txt(s.nome), num(s.ativo), num(s.todasEmpresas), num(s.empresas.empty() ? 1 : s.empresas.front()),
-                            num(s.idioma), txt(QStringLiteral("%1@gruposaojoao.com.br").arg(QString::fromLatin1(s.username).toLower()))});
+            usuario.insert({txt(s.username), txt(s.nome), num(s.ativo), num(s.todasEmpresas),
+                            num(s.empresas.empty() ? 1 : s.empresas.front()), num(s.idioma),
+                            txt(QStringLiteral("%1@gruposaojoao.com.br")
+                                    .arg(QString::fromLatin1(s.username).toLower()))});
             for (int e : s.empresas)
                 usuarioEmpresa.insert({txt(s.username), num(e)});
             if (s.funcionario) {
                 const demo::City& c = cityNamed("Londrina");
                 int entidade = s.idEntidade;
                 if (entidade < 0)
-                    entidade = newEntity(s.nome, QString(), "F", makeCpf(nonRepeatedDigits(9)), QString(), street(),
-                                         QString::number(random_.between(1, 999)), district(), c, cep(c), phone(c, true),
-                                         world_.referenceDate - 900);
+                    entidade = newEntity(s.nome, QString(), "F", makeCpf(nonRepeatedDigits(9)), QString(),
+                                         street(), QString::number(random_.between(1, 999)), district(), c,
+                                         cep(c), phone(c, true), world_.referenceDate - 900);
                 ++matricula;
-                funcionario.insert({num(matricula), num(matricula), txt(s.username), txt(s.nome), codeOrNull(entidade), num(s.visualizarRegioes),
-                                    txt(s.cargo), day(world_.referenceDate - double(random_.between(100, 4000))), num(1)});
+                funcionario.insert({num(matricula), num(matricula), txt(s.username), txt(s.nome),
+                                    codeOrNull(entidade), num(s.visualizarRegioes), txt(s.cargo),
+                                    day(world_.referenceDate - double(random_.between(100, 4000))), num(1)});
             }
             for (int r : s.regioes)
                 regiaoUsuario.insert({txt(s.username), num(r)});
@@ -654,10 +812,8 @@ private:
 
 } // namespace
 
-DemoWorld generateDemoData(db::Session& session, quint64 seed, int scale)
-{
-    if (scale < 1)
-        throw db::DatabaseError(20901, QStringLiteral("demo scale must be at least 1"));
+DemoWorld generateDemoData(db::Session& session, quint64 seed, int scale) {
+    if (scale < 1) throw db::DatabaseError(20901, QStringLiteral("demo scale must be at least 1"));
     Generator generator(session, seed, scale);
     DemoWorld world = generator.run();
 #if defined(ZANTO_HAVE_INVOICE_SCHEMA) && defined(ZANTO_HAVE_INVOICE_DEMO)

@@ -4,16 +4,14 @@ namespace hostdb::demo {
 
 namespace {
 
-void putLe(QByteArray& out, quint32 value, int bytes)
-{
+void putLe(QByteArray& out, quint32 value, int bytes) {
     for (int i = 0; i < bytes; ++i)
         out.append(char((value >> (8 * i)) & 0xFF));
 }
 
 } // namespace
 
-QByteArray makeLogoBitmap(int width, int height, unsigned char red, unsigned char green, unsigned char blue)
-{
+QByteArray makeLogoBitmap(int width, int height, unsigned char red, unsigned char green, unsigned char blue) {
     const int rowBytes = (width * 3 + 3) & ~3;
     const quint32 imageSize = quint32(rowBytes * height);
     QByteArray bmp;
@@ -40,7 +38,8 @@ QByteArray makeLogoBitmap(int width, int height, unsigned char red, unsigned cha
         for (int x = 0; x < width; ++x) {
             const int dx = x - cx;
             const int dy = y - cy;
-            const bool emblem = dx * dx + dy * dy <= radius * radius && (dx * dx + dy * dy >= (radius / 2) * (radius / 2) || (x + y) % 6 < 3);
+            const bool emblem = dx * dx + dy * dy <= radius * radius &&
+                                (dx * dx + dy * dy >= (radius / 2) * (radius / 2) || (x + y) % 6 < 3);
             const bool stripe = x > height && y > height / 3 && y < height / 3 + height / 8;
             if (emblem || stripe) {
                 bmp.append(char(blue));

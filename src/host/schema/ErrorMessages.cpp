@@ -14,8 +14,7 @@ struct OracleError {
     QString text; // what follows "ORA-nnnnn: " up to the next error
 };
 
-std::vector<OracleError> oracleErrors(const QString& message)
-{
+std::vector<OracleError> oracleErrors(const QString& message) {
     static const QRegularExpression marker(QStringLiteral("ORA-(\\d{5}):?\\s?"));
     std::vector<OracleError> errors;
     QRegularExpressionMatchIterator it = marker.globalMatch(message);
@@ -31,76 +30,69 @@ std::vector<OracleError> oracleErrors(const QString& message)
 }
 
 // The first text in parentheses, e.g. the constraint of ORA-00001.
-QString inParentheses(const QString& text)
-{
+QString inParentheses(const QString& text) {
     const qsizetype open = text.indexOf(QLatin1Char('('));
     const qsizetype close = text.indexOf(QLatin1Char(')'), open + 1);
-    if (open < 0 || close < 0)
-        return {};
+    if (open < 0 || close < 0) return {};
     return text.mid(open + 1, close - open - 1).trimmed();
 }
 
 // "SCHEMA"."TABLE"."COLUMN" (or SCHEMA.TABLE.COLUMN) cut into its names.
-QStringList dottedNames(const QString& path)
-{
+QStringList dottedNames(const QString& path) {
     QString plain = path;
     plain.remove(QLatin1Char('"'));
     return plain.split(QLatin1Char('.'), Qt::SkipEmptyParts);
 }
 
-QString columnPhrase(const QString& path)
-{
+QString columnPhrase(const QString& path) {
     const QStringList names = dottedNames(path);
-    if (names.isEmpty())
-        return QStringLiteral("um campo obrigatório");
-    if (names.size() == 1)
-        return QStringLiteral("o campo %1").arg(names.last());
-    return QStringLiteral("o campo %1 (%2)").arg(names.last(), names.mid(0, names.size() - 1).join(QLatin1Char('.')));
+    if (names.isEmpty()) return QStringLiteral("um campo obrigatório");
+    if (names.size() == 1) return QStringLiteral("o campo %1").arg(names.last());
+    return QStringLiteral("o campo %1 (%2)")
+        .arg(names.last(), names.mid(0, names.size() - 1).join(QLatin1Char('.')));
 }
 
-QString firstQuoted(const QString& text)
-{
+QString firstQuoted(const QString& text) {
     static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
     const QRegularExpressionMatch m = quoted.match(text);
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
 // The constraint's own text, then the generic sentence with the name.
-QString constraintMessage(const QString& generic, const QString& constraint, const ConstraintText& lookup)
-{
+QString constraintMessage(const QString& generic, const QString& constraint, const ConstraintText& lookup) {
     if (!constraint.isEmpty() && lookup) {
         const QString own = lookup(constraint);
-        if (!own.isEmpty())
-            return own;
+        if (!own.isEmpty()) return own;
     }
-    if (constraint.isEmpty() || constraint.contains(QLatin1Char(' ')))
-        return generic;
+    if (constraint.isEmpty() || constraint.contains(QLatin1Char(' '))) return generic;
     return generic + QStringLiteral("\nRestrição: ") + constraint;
 }
 
-QString translate(const OracleError& e, const ConstraintText& lookup)
-{
+QString translate(const OracleError& e, const ConstraintText& lookup) {
     const int c = e.code;
-    if (c >= 20000 && c <= 20999)
-        return e.text; // raised by the application with its own text
+    if (c >= 20000 && c <= 20999) return e.text; // raised by the application with its own text
     switch (c) {
     case 1:
         return constraintMessage(QStringLiteral("Registro duplicado: já existe um cadastro com estes dados."),
                                  inParentheses(e.text), lookup);
     case 1400:
-        return QStringLiteral("Preenchimento obrigatório: informe %1.").arg(columnPhrase(inParentheses(e.text)));
+        return QStringLiteral("Preenchimento obrigatório: informe %1.")
+            .arg(columnPhrase(inParentheses(e.text)));
     case 1407:
-        return QStringLiteral("Preenchimento obrigatório: %1 não pode ficar vazio.").arg(columnPhrase(inParentheses(e.text)));
+        return QStringLiteral("Preenchimento obrigatório: %1 não pode ficar vazio.")
+            .arg(columnPhrase(inParentheses(e.text)));
     case 2291:
         return constraintMessage(
-            QStringLiteral("O registro informado não existe no cadastro de referência. Verifique os códigos digitados."),
+            QStringLiteral(
+                "O registro informado não existe no cadastro de referência. Verifique os códigos digitados."),
             inParentheses(e.text), lookup);
     case 2292:
-        return constraintMessage(
-            QStringLiteral("Este registro não pode ser excluído ou alterado porque está sendo utilizado em outros cadastros."),
-            inParentheses(e.text), lookup);
+        return constraintMessage(QStringLiteral("Este registro não pode ser excluído ou alterado porque está "
+                                                "sendo utilizado em outros cadastros."),
+                                 inParentheses(e.text), lookup);
     case 2290:
-        return constraintMessage(QStringLiteral("Valor não permitido para este campo."), inParentheses(e.text), lookup);
+        return constraintMessage(QStringLiteral("Valor não permitido para este campo."),
+                                 inParentheses(e.text), lookup);
     case 1722:
         return QStringLiteral("Número inválido: um valor informado não é um número.");
     case 1476:
@@ -109,8 +101,10 @@ QString translate(const OracleError& e, const ConstraintText& lookup)
         return QStringLiteral("Tabela ou visão inexistente, ou o usuário não tem permissão de acesso a ela.");
     case 904: {
         const qsizetype end = e.text.indexOf(QLatin1String(": invalid identifier"));
-        const QString name = dottedNames(end >= 0 ? e.text.left(end) : firstQuoted(e.text)).join(QLatin1Char('.'));
-        return name.isEmpty() ? QStringLiteral("Campo inexistente.") : QStringLiteral("Campo inexistente: %1.").arg(name);
+        const QString name =
+            dottedNames(end >= 0 ? e.text.left(end) : firstQuoted(e.text)).join(QLatin1Char('.'));
+        return name.isEmpty() ? QStringLiteral("Campo inexistente.")
+                              : QStringLiteral("Campo inexistente: %1.").arg(name);
     }
     case 1403:
         return QStringLiteral("Nenhum registro encontrado.");
@@ -129,8 +123,7 @@ QString translate(const OracleError& e, const ConstraintText& lookup)
         const QRegularExpressionMatch p = path.match(e.text);
         const QString column = p.hasMatch() ? columnPhrase(p.captured(1)) : QString();
         QString line = QStringLiteral("Valor muito longo");
-        if (!column.isEmpty())
-            line += QStringLiteral(" para ") + column;
+        if (!column.isEmpty()) line += QStringLiteral(" para ") + column;
         if (m.hasMatch())
             line += QStringLiteral(": informados %1 caracteres, máximo %2").arg(m.captured(1), m.captured(2));
         return line + QLatin1Char('.');
@@ -169,27 +162,25 @@ QString translate(const OracleError& e, const ConstraintText& lookup)
     case 12154:
         return QStringLiteral("Sem conexão com o banco de dados.");
     default:
-        return QStringLiteral("Erro no banco de dados: ORA-%1: %2").arg(c, 5, 10, QLatin1Char('0')).arg(e.text);
+        return QStringLiteral("Erro no banco de dados: ORA-%1: %2")
+            .arg(c, 5, 10, QLatin1Char('0'))
+            .arg(e.text);
     }
 }
 
 } // namespace
 
-QString mensagemErro(const QString& message, const ConstraintText& constraintText)
-{
+QString mensagemErro(const QString& message, const ConstraintText& constraintText) {
     const std::vector<OracleError> errors = oracleErrors(message);
-    if (errors.empty())
-        return message.trimmed();
+    if (errors.empty()) return message.trimmed();
     QStringList lines;
     for (const OracleError& e : errors) {
         if (e.code == 6512 || e.code == 6510) // call stack of the PL/SQL that raised
             continue;
         const QString line = translate(e, constraintText);
-        if (!line.isEmpty() && !lines.contains(line))
-            lines << line;
+        if (!line.isEmpty() && !lines.contains(line)) lines << line;
     }
-    if (lines.isEmpty())
-        return message.trimmed();
+    if (lines.isEmpty()) return message.trimmed();
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -15,11 +15,11 @@ void installPkgInconsistencia(db::Session& session); // accounting inconsistenci
 void installPkgUltimaCompra(db::Session& session);   // last purchase and last sale
 
 // PLS-00306 as the server reports a call with the wrong arguments.
-inline void requireArguments(const char* routine, const std::vector<db::Value>& args, std::size_t count)
-{
+inline void requireArguments(const char* routine, const std::vector<db::Value>& args, std::size_t count) {
     if (args.size() != count)
-        throw db::DatabaseError(6553, QStringLiteral("PLS-306: wrong number or types of arguments in call to '%1'")
-                                          .arg(QLatin1String(routine)));
+        throw db::DatabaseError(6553,
+                                QStringLiteral("PLS-306: wrong number or types of arguments in call to '%1'")
+                                    .arg(QLatin1String(routine)));
 }
 
 } // namespace hostdb

@@ -21,18 +21,16 @@ namespace {
 
 const QString scriptFolder = QStringLiteral(":/hostdb/ddl");
 
-bool startsBlock(const QString& firstLine)
-{
-    static const QRegularExpression block(
-        QStringLiteral("^\\s*(BEGIN|DECLARE|CREATE\\s+(OR\\s+REPLACE\\s+)?(PROCEDURE|FUNCTION|PACKAGE|TRIGGER|TYPE))\\b"),
-        QRegularExpression::CaseInsensitiveOption);
+bool startsBlock(const QString& firstLine) {
+    static const QRegularExpression block(QStringLiteral("^\\s*(BEGIN|DECLARE|CREATE\\s+(OR\\s+REPLACE\\s+)?("
+                                                         "PROCEDURE|FUNCTION|PACKAGE|TRIGGER|TYPE))\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
     return block.match(firstLine).hasMatch();
 }
 
 // A password nobody knows: the role exists, but no session can enable it
 // until the deployment setting is made and the schema created again.
-QString randomPassword()
-{
+QString randomPassword() {
     static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
     QString password;
     for (int i = 0; i < 32; ++i)
@@ -43,84 +41,76 @@ QString randomPassword()
 // The role's password is a deployment setting. Without one, the schema is
 // still created (the host works on its own session, where the role is not
 // needed) with a password nobody knows, and the user is told where to set it.
-void createApplicationRole(db::Session& session)
-{
+void createApplicationRole(db::Session& session) {
     if (const std::optional<QString> configured = rolePasswordSetting()) {
         session.createRole(QStringLiteral("ZANTO_USER"), *configured);
         return;
     }
     session.createRole(QStringLiteral("ZANTO_USER"), randomPassword());
-    std::fprintf(stderr,
-                 "zanto: no password is configured for the role ZANTO_USER; it was created with a random one, so a "
-                 "module session of its own cannot enable it. To configure it, %s, then create the database again.\n",
-                 qPrintable(rolePasswordSettingHelp()));
+    std::fprintf(
+        stderr,
+        "zanto: no password is configured for the role ZANTO_USER; it was created with a random one, so a "
+        "module session of its own cannot enable it. To configure it, %s, then create the database again.\n",
+        qPrintable(rolePasswordSettingHelp()));
 }
 
 } // namespace
 
-QStringList hostSchemaScriptNames()
-{
+QStringList hostSchemaScriptNames() {
     return QDir(scriptFolder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
 }
 
-QString hostSchemaScript(const QString& name)
-{
+QString hostSchemaScript(const QString& name) {
     QFile file(scriptFolder + QLatin1Char('/') + name);
     if (!file.open(QIODevice::ReadOnly))
-        throw db::DatabaseError(20900, QStringLiteral("host schema script %1 is missing from the library").arg(name));
+        throw db::DatabaseError(
+            20900, QStringLiteral("host schema script %1 is missing from the library").arg(name));
     return QString::fromUtf8(file.readAll());
 }
 
-QStringList splitSqlScript(const QString& script)
-{
+QStringList splitSqlScript(const QString& script) {
     QStringList statements;
     QStringList current;
     bool block = false;
     const auto finish = [&](bool dropSemicolon) {
         QString text = current.join(QLatin1Char('\n')).trimmed();
-        if (dropSemicolon && text.endsWith(QLatin1Char(';')))
-            text.chop(1);
-        if (!text.isEmpty())
-            statements << text;
+        if (dropSemicolon && text.endsWith(QLatin1Char(';'))) text.chop(1);
+        if (!text.isEmpty()) statements << text;
         current.clear();
         block = false;
     };
     for (const QString& raw : script.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
-        if (current.isEmpty() && (line.isEmpty() || line.startsWith(QLatin1String("--"))))
-            continue;
+        if (current.isEmpty() && (line.isEmpty() || line.startsWith(QLatin1String("--")))) continue;
         if (line == QLatin1String("/")) {
             finish(!block);
             continue;
         }
-        if (current.isEmpty())
-            block = startsBlock(line);
+        if (current.isEmpty()) block = startsBlock(line);
         current << raw;
-        if (!block && line.endsWith(QLatin1Char(';')) && !line.startsWith(QLatin1String("--")))
-            finish(true);
+        if (!block && line.endsWith(QLatin1Char(';')) && !line.startsWith(QLatin1String("--"))) finish(true);
     }
     finish(!block);
     return statements;
 }
 
-void createHostSchema(db::Session& session)
-{
+void createHostSchema(db::Session& session) {
     for (const QString& name : hostSchemaScriptNames()) {
         const QStringList statements = splitSqlScript(hostSchemaScript(name));
         for (const QString& statement : statements) {
             try {
                 session.execute(statement);
             } catch (const db::DatabaseError& e) {
-                throw db::DatabaseError(e.code(), QStringLiteral("%1\n(host schema script %2: %3)")
-                                                      .arg(e.message(), name, statement.section(QLatin1Char('\n'), 0, 0)));
+                throw db::DatabaseError(
+                    e.code(), QStringLiteral("%1\n(host schema script %2: %3)")
+                                  .arg(e.message(), name, statement.section(QLatin1Char('\n'), 0, 0)));
             }
         }
     }
     createApplicationRole(session);
 }
 
-void installHostObjects(db::Session& session)
-{
+void installHostObjects(db::Session& session) {
     installPkgZanto(session);
     installPkgErro(session);
     installPkgInconsistencia(session);

@@ -8,11 +8,9 @@ namespace hostdb {
 
 namespace {
 
-db::Value mensagemErroRoutine(db::Session& session, const std::vector<db::Value>& args)
-{
+db::Value mensagemErroRoutine(db::Session& session, const std::vector<db::Value>& args) {
     requireArguments("MENSAGEM_ERRO", args, 1);
-    if (args[0].isNull())
-        return {};
+    if (args[0].isNull()) return {};
     const auto constraintText = [&session](const QString& name) -> QString {
         SessionQuery q(session, QStringLiteral("SELECT MENSAGEM FROM ZANTO.MENSAGEM_ERRO_RESTRICAO\n"
                                                "WHERE NOME_RESTRICAO = :nome OR NOME_RESTRICAO = :curto\n"
@@ -27,9 +25,9 @@ db::Value mensagemErroRoutine(db::Session& session, const std::vector<db::Value>
 
 } // namespace
 
-void installPkgErro(db::Session& session)
-{
-    session.registerRoutine(QStringLiteral("ZANTO.PKG_ERRO.MENSAGEM_ERRO"), db::RoutineKind::Function, mensagemErroRoutine);
+void installPkgErro(db::Session& session) {
+    session.registerRoutine(QStringLiteral("ZANTO.PKG_ERRO.MENSAGEM_ERRO"), db::RoutineKind::Function,
+                            mensagemErroRoutine);
 }
 
 } // namespace hostdb

@@ -25,20 +25,19 @@ struct LastPurchaseCache {
 
 using Cache = std::shared_ptr<LastPurchaseCache>;
 
-void keepLatest(double& slot, double date)
-{
-    if (date > slot)
-        slot = date;
+void keepLatest(double& slot, double date) {
+    if (date > slot) slot = date;
 }
 
-db::Value cacheDataUltimaCompra(db::Session& session, const Cache& cache, const std::vector<db::Value>& args)
-{
+db::Value cacheDataUltimaCompra(db::Session& session, const Cache& cache,
+                                const std::vector<db::Value>& args) {
     requireArguments("CACHE_DATA_ULTIMA_COMPRA", args, 0);
     LastPurchaseCache fresh;
-    SessionQuery q(session, QStringLiteral("SELECT H.CODIGO_CLIENTE, C.CGC_BASE, MAX(H.DATA_VENDA) ULTIMA\n"
-                                           "FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE H, ZANTO_FIN.CLIENTE C\n"
-                                           "WHERE C.CODIGO_CLIENTE (+) = H.CODIGO_CLIENTE AND H.CANCELADA = 0\n"
-                                           "GROUP BY H.CODIGO_CLIENTE, C.CGC_BASE"));
+    SessionQuery q(session,
+                   QStringLiteral("SELECT H.CODIGO_CLIENTE, C.CGC_BASE, MAX(H.DATA_VENDA) ULTIMA\n"
+                                  "FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE H, ZANTO_FIN.CLIENTE C\n"
+                                  "WHERE C.CODIGO_CLIENTE (+) = H.CODIGO_CLIENTE AND H.CANCELADA = 0\n"
+                                  "GROUP BY H.CODIGO_CLIENTE, C.CGC_BASE"));
     q.open();
     db::Field& cliente = q->field(0);
     db::Field& base = q->field(1);
@@ -46,19 +45,17 @@ db::Value cacheDataUltimaCompra(db::Session& session, const Cache& cache, const 
     for (; !q->eof(); q->next()) {
         const double date = ultima.asDateTime();
         fresh.byClient.insert(cliente.asInteger(), date);
-        if (!base.isNull())
-            keepLatest(fresh.byFirm[base.asString()], date);
+        if (!base.isNull()) keepLatest(fresh.byFirm[base.asString()], date);
     }
     fresh.loaded = true;
     *cache = std::move(fresh);
     return {};
 }
 
-db::Value getDataUltimaCompraCliente(db::Session& session, const Cache& cache, const std::vector<db::Value>& args)
-{
+db::Value getDataUltimaCompraCliente(db::Session& session, const Cache& cache,
+                                     const std::vector<db::Value>& args) {
     requireArguments("GET_DATA_ULTIMA_COMPRA_CLIENTE", args, 2);
-    if (args[0].isNull())
-        return {};
+    if (args[0].isNull()) return {};
     const std::int64_t cliente = args[0].asInteger();
     const QString base = args[1].asString();
     if (cache->loaded) {
@@ -76,42 +73,43 @@ db::Value getDataUltimaCompraCliente(db::Session& session, const Cache& cache, c
         }
         return found ? db::Value::dateTime(latest) : db::Value();
     }
-    SessionQuery q(session, QStringLiteral("SELECT MAX(H.DATA_VENDA) ULTIMA\n"
-                                           "FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE H, ZANTO_FIN.CLIENTE C\n"
-                                           "WHERE C.CODIGO_CLIENTE (+) = H.CODIGO_CLIENTE AND H.CANCELADA = 0\n"
-                                           "AND (H.CODIGO_CLIENTE = :cliente OR C.CGC_BASE = :base)"));
-    q.bind(QStringLiteral("cliente"), db::Value::integer(cliente)).bind(QStringLiteral("base"), db::Value::text(base)).open();
+    SessionQuery q(session,
+                   QStringLiteral("SELECT MAX(H.DATA_VENDA) ULTIMA\n"
+                                  "FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE H, ZANTO_FIN.CLIENTE C\n"
+                                  "WHERE C.CODIGO_CLIENTE (+) = H.CODIGO_CLIENTE AND H.CANCELADA = 0\n"
+                                  "AND (H.CODIGO_CLIENTE = :cliente OR C.CGC_BASE = :base)"));
+    q.bind(QStringLiteral("cliente"), db::Value::integer(cliente))
+        .bind(QStringLiteral("base"), db::Value::text(base))
+        .open();
     const db::Value v = q->field(0).value();
     return v.isNull() ? db::Value() : db::Value::dateTime(v.asDateTime());
 }
 
 // "dd/mm/yyyy - NF 123": the date, kind and number of the client's latest
 // sale; null when the client never bought.
-db::Value ultimaVenda(db::Session& session, const std::vector<db::Value>& args)
-{
+db::Value ultimaVenda(db::Session& session, const std::vector<db::Value>& args) {
     requireArguments("ULTIMA_VENDA", args, 1);
-    if (args[0].isNull())
-        return {};
+    if (args[0].isNull()) return {};
     SessionQuery q(session, QStringLiteral("SELECT DATA_VENDA, ESPECIE, NUMERO_DOCUMENTO\n"
                                            "FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE\n"
                                            "WHERE CODIGO_CLIENTE = :cliente AND CANCELADA = 0\n"
                                            "ORDER BY DATA_VENDA DESC, SEQUENCIAL_VENDA DESC"));
     q.bind(QStringLiteral("cliente"), db::Value::integer(args[0].asInteger())).open();
-    if (q->eof())
-        return {};
-    return db::Value::text(QStringLiteral("%1 - %2 %3")
-                               .arg(brazilianDate(q->field(0).asDateTime()), q->field(1).asString(),
-                                    q->field(2).asString()));
+    if (q->eof()) return {};
+    return db::Value::text(
+        QStringLiteral("%1 - %2 %3")
+            .arg(brazilianDate(q->field(0).asDateTime()), q->field(1).asString(), q->field(2).asString()));
 }
 
 } // namespace
 
-void installPkgUltimaCompra(db::Session& session)
-{
+void installPkgUltimaCompra(db::Session& session) {
     const Cache cache = std::make_shared<LastPurchaseCache>();
     const QString pkg = QStringLiteral("ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.");
     session.registerRoutine(pkg + QStringLiteral("CACHE_DATA_ULTIMA_COMPRA"), db::RoutineKind::Procedure,
-                            [cache](db::Session& s, const std::vector<db::Value>& a) { return cacheDataUltimaCompra(s, cache, a); });
+                            [cache](db::Session& s, const std::vector<db::Value>& a) {
+                                return cacheDataUltimaCompra(s, cache, a);
+                            });
     session.registerRoutine(pkg + QStringLiteral("GET_DATA_ULTIMA_COMPRA_CLIENTE"), db::RoutineKind::Function,
                             [cache](db::Session& s, const std::vector<db::Value>& a) {
                                 return getDataUltimaCompraCliente(s, cache, a);

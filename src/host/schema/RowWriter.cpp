@@ -9,8 +9,7 @@ namespace hostdb {
 
 namespace {
 
-db::DatabaseError insertError(sqlite3* connection, const QString& table)
-{
+db::DatabaseError insertError(sqlite3* connection, const QString& table) {
     const QString text = QString::fromUtf8(sqlite3_errmsg(connection));
     switch (sqlite3_extended_errcode(connection)) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
@@ -19,21 +18,23 @@ db::DatabaseError insertError(sqlite3* connection, const QString& table)
     case SQLITE_CONSTRAINT_NOTNULL:
         return db::DatabaseError(1400, QStringLiteral("cannot insert NULL into (%1: %2)").arg(table, text));
     case SQLITE_CONSTRAINT_FOREIGNKEY:
-        return db::DatabaseError(2291, QStringLiteral("integrity constraint violated - parent key not found (%1)").arg(table));
+        return db::DatabaseError(
+            2291, QStringLiteral("integrity constraint violated - parent key not found (%1)").arg(table));
     default:
-        return db::DatabaseError(600, QStringLiteral("internal error code, arguments: [%1: %2]").arg(table, text));
+        return db::DatabaseError(600,
+                                 QStringLiteral("internal error code, arguments: [%1: %2]").arg(table, text));
     }
 }
 
 } // namespace
 
 RowWriter::RowWriter(db::Session& session, const QString& table, const QStringList& columns)
-    : session_(session), table_(table), columnCount_(int(columns.size()))
-{
+    : session_(session)
+    , table_(table)
+    , columnCount_(int(columns.size())) {
     sqlite3* connection = session.connection();
     // The rows join the session's transaction; the caller commits.
-    if (sqlite3_get_autocommit(connection))
-        sqlite3_exec(connection, "BEGIN", nullptr, nullptr, nullptr);
+    if (sqlite3_get_autocommit(connection)) sqlite3_exec(connection, "BEGIN", nullptr, nullptr, nullptr);
     QStringList marks;
     for (int i = 1; i <= columnCount_; ++i)
         marks << QStringLiteral("?%1").arg(i);
@@ -44,23 +45,19 @@ RowWriter::RowWriter(db::Session& session, const QString& table, const QStringLi
         throw insertError(connection, table_);
 }
 
-RowWriter::~RowWriter()
-{
+RowWriter::~RowWriter() {
     sqlite3_finalize(statement_);
 }
 
-void RowWriter::insert(std::initializer_list<db::Value> values)
-{
+void RowWriter::insert(std::initializer_list<db::Value> values) {
     bindAndStep(values.begin(), values.size());
 }
 
-void RowWriter::insert(const std::vector<db::Value>& values)
-{
+void RowWriter::insert(const std::vector<db::Value>& values) {
     bindAndStep(values.data(), values.size());
 }
 
-void RowWriter::bindAndStep(const db::Value* values, std::size_t count)
-{
+void RowWriter::bindAndStep(const db::Value* values, std::size_t count) {
     if (int(count) != columnCount_)
         throw db::DatabaseError(913, QStringLiteral("too many or too few values for %1").arg(table_));
     sqlite3_reset(statement_);

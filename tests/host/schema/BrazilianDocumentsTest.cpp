@@ -5,25 +5,23 @@
 
 using namespace hostdb;
 
-TEST(BrazilianDocuments, CheckDigitsOfKnownNumbers)
-{
+TEST(BrazilianDocuments, CheckDigitsOfKnownNumbers) {
     // Numbers whose check digits are published as worked examples.
     EXPECT_EQ(makeCnpj(QStringLiteral("11222333"), 1), QStringLiteral("11222333000181"));
     EXPECT_EQ(makeCpf(QStringLiteral("529982247")), QStringLiteral("52998224725"));
     EXPECT_EQ(makeCnpj(QStringLiteral("00000000"), 1), QStringLiteral("00000000000191")); // Banco do Brasil
 }
 
-TEST(BrazilianDocuments, ValidationRejectsEveryKindOfWrongNumber)
-{
+TEST(BrazilianDocuments, ValidationRejectsEveryKindOfWrongNumber) {
     struct Case {
         const char* digits;
         bool cnpj;
         bool valid;
     } cases[] = {
-        {"11222333000181", true, true},   {"11222333000182", true, false}, {"11222333000191", true, false},
-        {"1122233300018", true, false},   {"11.222.333/0001-81", true, false}, {"11111111111111", true, false},
-        {"52998224725", false, true},     {"52998224726", false, false},   {"52998224715", false, false},
-        {"5299822472", false, false},     {"00000000000", false, false},   {"529982247a5", false, false},
+        {"11222333000181", true, true}, {"11222333000182", true, false},     {"11222333000191", true, false},
+        {"1122233300018", true, false}, {"11.222.333/0001-81", true, false}, {"11111111111111", true, false},
+        {"52998224725", false, true},   {"52998224726", false, false},       {"52998224715", false, false},
+        {"5299822472", false, false},   {"00000000000", false, false},       {"529982247a5", false, false},
     };
     for (const Case& c : cases) {
         const QString d = QString::fromLatin1(c.digits);
@@ -31,8 +29,7 @@ TEST(BrazilianDocuments, ValidationRejectsEveryKindOfWrongNumber)
     }
 }
 
-TEST(BrazilianDocuments, GeneratedNumbersAreValidForEveryBranch)
-{
+TEST(BrazilianDocuments, GeneratedNumbersAreValidForEveryBranch) {
     DemoRandom r(7);
     for (int i = 0; i < 2000; ++i) {
         const QString base8 = r.digits(8);
@@ -49,8 +46,7 @@ TEST(BrazilianDocuments, GeneratedNumbersAreValidForEveryBranch)
     }
 }
 
-TEST(DemoRandom, SameSeedSameStreamAndKnownFirstValue)
-{
+TEST(DemoRandom, SameSeedSameStreamAndKnownFirstValue) {
     DemoRandom a(1234), b(1234), c(1235);
     // splitmix64's published first output for seed 1234567 anchors the algorithm.
     DemoRandom reference(1234567);

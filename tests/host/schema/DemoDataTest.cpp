@@ -1,6 +1,6 @@
+#include "hostdb/DemoData.h"
 #include "db/Session.h"
 #include "hostdb/BrazilianDocuments.h"
-#include "hostdb/DemoData.h"
 #include "hostdb/HostSchema.h"
 
 #include <QCryptographicHash>
@@ -11,23 +11,21 @@
 
 namespace {
 
-std::unique_ptr<db::Session> demoSession(quint64 seed, int scale, hostdb::DemoWorld* world = nullptr)
-{
+std::unique_ptr<db::Session> demoSession(quint64 seed, int scale, hostdb::DemoWorld* world = nullptr) {
     qputenv("ZANTO_ROLE_PASSWORD", "demo-test-secret");
     auto s = db::Session::openMemory();
     hostdb::createHostSchema(*s);
     hostdb::installHostObjects(*s);
     hostdb::DemoWorld w = hostdb::generateDemoData(*s, seed, scale);
-    if (world)
-        *world = w;
+    if (world) *world = w;
     return s;
 }
 
 // Rows of one statement, each as its columns' texts joined by '|'.
-std::vector<QString> rows(db::Session& s, const char* sql)
-{
+std::vector<QString> rows(db::Session& s, const char* sql) {
     sqlite3_stmt* st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(s.connection(), sql, -1, &st, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(s.connection());
+    EXPECT_EQ(sqlite3_prepare_v2(s.connection(), sql, -1, &st, nullptr), SQLITE_OK)
+        << sql << ": " << sqlite3_errmsg(s.connection());
     std::vector<QString> out;
     while (st && sqlite3_step(st) == SQLITE_ROW) {
         QStringList cols;
@@ -41,21 +39,23 @@ std::vector<QString> rows(db::Session& s, const char* sql)
     return out;
 }
 
-std::int64_t number(db::Session& s, const char* sql)
-{
+std::int64_t number(db::Session& s, const char* sql) {
     const auto r = rows(s, sql);
     return r.empty() ? -1 : r.front().toLongLong();
 }
 
 // A digest of every row of every table of every host schema.
-QByteArray digest(db::Session& s)
-{
+QByteArray digest(db::Session& s) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const QString& schema : db::Session::schemaNames()) {
-        const QByteArray list = QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY name").arg(schema).toUtf8();
+        const QByteArray list =
+            QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY name")
+                .arg(schema)
+                .toUtf8();
         for (const QString& table : rows(s, list.constData())) {
             hash.addData(table.toUtf8());
-            const QByteArray all = QStringLiteral("SELECT * FROM %1.\"%2\" ORDER BY rowid").arg(schema, table).toUtf8();
+            const QByteArray all =
+                QStringLiteral("SELECT * FROM %1.\"%2\" ORDER BY rowid").arg(schema, table).toUtf8();
             for (const QString& row : rows(s, all.constData()))
                 hash.addData(row.toUtf8());
         }
@@ -65,8 +65,7 @@ QByteArray digest(db::Session& s)
 
 } // namespace
 
-TEST(DemoData, SameSeedSameRowsOtherSeedOtherRows)
-{
+TEST(DemoData, SameSeedSameRowsOtherSeedOtherRows) {
     auto a = demoSession(42, 2);
     auto b = demoSession(42, 2);
     auto c = demoSession(43, 2);
@@ -79,8 +78,7 @@ TEST(DemoData, SameSeedSameRowsOtherSeedOtherRows)
 class DemoWorldAtScaleOne : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { session = demoSession(1, 1, &world).release(); }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete session;
         session = nullptr;
     }
@@ -90,10 +88,10 @@ protected:
 db::Session* DemoWorldAtScaleOne::session = nullptr;
 hostdb::DemoWorld DemoWorldAtScaleOne::world;
 
-TEST_F(DemoWorldAtScaleOne, TaxNumbersCarryValidCheckDigitsAndTheirBase)
-{
+TEST_F(DemoWorldAtScaleOne, TaxNumbersCarryValidCheckDigitsAndTheirBase) {
     int checked = 0;
-    for (const QString& row : rows(*session, "SELECT TIPO_PESSOA, CGC, CGC_BASE, UF FROM ZANTO_FIN.CLIENTE")) {
+    for (const QString& row :
+         rows(*session, "SELECT TIPO_PESSOA, CGC, CGC_BASE, UF FROM ZANTO_FIN.CLIENTE")) {
         const QStringList f = row.split(QLatin1Char('|'));
         if (f[0] == QLatin1String("J")) {
             EXPECT_TRUE(hostdb::isValidCnpj(f[1])) << qPrintable(row);
@@ -112,32 +110,45 @@ TEST_F(DemoWorldAtScaleOne, TaxNumbersCarryValidCheckDigitsAndTheirBase)
     for (const QString& row : rows(*session, "SELECT TIPO_PESSOA, CGC FROM ZANTO_FIN.REPRESENTANTE UNION ALL "
                                              "SELECT 'J', CNPJ FROM ZANTO_FIS.EMPRESA")) {
         const QStringList f = row.split(QLatin1Char('|'));
-        EXPECT_TRUE(f[0] == QLatin1String("J") ? hostdb::isValidCnpj(f[1]) : hostdb::isValidCpf(f[1])) << qPrintable(row);
+        EXPECT_TRUE(f[0] == QLatin1String("J") ? hostdb::isValidCnpj(f[1]) : hostdb::isValidCpf(f[1]))
+            << qPrintable(row);
     }
 }
 
-TEST_F(DemoWorldAtScaleOne, EveryVisibilityCaseOfTheReportIsPresent)
-{
+TEST_F(DemoWorldAtScaleOne, EveryVisibilityCaseOfTheReportIsPresent) {
     // Employee region visibility 1, 0 (with granted regions) and another value.
     EXPECT_GT(number(*session, "SELECT COUNT(*) FROM ZANTO_RH.FUNCIONARIO WHERE VISUALIZAR_REGIOES = 1"), 0);
-    EXPECT_GT(number(*session, "SELECT COUNT(*) FROM ZANTO_RH.FUNCIONARIO F WHERE VISUALIZAR_REGIOES = 0 AND EXISTS "
-                               "(SELECT 1 FROM ZANTO_FIN.REGIAO_USUARIO R WHERE R.USUARIO = F.USERNAME)"), 0);
-    EXPECT_GT(number(*session, "SELECT COUNT(*) FROM ZANTO_RH.FUNCIONARIO WHERE VISUALIZAR_REGIOES NOT IN (0, 1)"), 0);
+    EXPECT_GT(number(*session,
+                     "SELECT COUNT(*) FROM ZANTO_RH.FUNCIONARIO F WHERE VISUALIZAR_REGIOES = 0 AND EXISTS "
+                     "(SELECT 1 FROM ZANTO_FIN.REGIAO_USUARIO R WHERE R.USUARIO = F.USERNAME)"),
+              0);
+    EXPECT_GT(
+        number(*session, "SELECT COUNT(*) FROM ZANTO_RH.FUNCIONARIO WHERE VISUALIZAR_REGIOES NOT IN (0, 1)"),
+        0);
     // An ERP user with no employee row.
     EXPECT_GT(number(*session, "SELECT COUNT(*) FROM ZANTO.USUARIO U WHERE NOT EXISTS "
-                               "(SELECT 1 FROM ZANTO_RH.FUNCIONARIO F WHERE F.USERNAME = U.USERNAME)"), 0);
-    // Team members who see the whole team, one who sees only himself (and is an agent), and an employee in no team.
-    EXPECT_GT(number(*session, "SELECT COUNT(*) FROM ZANTO_VEN.EQUIPE_VENDA_USUARIO WHERE VISUALIZA_PEDIDO_EQUIPE = 1"), 0);
-    EXPECT_EQ(number(*session, "SELECT COUNT(*) FROM ZANTO_VEN.EQUIPE_VENDA_USUARIO EU, ZANTO_RH.FUNCIONARIO F, "
-                               "ZANTO_FIN.REPRESENTANTE R, ZANTO_VEN.EQUIPE_VENDA_MEMBRO M "
-                               "WHERE EU.VISUALIZA_PEDIDO_EQUIPE = 0 AND F.USERNAME = EU.USERNAME "
-                               "AND R.ID_ENTIDADE = F.ID_ENTIDADE AND M.CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE "
-                               "AND M.ID_EQUIPE_VENDA = EU.ID_EQUIPE_VENDA"),
+                               "(SELECT 1 FROM ZANTO_RH.FUNCIONARIO F WHERE F.USERNAME = U.USERNAME)"),
+              0);
+    // Team members who see the whole team, one who sees only himself (and is an agent), and an employee in no
+    // team.
+    EXPECT_GT(number(*session,
+                     "SELECT COUNT(*) FROM ZANTO_VEN.EQUIPE_VENDA_USUARIO WHERE VISUALIZA_PEDIDO_EQUIPE = 1"),
+              0);
+    EXPECT_EQ(number(*session,
+                     "SELECT COUNT(*) FROM ZANTO_VEN.EQUIPE_VENDA_USUARIO EU, ZANTO_RH.FUNCIONARIO F, "
+                     "ZANTO_FIN.REPRESENTANTE R, ZANTO_VEN.EQUIPE_VENDA_MEMBRO M "
+                     "WHERE EU.VISUALIZA_PEDIDO_EQUIPE = 0 AND F.USERNAME = EU.USERNAME "
+                     "AND R.ID_ENTIDADE = F.ID_ENTIDADE AND M.CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE "
+                     "AND M.ID_EQUIPE_VENDA = EU.ID_EQUIPE_VENDA"),
               1);
-    EXPECT_GT(number(*session, "SELECT COUNT(*) FROM ZANTO_RH.FUNCIONARIO F WHERE NOT EXISTS "
-                               "(SELECT 1 FROM ZANTO_VEN.EQUIPE_VENDA_USUARIO E WHERE E.USERNAME = F.USERNAME)"), 0);
+    EXPECT_GT(number(*session,
+                     "SELECT COUNT(*) FROM ZANTO_RH.FUNCIONARIO F WHERE NOT EXISTS "
+                     "(SELECT 1 FROM ZANTO_VEN.EQUIPE_VENDA_USUARIO E WHERE E.USERNAME = F.USERNAME)"),
+              0);
     // Company permissions: everything, a list of companies, an inactive user.
-    EXPECT_GT(number(*session, "SELECT COUNT(*) FROM ZANTO.USUARIO WHERE ACESSA_TODAS_EMPRESAS = 1 AND ATIVO = 1"), 0);
+    EXPECT_GT(
+        number(*session, "SELECT COUNT(*) FROM ZANTO.USUARIO WHERE ACESSA_TODAS_EMPRESAS = 1 AND ATIVO = 1"),
+        0);
     EXPECT_GT(number(*session, "SELECT COUNT(*) FROM ZANTO.USUARIO_EMPRESA"), 0);
     EXPECT_GT(number(*session, "SELECT COUNT(*) FROM ZANTO.USUARIO WHERE ATIVO = 0"), 0);
     // An agent without a person entity.
@@ -145,32 +156,38 @@ TEST_F(DemoWorldAtScaleOne, EveryVisibilityCaseOfTheReportIsPresent)
     EXPECT_EQ(world.users.size(), std::size_t(number(*session, "SELECT COUNT(*) FROM ZANTO.USUARIO")));
 }
 
-TEST_F(DemoWorldAtScaleOne, ClientBranchesTheReportAndMirrorsTake)
-{
+TEST_F(DemoWorldAtScaleOne, ClientBranchesTheReportAndMirrorsTake) {
     const struct {
         const char* what;
         const char* sql;
     } present[] = {
-        {"Suframa valid", "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE WHERE SUFRAMA IS NOT NULL AND DATA_VALIDADE_SUFRAMA > 46000 + 356"},
-        {"Suframa expired", "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE WHERE SUFRAMA IS NOT NULL AND DATA_VALIDADE_SUFRAMA < 46000 + 355"},
+        {"Suframa valid", "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE WHERE SUFRAMA IS NOT NULL AND "
+                          "DATA_VALIDADE_SUFRAMA > 46000 + 356"},
+        {"Suframa expired", "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE WHERE SUFRAMA IS NOT NULL AND "
+                            "DATA_VALIDADE_SUFRAMA < 46000 + 355"},
         {"foreign", "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE WHERE TIPO_PESSOA = 'E' AND UF = 'EX'"},
         {"person", "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE WHERE TIPO_PESSOA = 'F'"},
         {"no client type", "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE WHERE SEQUENCIAL_TIPO_CLIENTE IS NULL"},
         {"no situation", "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE WHERE SEQUENCIAL_SITUACAO_CLIENTE IS NULL"},
         {"no region", "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE WHERE SEQUENCIAL_REGIAO_VENDA IS NULL"},
-        {"two active agents", "SELECT COUNT(*) FROM (SELECT CODIGO_CLIENTE FROM ZANTO_FIN.CLIENTE_REPRESENTANTE "
-                              "WHERE DATA_EXCLUSAO IS NULL GROUP BY CODIGO_CLIENTE HAVING COUNT(*) > 1)"},
-        {"removed link", "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE_REPRESENTANTE WHERE DATA_EXCLUSAO IS NOT NULL"},
-        {"branches of one firm", "SELECT COUNT(*) FROM (SELECT CGC_BASE FROM ZANTO_FIN.CLIENTE WHERE TIPO_PESSOA = 'J' "
-                                 "GROUP BY CGC_BASE HAVING COUNT(*) > 1)"},
+        {"two active agents",
+         "SELECT COUNT(*) FROM (SELECT CODIGO_CLIENTE FROM ZANTO_FIN.CLIENTE_REPRESENTANTE "
+         "WHERE DATA_EXCLUSAO IS NULL GROUP BY CODIGO_CLIENTE HAVING COUNT(*) > 1)"},
+        {"removed link",
+         "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE_REPRESENTANTE WHERE DATA_EXCLUSAO IS NOT NULL"},
+        {"branches of one firm",
+         "SELECT COUNT(*) FROM (SELECT CGC_BASE FROM ZANTO_FIN.CLIENTE WHERE TIPO_PESSOA = 'J' "
+         "GROUP BY CGC_BASE HAVING COUNT(*) > 1)"},
         {"blocked", "SELECT COUNT(*) FROM ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE WHERE TIPO = 'B'"},
         {"unblocked", "SELECT COUNT(*) FROM ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE WHERE TIPO = 'D'"},
-        {"two entries at one moment", "SELECT COUNT(*) FROM (SELECT CODIGO_CLIENTE FROM ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE "
-                                      "GROUP BY CODIGO_CLIENTE, DATA HAVING COUNT(*) > 1)"},
+        {"two entries at one moment",
+         "SELECT COUNT(*) FROM (SELECT CODIGO_CLIENTE FROM ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE "
+         "GROUP BY CODIGO_CLIENTE, DATA HAVING COUNT(*) > 1)"},
         {"never bought", "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE C WHERE NOT EXISTS (SELECT 1 FROM "
                          "ZANTO_VEN.HISTORICO_VENDA_CLIENTE H WHERE H.CODIGO_CLIENTE = C.CODIGO_CLIENTE)"},
         {"cancelled sale", "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE WHERE CANCELADA = 1"},
-        {"accented names", "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE WHERE RAZAO_SOCIAL GLOB '*[áâãçéêíóôõúüÁÉÍÓÚÇ]*'"},
+        {"accented names",
+         "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE WHERE RAZAO_SOCIAL GLOB '*[áâãçéêíóôõúüÁÉÍÓÚÇ]*'"},
         {"company with logo", "SELECT COUNT(*) FROM ZANTO_FIS.EMPRESA WHERE LOGOTIPO IS NOT NULL"},
         {"company without logo", "SELECT COUNT(*) FROM ZANTO_FIS.EMPRESA WHERE LOGOTIPO IS NULL"},
         {"inactive company", "SELECT COUNT(*) FROM ZANTO_FIS.EMPRESA WHERE ATIVA = 0"},
@@ -182,15 +199,17 @@ TEST_F(DemoWorldAtScaleOne, ClientBranchesTheReportAndMirrorsTake)
 
     std::set<QString> modes;
     for (const auto& c : world.companies)
-        modes.insert(c.filtroDigitacaoPedido == QLatin1String("R") ? QStringLiteral("R") : QStringLiteral("team"));
+        modes.insert(c.filtroDigitacaoPedido == QLatin1String("R") ? QStringLiteral("R")
+                                                                   : QStringLiteral("team"));
     EXPECT_EQ(modes.size(), 2u);
     EXPECT_TRUE(world.companies.front().razaoSocial.contains(QStringLiteral("São João")));
 }
 
-TEST_F(DemoWorldAtScaleOne, LogoIsAWindowsBitmap)
-{
+TEST_F(DemoWorldAtScaleOne, LogoIsAWindowsBitmap) {
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(session->connection(), "SELECT LOGOTIPO FROM ZANTO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1", -1, &st, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(session->connection(),
+                                 "SELECT LOGOTIPO FROM ZANTO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1", -1, &st,
+                                 nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     const QByteArray bmp(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
@@ -198,8 +217,8 @@ TEST_F(DemoWorldAtScaleOne, LogoIsAWindowsBitmap)
     ASSERT_GT(bmp.size(), 54);
     EXPECT_TRUE(bmp.startsWith("BM"));
     const auto le32 = [&bmp](int at) {
-        return quint32(quint8(bmp[at])) | quint32(quint8(bmp[at + 1])) << 8 | quint32(quint8(bmp[at + 2])) << 16 |
-               quint32(quint8(bmp[at + 3])) << 24;
+        return quint32(quint8(bmp[at])) | quint32(quint8(bmp[at + 1])) << 8 |
+               quint32(quint8(bmp[at + 2])) << 16 | quint32(quint8(bmp[at + 3])) << 24;
     };
     EXPECT_EQ(le32(2), quint32(bmp.size()));
     const quint32 width = le32(18);
@@ -208,18 +227,22 @@ TEST_F(DemoWorldAtScaleOne, LogoIsAWindowsBitmap)
     EXPECT_GT(width, height);
 }
 
-TEST_F(DemoWorldAtScaleOne, BranchWithoutPurchasesInheritsTheFirmsLastPurchase)
-{
+TEST_F(DemoWorldAtScaleOne, BranchWithoutPurchasesInheritsTheFirmsLastPurchase) {
     // Client 2 is a branch of client 1 and never bought; client 3 is a person who never bought.
-    const auto r = rows(*session, "SELECT CGC_BASE FROM ZANTO_FIN.CLIENTE WHERE CODIGO_CLIENTE IN (1, 2) ORDER BY CODIGO_CLIENTE");
+    const auto r =
+        rows(*session,
+             "SELECT CGC_BASE FROM ZANTO_FIN.CLIENTE WHERE CODIGO_CLIENTE IN (1, 2) ORDER BY CODIGO_CLIENTE");
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0], r[1]);
-    EXPECT_EQ(number(*session, "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE WHERE CODIGO_CLIENTE IN (2, 3)"), 0);
-    EXPECT_GT(number(*session, "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE WHERE CODIGO_CLIENTE = 1"), 0);
+    EXPECT_EQ(number(*session,
+                     "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE WHERE CODIGO_CLIENTE IN (2, 3)"),
+              0);
+    EXPECT_GT(
+        number(*session, "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE WHERE CODIGO_CLIENTE = 1"),
+        0);
 }
 
-TEST(DemoData, RowsJoinTheSessionsTransaction)
-{
+TEST(DemoData, RowsJoinTheSessionsTransaction) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     qputenv("ZANTO_ROLE_PASSWORD", "demo-test-secret");
@@ -232,7 +255,8 @@ TEST(DemoData, RowsJoinTheSessionsTransaction)
         hostdb::generateDemoData(*s, 5, 1);
         EXPECT_TRUE(s->inTransaction());
         s->rollback();
-        EXPECT_EQ(number(*s, "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE"), 0) << "a rollback takes the demo rows back";
+        EXPECT_EQ(number(*s, "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE"), 0)
+            << "a rollback takes the demo rows back";
         hostdb::generateDemoData(*s, 5, 1);
         s->commit();
     }

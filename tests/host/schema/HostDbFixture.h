@@ -14,8 +14,7 @@
 
 class HostDbFixture : public ::testing::Test {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         qputenv("ZANTO_ROLE_PASSWORD", "fixture-role-secret");
         session = db::Session::openMemory();
         hostdb::createHostSchema(*session);
@@ -24,17 +23,17 @@ public:
         database = std::make_unique<db::Database>(QStringLiteral("HOSTDB_TEST"));
         database->attach(session->handle());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         database.reset();
         session.reset();
         qunsetenv("ZANTO_ROLE_PASSWORD");
     }
 
-    void exec(const QString& sql, const std::map<QString, db::Value>& params = {}) { session->execute(sql, params); }
+    void exec(const QString& sql, const std::map<QString, db::Value>& params = {}) {
+        session->execute(sql, params);
+    }
 
-    db::Value scalar(const QString& sql, const std::map<QString, db::Value>& params = {})
-    {
+    db::Value scalar(const QString& sql, const std::map<QString, db::Value>& params = {}) {
         db::Query q(*database);
         q.sql().setText(sql);
         for (const auto& [name, value] : params)
@@ -43,11 +42,13 @@ public:
         return q.eof() ? db::Value() : q.field(0).value();
     }
 
-    std::int64_t count(const QString& table) { return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).asInteger(); }
+    std::int64_t count(const QString& table) {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).asInteger();
+    }
 
-    void company(int codigo, int ativa = 1)
-    {
-        exec(QStringLiteral("INSERT INTO ZANTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, ATIVA) VALUES (:c, :r, :a)"),
+    void company(int codigo, int ativa = 1) {
+        exec(QStringLiteral(
+                 "INSERT INTO ZANTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, ATIVA) VALUES (:c, :r, :a)"),
              {{QStringLiteral("c"), db::Value::integer(codigo)},
               {QStringLiteral("r"), db::Value::text(QStringLiteral("Empresa %1").arg(codigo))},
               {QStringLiteral("a"), db::Value::integer(ativa)}});

@@ -6,8 +6,7 @@ using db::Value;
 
 namespace {
 
-int errorCode(const std::function<void()>& f)
-{
+int errorCode(const std::function<void()>& f) {
     try {
         f();
     } catch (const db::DatabaseError& e) {
@@ -20,34 +19,51 @@ int errorCode(const std::function<void()>& f)
 
 using HostSchema = HostDbFixture;
 
-TEST_F(HostSchema, EveryTableTheModuleReadsExists)
-{
-    const char* tables[] = {
-        "ZANTO.ZANTO_SESSION", "ZANTO.CONFIG_ZANTO", "ZANTO.CLAUSULA_IN", "ZANTO.ESTADO", "ZANTO.MUNICIPIO",
-        "ZANTO.USUARIO", "ZANTO.USUARIO_EMPRESA", "ZANTO.MENSAGEM_ERRO_RESTRICAO", "ZANTO_FIS.EMPRESA",
-        "ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO", "ZANTO_VEN.ENTIDADE", "ZANTO_VEN.V_ENTIDADE",
-        "ZANTO_FIN.REGIAO_VENDA", "ZANTO_FIN.REGIAO_USUARIO", "ZANTO_FIN.TIPO_CLIENTE", "ZANTO_FIN.SITUACAO_CLIENTE",
-        "ZANTO_FIN.REPRESENTANTE", "ZANTO_FIN.REGIAO_REPRESENTANTE", "ZANTO_FIN.CLIENTE",
-        "ZANTO_FIN.CLIENTE_REPRESENTANTE", "ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE", "ZANTO_VEN.EQUIPE_VENDA",
-        "ZANTO_VEN.EQUIPE_VENDA_USUARIO", "ZANTO_VEN.EQUIPE_VENDA_MEMBRO", "ZANTO_VEN.HISTORICO_VENDA_CLIENTE",
-        "ZANTO_RH.FUNCIONARIO"};
+TEST_F(HostSchema, EveryTableTheModuleReadsExists) {
+    const char* tables[] = {"ZANTO.ZANTO_SESSION",
+                            "ZANTO.CONFIG_ZANTO",
+                            "ZANTO.CLAUSULA_IN",
+                            "ZANTO.ESTADO",
+                            "ZANTO.MUNICIPIO",
+                            "ZANTO.USUARIO",
+                            "ZANTO.USUARIO_EMPRESA",
+                            "ZANTO.MENSAGEM_ERRO_RESTRICAO",
+                            "ZANTO_FIS.EMPRESA",
+                            "ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO",
+                            "ZANTO_VEN.ENTIDADE",
+                            "ZANTO_VEN.V_ENTIDADE",
+                            "ZANTO_FIN.REGIAO_VENDA",
+                            "ZANTO_FIN.REGIAO_USUARIO",
+                            "ZANTO_FIN.TIPO_CLIENTE",
+                            "ZANTO_FIN.SITUACAO_CLIENTE",
+                            "ZANTO_FIN.REPRESENTANTE",
+                            "ZANTO_FIN.REGIAO_REPRESENTANTE",
+                            "ZANTO_FIN.CLIENTE",
+                            "ZANTO_FIN.CLIENTE_REPRESENTANTE",
+                            "ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE",
+                            "ZANTO_VEN.EQUIPE_VENDA",
+                            "ZANTO_VEN.EQUIPE_VENDA_USUARIO",
+                            "ZANTO_VEN.EQUIPE_VENDA_MEMBRO",
+                            "ZANTO_VEN.HISTORICO_VENDA_CLIENTE",
+                            "ZANTO_RH.FUNCIONARIO"};
     for (const char* t : tables)
         EXPECT_NO_THROW(count(QString::fromLatin1(t))) << t;
     EXPECT_EQ(count(QStringLiteral("ZANTO.CONFIG_ZANTO")), 1);
     EXPECT_EQ(count(QStringLiteral("ZANTO.ESTADO")), 28);
 }
 
-TEST_F(HostSchema, CurrentCompanyIsPerSessionAndMustExistAndBeActive)
-{
+TEST_F(HostSchema, CurrentCompanyIsPerSessionAndMustExistAndBeActive) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     auto a = db::Session::openFolder(dir.path() + "/db", true);
     hostdb::createHostSchema(*a);
     hostdb::installHostObjects(*a);
     for (int c : {1, 2})
-        a->execute(QStringLiteral("INSERT INTO ZANTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (:c, 'X')"),
-                   {{QStringLiteral("c"), Value::integer(c)}});
-    a->execute(QStringLiteral("INSERT INTO ZANTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, ATIVA) VALUES (3, 'Y', 0)"));
+        a->execute(
+            QStringLiteral("INSERT INTO ZANTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (:c, 'X')"),
+            {{QStringLiteral("c"), Value::integer(c)}});
+    a->execute(QStringLiteral(
+        "INSERT INTO ZANTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, ATIVA) VALUES (3, 'Y', 0)"));
     a->commit();
     auto b = db::Session::openFolder(dir.path() + "/db");
     hostdb::installHostObjects(*b);
@@ -61,13 +77,17 @@ TEST_F(HostSchema, CurrentCompanyIsPerSessionAndMustExistAndBeActive)
         return q.fieldByName(QStringLiteral("EMPRESA")).value();
     };
     EXPECT_TRUE(current(*a).isNull());
-    a->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"), {{QStringLiteral("empresa"), Value::fromDouble(1)}});
-    b->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"), {{QStringLiteral("empresa"), Value::fromDouble(2)}});
+    a->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"),
+               {{QStringLiteral("empresa"), Value::fromDouble(1)}});
+    b->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"),
+               {{QStringLiteral("empresa"), Value::fromDouble(2)}});
     EXPECT_EQ(current(*a).asInteger(), 1);
     EXPECT_EQ(current(*b).asInteger(), 2);
 
-    EXPECT_EQ(errorCode([&] { a->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(99); END;")); }), 20002);
-    EXPECT_EQ(errorCode([&] { a->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(3); END;")); }), 20003);
+    EXPECT_EQ(errorCode([&] { a->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(99); END;")); }),
+              20002);
+    EXPECT_EQ(errorCode([&] { a->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(3); END;")); }),
+              20003);
     EXPECT_EQ(current(*a).asInteger(), 1) << "a refused company leaves the current one";
 
     // The current company works in a where clause, as the logo lookup uses it.
@@ -81,89 +101,102 @@ TEST_F(HostSchema, CurrentCompanyIsPerSessionAndMustExistAndBeActive)
     EXPECT_EQ(q.field(0).asInteger(), 2);
 }
 
-TEST_F(HostSchema, PermissaoEmpresaFollowsTheUsersCompanies)
-{
+TEST_F(HostSchema, PermissaoEmpresaFollowsTheUsersCompanies) {
     company(1);
     company(2);
     company(3, 0);
-    exec(QStringLiteral("INSERT INTO ZANTO.USUARIO (USERNAME, NOME, ATIVO, ACESSA_TODAS_EMPRESAS) VALUES ('TODAS', 'T', 1, 1)"));
-    exec(QStringLiteral("INSERT INTO ZANTO.USUARIO (USERNAME, NOME, ATIVO, ACESSA_TODAS_EMPRESAS) VALUES ('UMA', 'U', 1, 0)"));
+    exec(QStringLiteral("INSERT INTO ZANTO.USUARIO (USERNAME, NOME, ATIVO, ACESSA_TODAS_EMPRESAS) VALUES "
+                        "('TODAS', 'T', 1, 1)"));
+    exec(QStringLiteral("INSERT INTO ZANTO.USUARIO (USERNAME, NOME, ATIVO, ACESSA_TODAS_EMPRESAS) VALUES "
+                        "('UMA', 'U', 1, 0)"));
     exec(QStringLiteral("INSERT INTO ZANTO.USUARIO_EMPRESA (USERNAME, CODIGO_EMPRESA) VALUES ('UMA', 2)"));
-    exec(QStringLiteral("INSERT INTO ZANTO.USUARIO (USERNAME, NOME, ATIVO, ACESSA_TODAS_EMPRESAS) VALUES ('DESLIGADO', 'D', 0, 1)"));
+    exec(QStringLiteral("INSERT INTO ZANTO.USUARIO (USERNAME, NOME, ATIVO, ACESSA_TODAS_EMPRESAS) VALUES "
+                        "('DESLIGADO', 'D', 0, 1)"));
     struct Case {
         const char* user;
         int empresa;
         int expected;
     } cases[] = {
-        {"TODAS", 1, 1},     {"TODAS", 2, 1},     {"TODAS", 3, 0}, {"TODAS", 9, 0}, {"UMA", 1, 0},
-        {"UMA", 2, 1},       {"DESLIGADO", 1, 0}, {"NINGUEM", 1, 0},
+        {"TODAS", 1, 1}, {"TODAS", 2, 1}, {"TODAS", 3, 0},     {"TODAS", 9, 0},
+        {"UMA", 1, 0},   {"UMA", 2, 1},   {"DESLIGADO", 1, 0}, {"NINGUEM", 1, 0},
     };
     for (const Case& c : cases) {
         session->setUser(QString::fromLatin1(c.user));
-        EXPECT_EQ(scalar(QStringLiteral("SELECT ZANTO.PERMISSAO_EMPRESA(:e) FROM DUAL"), {{QStringLiteral("e"), Value::integer(c.empresa)}})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ZANTO.PERMISSAO_EMPRESA(:e) FROM DUAL"),
+                         {{QStringLiteral("e"), Value::integer(c.empresa)}})
                       .asInteger(),
                   c.expected)
             << c.user << " " << c.empresa;
     }
 }
 
-TEST_F(HostSchema, MensagemErroTranslatesARealFailureAndUsesConstraintTexts)
-{
-    exec(QStringLiteral("INSERT INTO ZANTO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (1, 'Sul')"));
+TEST_F(HostSchema, MensagemErroTranslatesARealFailureAndUsesConstraintTexts) {
+    exec(QStringLiteral(
+        "INSERT INTO ZANTO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (1, 'Sul')"));
     QString raw;
     try {
-        exec(QStringLiteral("INSERT INTO ZANTO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (1, 'Sul de novo')"));
+        exec(QStringLiteral(
+            "INSERT INTO ZANTO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (1, 'Sul de novo')"));
     } catch (const db::DatabaseError& e) {
         raw = e.message();
     }
     ASSERT_TRUE(raw.contains(QLatin1String("ORA-00001"))) << qPrintable(raw);
     const QString sql = QStringLiteral("select zanto.pkg_erro.mensagem_erro(:1) mensagem from dual");
-    EXPECT_TRUE(scalar(sql, {{QStringLiteral("1"), Value::text(raw)}}).asString().startsWith(QLatin1String("Registro duplicado")));
-    EXPECT_EQ(scalar(sql, {{QStringLiteral("1"), Value::text(QStringLiteral("ORA-00001: unique constraint (ZANTO_FIN.PK_CLIENTE) violated"))}})
+    EXPECT_TRUE(scalar(sql, {{QStringLiteral("1"), Value::text(raw)}})
+                    .asString()
+                    .startsWith(QLatin1String("Registro duplicado")));
+    EXPECT_EQ(scalar(sql, {{QStringLiteral("1"),
+                            Value::text(QStringLiteral(
+                                "ORA-00001: unique constraint (ZANTO_FIN.PK_CLIENTE) violated"))}})
                   .asString(),
               QStringLiteral("Já existe um cliente com este código."));
-    EXPECT_EQ(scalar(sql, {{QStringLiteral("1"), Value::text(QStringLiteral("ORA-01400: cannot insert NULL into (\"ZANTO_FIN\".\"CLIENTE\".\"UF\")\n"
-                                                                             "ORA-20001: Verifique o cadastro."))}})
-                  .asString(),
-              QStringLiteral("Preenchimento obrigatório: informe o campo UF (ZANTO_FIN.CLIENTE).\nVerifique o cadastro."));
+    EXPECT_EQ(
+        scalar(sql, {{QStringLiteral("1"),
+                      Value::text(QStringLiteral(
+                          "ORA-01400: cannot insert NULL into (\"ZANTO_FIN\".\"CLIENTE\".\"UF\")\n"
+                          "ORA-20001: Verifique o cadastro."))}})
+            .asString(),
+        QStringLiteral(
+            "Preenchimento obrigatório: informe o campo UF (ZANTO_FIN.CLIENTE).\nVerifique o cadastro."));
     EXPECT_TRUE(scalar(sql, {{QStringLiteral("1"), Value()}}).isNull());
 }
 
 namespace {
 
-void insertClient(HostDbFixture& f, int codigo, const char* tipo, const char* cgc, const char* base, bool withRegion)
-{
-    f.session->execute(
-        QStringLiteral("INSERT INTO ZANTO_FIN.CLIENTE (CODIGO_CLIENTE, TIPO_PESSOA, RAZAO_SOCIAL, CGC, CGC_BASE, SEQUENCIAL_REGIAO_VENDA) "
-                       "VALUES (:c, :t, :r, :cgc, :base, :reg)"),
-        {{QStringLiteral("c"), Value::integer(codigo)},
-         {QStringLiteral("t"), Value::text(QString::fromLatin1(tipo))},
-         {QStringLiteral("r"), Value::text(QStringLiteral("Cliente %1").arg(codigo))},
-         {QStringLiteral("cgc"), Value::text(QString::fromLatin1(cgc))},
-         {QStringLiteral("base"), Value::text(QString::fromLatin1(base))},
-         {QStringLiteral("reg"), withRegion ? Value::integer(1) : Value()}});
+void insertClient(HostDbFixture& f, int codigo, const char* tipo, const char* cgc, const char* base,
+                  bool withRegion) {
+    f.session->execute(QStringLiteral("INSERT INTO ZANTO_FIN.CLIENTE (CODIGO_CLIENTE, TIPO_PESSOA, "
+                                      "RAZAO_SOCIAL, CGC, CGC_BASE, SEQUENCIAL_REGIAO_VENDA) "
+                                      "VALUES (:c, :t, :r, :cgc, :base, :reg)"),
+                       {{QStringLiteral("c"), Value::integer(codigo)},
+                        {QStringLiteral("t"), Value::text(QString::fromLatin1(tipo))},
+                        {QStringLiteral("r"), Value::text(QStringLiteral("Cliente %1").arg(codigo))},
+                        {QStringLiteral("cgc"), Value::text(QString::fromLatin1(cgc))},
+                        {QStringLiteral("base"), Value::text(QString::fromLatin1(base))},
+                        {QStringLiteral("reg"), withRegion ? Value::integer(1) : Value()}});
 }
 
-void insertSale(HostDbFixture& f, int seq, int cliente, double data, double valor, int cancelada = 0, int empresa = 1)
-{
-    f.session->execute(QStringLiteral("INSERT INTO ZANTO_VEN.HISTORICO_VENDA_CLIENTE (SEQUENCIAL_VENDA, CODIGO_EMPRESA, "
-                                      "CODIGO_CLIENTE, DATA_VENDA, ESPECIE, NUMERO_DOCUMENTO, VALOR_TOTAL, CANCELADA) "
-                                      "VALUES (:s, :e, :c, :d, 'NF', :n, :v, :x)"),
-                       {{QStringLiteral("s"), Value::integer(seq)},
-                        {QStringLiteral("e"), Value::integer(empresa)},
-                        {QStringLiteral("c"), Value::integer(cliente)},
-                        {QStringLiteral("d"), Value::dateTime(data)},
-                        {QStringLiteral("n"), Value::integer(1000 + seq)},
-                        {QStringLiteral("v"), Value::fromDouble(valor)},
-                        {QStringLiteral("x"), Value::integer(cancelada)}});
+void insertSale(HostDbFixture& f, int seq, int cliente, double data, double valor, int cancelada = 0,
+                int empresa = 1) {
+    f.session->execute(
+        QStringLiteral("INSERT INTO ZANTO_VEN.HISTORICO_VENDA_CLIENTE (SEQUENCIAL_VENDA, CODIGO_EMPRESA, "
+                       "CODIGO_CLIENTE, DATA_VENDA, ESPECIE, NUMERO_DOCUMENTO, VALOR_TOTAL, CANCELADA) "
+                       "VALUES (:s, :e, :c, :d, 'NF', :n, :v, :x)"),
+        {{QStringLiteral("s"), Value::integer(seq)},
+         {QStringLiteral("e"), Value::integer(empresa)},
+         {QStringLiteral("c"), Value::integer(cliente)},
+         {QStringLiteral("d"), Value::dateTime(data)},
+         {QStringLiteral("n"), Value::integer(1000 + seq)},
+         {QStringLiteral("v"), Value::fromDouble(valor)},
+         {QStringLiteral("x"), Value::integer(cancelada)}});
 }
 
 } // namespace
 
-TEST_F(HostSchema, FailedPostingKeepsItsInconsistenciesUntilWrittenAndCleared)
-{
+TEST_F(HostSchema, FailedPostingKeepsItsInconsistenciesUntilWrittenAndCleared) {
     company(1);
-    exec(QStringLiteral("INSERT INTO ZANTO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (1, 'Sul')"));
+    exec(QStringLiteral(
+        "INSERT INTO ZANTO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (1, 'Sul')"));
     insertClient(*this, 10, "J", "11222333000181", "11222333", true);
     insertClient(*this, 11, "J", "11222333000182", "11222333", false); // wrong check digit, no region
     insertSale(*this, 1, 10, 46000.5, 500.0);
@@ -179,37 +212,45 @@ TEST_F(HostSchema, FailedPostingKeepsItsInconsistenciesUntilWrittenAndCleared)
         EXPECT_EQ(e.code(), 20100);
     }
     EXPECT_TRUE(raw.contains(QLatin1String("CTB_ONLINE"))) << qPrintable(raw);
-    EXPECT_EQ(count(QStringLiteral("ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO")), 0) << "nothing is written before grava";
+    EXPECT_EQ(count(QStringLiteral("ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO")), 0)
+        << "nothing is written before grava";
 
-    const QString grava = QStringLiteral("BEGIN  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+    const QString grava =
+        QStringLiteral("BEGIN  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
     exec(grava);
     EXPECT_EQ(count(QStringLiteral("ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO")), 3);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO "
-                                    "WHERE USUARIO = 'ANA' AND CODIGO_EMPRESA = 1 AND CHAVE = '2' AND DOCUMENTO = '1002' AND ESPECIE = 'NF'"))
+                                    "WHERE USUARIO = 'ANA' AND CODIGO_EMPRESA = 1 AND CHAVE = '2' AND "
+                                    "DOCUMENTO = '1002' AND ESPECIE = 'NF'"))
                   .asInteger(),
               3);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE DESCRICAO_ERRO LIKE '%CNPJ/CPF inválido%'"))
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE "
+                                    "DESCRICAO_ERRO LIKE '%CNPJ/CPF inválido%'"))
                   .asInteger(),
               1);
     exec(grava);
     EXPECT_EQ(count(QStringLiteral("ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO")), 3) << "written once";
 
-    exec(QStringLiteral("BEGIN  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"));
+    exec(QStringLiteral("BEGIN  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+                        "ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"));
     EXPECT_EQ(count(QStringLiteral("ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO")), 0);
     exec(grava);
-    EXPECT_EQ(count(QStringLiteral("ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO")), 0) << "cleared state writes nothing";
+    EXPECT_EQ(count(QStringLiteral("ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO")), 0)
+        << "cleared state writes nothing";
 
-    exec(QStringLiteral("BEGIN ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA(1, :d, 'K', 'LC', '77', 'Conta inexistente'); END;"),
+    exec(QStringLiteral("BEGIN ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA(1, :d, 'K', "
+                        "'LC', '77', 'Conta inexistente'); END;"),
          {{QStringLiteral("d"), Value::dateTime(46002)}});
     exec(grava);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO_ERRO FROM ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO")).asString(),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO_ERRO FROM ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO"))
+                  .asString(),
               QStringLiteral("Conta inexistente"));
 }
 
-TEST_F(HostSchema, LastPurchaseAccumulatesBranchesWithAndWithoutCache)
-{
+TEST_F(HostSchema, LastPurchaseAccumulatesBranchesWithAndWithoutCache) {
     company(1);
-    exec(QStringLiteral("INSERT INTO ZANTO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (1, 'Sul')"));
+    exec(QStringLiteral(
+        "INSERT INTO ZANTO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (1, 'Sul')"));
     insertClient(*this, 1, "J", "11222333000181", "11222333", true);
     insertClient(*this, 2, "J", "11222333000262", "11222333", true); // branch, never bought itself
     insertClient(*this, 3, "F", "52998224725", "529982247", true);
@@ -221,8 +262,11 @@ TEST_F(HostSchema, LastPurchaseAccumulatesBranchesWithAndWithoutCache)
     session->setClock(46030.4);
 
     const QString get = QStringLiteral(
-        "SELECT ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.GET_DATA_ULTIMA_COMPRA_CLIENTE(C.CODIGO_CLIENTE, C.CGC_BASE) D, "
-        "TRUNC(SYSDATE - NVL(ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.GET_DATA_ULTIMA_COMPRA_CLIENTE(C.CODIGO_CLIENTE,C.CGC_BASE),SYSDATE)) DIAS "
+        "SELECT ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.GET_DATA_ULTIMA_COMPRA_CLIENTE(C.CODIGO_CLIENTE, "
+        "C.CGC_BASE) D, "
+        "TRUNC(SYSDATE - "
+        "NVL(ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.GET_DATA_ULTIMA_COMPRA_CLIENTE(C.CODIGO_CLIENTE,C.CGC_BASE)"
+        ",SYSDATE)) DIAS "
         "FROM ZANTO_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :c");
     struct Case {
         int cliente;
@@ -252,19 +296,22 @@ TEST_F(HostSchema, LastPurchaseAccumulatesBranchesWithAndWithoutCache)
     exec(QStringLiteral("BEGIN ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.CACHE_DATA_ULTIMA_COMPRA; END;"));
     EXPECT_DOUBLE_EQ(scalar(get, {{QStringLiteral("c"), Value::integer(1)}}).asDateTime(), 46025.5);
 
-    const QString ultima = QStringLiteral("SELECT SUBSTR(ZANTO_VEN.ULTIMA_VENDA(:c), 1,30) ULTIMA_VENDA FROM DUAL");
+    const QString ultima =
+        QStringLiteral("SELECT SUBSTR(ZANTO_VEN.ULTIMA_VENDA(:c), 1,30) ULTIMA_VENDA FROM DUAL");
     // Day 46010 is 19 December 2025.
-    EXPECT_EQ(scalar(ultima, {{QStringLiteral("c"), Value::integer(1)}}).asString(), QStringLiteral("19/12/2025 - NF 1002"));
-    EXPECT_EQ(scalar(ultima, {{QStringLiteral("c"), Value::integer(2)}}).asString(), QStringLiteral("03/01/2026 - NF 1005"));
+    EXPECT_EQ(scalar(ultima, {{QStringLiteral("c"), Value::integer(1)}}).asString(),
+              QStringLiteral("19/12/2025 - NF 1002"));
+    EXPECT_EQ(scalar(ultima, {{QStringLiteral("c"), Value::integer(2)}}).asString(),
+              QStringLiteral("03/01/2026 - NF 1005"));
     EXPECT_TRUE(scalar(ultima, {{QStringLiteral("c"), Value::integer(4)}}).isNull());
 }
 
-TEST_F(HostSchema, NlsParametersComeFromConfigurationAndTheUsersLanguage)
-{
+TEST_F(HostSchema, NlsParametersComeFromConfigurationAndTheUsersLanguage) {
     exec(QStringLiteral("UPDATE ZANTO.CONFIG_ZANTO SET NLS_DATE_FORMAT = 'DD/MM/RRRR'"));
     exec(QStringLiteral("BEGIN ZANTO.SET_NLS_PARAMETERS; END;"));
     EXPECT_EQ(session->state(QStringLiteral("NLS_DATE_FORMAT")).asString(), QStringLiteral("DD/MM/RRRR"));
-    EXPECT_EQ(session->state(QStringLiteral("NLS_LANGUAGE")).asString(), QStringLiteral("BRAZILIAN PORTUGUESE"));
+    EXPECT_EQ(session->state(QStringLiteral("NLS_LANGUAGE")).asString(),
+              QStringLiteral("BRAZILIAN PORTUGUESE"));
     EXPECT_EQ(session->state(QStringLiteral("NLS_NUMERIC_CHARACTERS")).asString(), QStringLiteral(",."));
     exec(QStringLiteral("INSERT INTO ZANTO.USUARIO (USERNAME, NOME, IDIOMA) VALUES ('ANA', 'Ana', 3)"));
     exec(QStringLiteral("BEGIN ZANTO.SET_NLS_PARAMETERS; END;"));

@@ -13,27 +13,24 @@ namespace {
 // environment afterwards.
 class RolePasswordSetting : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         qunsetenv("ZANTO_ROLE_PASSWORD");
         qputenv("ZANTO_CONFIG", (dir.path() + "/module.conf").toUtf8());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         qunsetenv("ZANTO_ROLE_PASSWORD");
         qunsetenv("ZANTO_CONFIG");
     }
-    void writeConfig(const QByteArray& text)
-    {
+    void writeConfig(const QByteArray& text) {
         QFile f(dir.path() + "/module.conf");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
-    bool roleAccepts(db::Session& s, const QString& password)
-    {
+    bool roleAccepts(db::Session& s, const QString& password) {
         try {
-            s.execute(QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY :senha"), {{QStringLiteral("senha"), db::Value::text(password)}});
+            s.execute(QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY :senha"),
+                      {{QStringLiteral("senha"), db::Value::text(password)}});
             return s.roleEnabled(QStringLiteral("ZANTO_USER"));
         } catch (const db::DatabaseError&) {
             return false;
@@ -44,8 +41,7 @@ protected:
 
 } // namespace
 
-TEST_F(RolePasswordSetting, EnvironmentComesBeforeTheFile)
-{
+TEST_F(RolePasswordSetting, EnvironmentComesBeforeTheFile) {
     writeConfig("# deployment\nrole_password=from-file\n");
     EXPECT_EQ(hostdb::rolePasswordSetting().value_or(QString()), QStringLiteral("from-file"));
     qputenv("ZANTO_ROLE_PASSWORD", "from-env");
@@ -57,16 +53,14 @@ TEST_F(RolePasswordSetting, EnvironmentComesBeforeTheFile)
     EXPECT_TRUE(roleAccepts(*s, QStringLiteral("from-env")));
 }
 
-TEST_F(RolePasswordSetting, FilePasswordEnablesTheRole)
-{
+TEST_F(RolePasswordSetting, FilePasswordEnablesTheRole) {
     writeConfig("other=1\nrole_password=s3nh@ com espaço\n");
     auto s = db::Session::openMemory();
     hostdb::createHostSchema(*s);
     EXPECT_TRUE(roleAccepts(*s, QStringLiteral("s3nh@ com espaço")));
 }
 
-TEST_F(RolePasswordSetting, WithoutASettingNoGuessEnablesTheRole)
-{
+TEST_F(RolePasswordSetting, WithoutASettingNoGuessEnablesTheRole) {
     EXPECT_FALSE(hostdb::rolePasswordSetting().has_value());
     writeConfig("role_password=\n");
     EXPECT_FALSE(hostdb::rolePasswordSetting().has_value()) << "an empty value is no setting";

@@ -4,26 +4,24 @@
 
 using hostdb::splitSqlScript;
 
-TEST(ScriptSplit, StatementsBlocksAndComments)
-{
-    const QString script = QStringLiteral(
-        "-- a heading comment;\n"
-        "\n"
-        "CREATE TABLE ZANTO.A (\n"
-        "  X NUMBER -- inline note\n"
-        ");\n"
-        "INSERT INTO ZANTO.A VALUES (1);\n"
-        "BEGIN\n"
-        "  NULL;\n"
-        "  UPDATE ZANTO.A SET X = 2;\n"
-        "END;\n"
-        "/\n"
-        "CREATE OR REPLACE PROCEDURE ZANTO.P IS\n"
-        "BEGIN NULL; END;\n"
-        "/\n"
-        "SELECT 1 FROM DUAL\n"
-        "/\n"
-        "DELETE ZANTO.A");
+TEST(ScriptSplit, StatementsBlocksAndComments) {
+    const QString script = QStringLiteral("-- a heading comment;\n"
+                                          "\n"
+                                          "CREATE TABLE ZANTO.A (\n"
+                                          "  X NUMBER -- inline note\n"
+                                          ");\n"
+                                          "INSERT INTO ZANTO.A VALUES (1);\n"
+                                          "BEGIN\n"
+                                          "  NULL;\n"
+                                          "  UPDATE ZANTO.A SET X = 2;\n"
+                                          "END;\n"
+                                          "/\n"
+                                          "CREATE OR REPLACE PROCEDURE ZANTO.P IS\n"
+                                          "BEGIN NULL; END;\n"
+                                          "/\n"
+                                          "SELECT 1 FROM DUAL\n"
+                                          "/\n"
+                                          "DELETE ZANTO.A");
     const QStringList s = splitSqlScript(script);
     ASSERT_EQ(s.size(), 6);
     EXPECT_EQ(s[0], QStringLiteral("CREATE TABLE ZANTO.A (\n  X NUMBER -- inline note\n)"));
@@ -34,8 +32,7 @@ TEST(ScriptSplit, StatementsBlocksAndComments)
     EXPECT_EQ(s[5], QStringLiteral("DELETE ZANTO.A"));
 }
 
-TEST(ScriptSplit, EveryBuiltInScriptSplitsIntoStatements)
-{
+TEST(ScriptSplit, EveryBuiltInScriptSplitsIntoStatements) {
     const QStringList names = hostdb::hostSchemaScriptNames();
     ASSERT_FALSE(names.isEmpty());
     QStringList sorted = names;

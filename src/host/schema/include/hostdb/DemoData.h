@@ -60,8 +60,8 @@ struct DemoWorld {
     // around it (a fixed day, so the data does not depend on the clock).
     double referenceDate = 0;
     std::vector<DemoCompany> companies;
-    std::vector<int> regions;   // SEQUENCIAL_REGIAO_VENDA
-    std::vector<int> teams;     // ID_EQUIPE_VENDA
+    std::vector<int> regions;     // SEQUENCIAL_REGIAO_VENDA
+    std::vector<int> teams;       // ID_EQUIPE_VENDA
     std::vector<int> clientTypes; // SEQUENCIAL_TIPO_CLIENTE
     std::vector<int> situations;  // SEQUENCIAL_SITUACAO_CLIENTE
     std::vector<DemoAgent> agents;

@@ -11,10 +11,10 @@ namespace hostdb {
 
 class DemoRandom {
 public:
-    explicit DemoRandom(quint64 seed) : state_(seed) {}
+    explicit DemoRandom(quint64 seed)
+        : state_(seed) {}
 
-    quint64 next()
-    {
+    quint64 next() {
         quint64 z = (state_ += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
@@ -29,10 +29,11 @@ public:
     // A fraction in [0, 1) with 53 random bits.
     double fraction() { return double(next() >> 11) / double(1ull << 53); }
     // An amount in [lo, hi] rounded to cents.
-    double money(double lo, double hi) { return double(qint64((lo + fraction() * (hi - lo)) * 100.0 + 0.5)) / 100.0; }
+    double money(double lo, double hi) {
+        return double(qint64((lo + fraction() * (hi - lo)) * 100.0 + 0.5)) / 100.0;
+    }
     // A string of count decimal digits.
-    QString digits(int count)
-    {
+    QString digits(int count) {
         QString s;
         s.reserve(count);
         for (int i = 0; i < count; ++i)
