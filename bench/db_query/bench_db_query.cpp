@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <algorithm>
 #include <map>
 #include <sqlite3.h>
 
@@ -19,6 +20,9 @@ const char* const groupedJoin = "SELECT C.REGIAO, COUNT(*) PEDIDOS, SUM(P.VALOR)
                                 "   AND P.VALOR > :minimo\n"
                                 " GROUP BY C.REGIAO\n"
                                 " ORDER BY C.REGIAO";
+
+// Every row through the cursor: what a grid over a long result costs.
+const char* const fullScan = "SELECT P.NUMERO, P.CLIENTE, P.EMISSAO, P.VALOR FROM ZANTO_VEN.PEDIDO P";
 
 struct Fixture {
     Fixture()
@@ -42,10 +46,12 @@ struct Fixture {
         database = std::make_unique<db::Database>();
         database->attach(session->handle());
         translation = session->impl().translate(QString::fromLatin1(groupedJoin));
+        scanTranslation = session->impl().translate(QString::fromLatin1(fullScan));
     }
     std::unique_ptr<db::Session> session;
     std::unique_ptr<db::Database> database;
     std::shared_ptr<const db::oracle::Translation> translation;
+    std::shared_ptr<const db::oracle::Translation> scanTranslation;
 };
 
 Fixture& fixture()
@@ -90,17 +96,56 @@ void DirectSqlite(benchmark::State& state)
     benchmark::DoNotOptimize(total);
 }
 
-BENCHMARK(ThroughLayer)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(DirectSqlite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+void ScanThroughLayer(benchmark::State& state)
+{
+    fixture();
+    db::Query q;
+    q.sql().setText(QString::fromLatin1(fullScan));
+    double total = 0;
+    for (auto _ : state) {
+        q.close();
+        q.open();
+        for (; !q.eof(); q.next())
+            total += double(q.field(0).asInteger() + q.field(1).asInteger()) + q.field(2).asDateTime() +
+                     q.field(3).asFloat();
+    }
+    benchmark::DoNotOptimize(total);
+}
 
-// Keeps each run's time per iteration so main can print the ratio.
+void ScanDirectSqlite(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    double total = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(f.session->connection(), f.scanTranslation->statements.back().c_str(), -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            total += double(sqlite3_column_int64(stmt, 0) + sqlite3_column_int64(stmt, 1)) +
+                     sqlite3_column_double(stmt, 2) + sqlite3_column_double(stmt, 3);
+        sqlite3_finalize(stmt);
+    }
+    benchmark::DoNotOptimize(total);
+}
+
+BENCHMARK(ThroughLayer)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(DirectSqlite)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(ScanThroughLayer)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(ScanDirectSqlite)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+
+// Keeps each benchmark's best time per iteration over its repetitions (the
+// least disturbed by other work on the machine) so main can print the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                times[r.run_name.function_name] = r.GetAdjustedCPUTime(); // steadier than wall time on a shared machine
+            {
+                // CPU time is steadier than wall time on a shared machine.
+                auto [it, fresh] = times.emplace(r.run_name.function_name, r.GetAdjustedCPUTime());
+                if (!fresh)
+                    it->second = std::min(it->second, r.GetAdjustedCPUTime());
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -113,11 +158,15 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto layer = reporter.times.find("ThroughLayer");
-    const auto direct = reporter.times.find("DirectSqlite");
-    if (layer != reporter.times.end() && direct != reporter.times.end() && direct->second > 0)
-        std::printf("ratio %.3f (grouped join over 100000 rows: db::Query / direct sqlite3; goal <= 1.3)\n",
-                    layer->second / direct->second);
+    auto ratio = [&](const char* layer, const char* direct) {
+        const auto l = reporter.times.find(layer);
+        const auto d = reporter.times.find(direct);
+        return l != reporter.times.end() && d != reporter.times.end() && d->second > 0 ? l->second / d->second : 0.0;
+    };
+    if (const double r = ratio("ThroughLayer", "DirectSqlite"))
+        std::printf("ratio %.3f (grouped join over 100000 rows: db::Query / direct sqlite3; goal <= 1.3)\n", r);
+    if (const double r = ratio("ScanThroughLayer", "ScanDirectSqlite"))
+        std::printf("scan ratio %.3f (100000 rows read through the cursor / direct sqlite3)\n", r);
     benchmark::Shutdown();
     return 0;
 }

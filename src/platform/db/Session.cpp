@@ -331,7 +331,9 @@ void runOpenHooks(Session& session)
 void connect(Session::Impl& impl, const QString& mainPath, const QStringList& schemaPaths)
 {
     const QByteArray main = mainPath.toUtf8();
-    int rc = sqlite3_open_v2(main.constData(), &impl.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A session is used from one thread at a time: no per-call connection mutex.
+    int rc = sqlite3_open_v2(main.constData(), &impl.db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
         throw openError(mainPath + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(impl.db)));
     sqlite3_extended_result_codes(impl.db, 1);

@@ -12,13 +12,6 @@ namespace db::sqlite {
 namespace {
 enum Tag : unsigned char { Null, Int, Real, Text, Blob };
 
-template <typename T> void put(std::vector<unsigned char>& data, const T& v)
-{
-    const std::size_t at = data.size();
-    data.resize(at + sizeof(T));
-    std::memcpy(data.data() + at, &v, sizeof(T));
-}
-
 template <typename T> T get(const unsigned char* p)
 {
     T v;
@@ -29,32 +22,54 @@ template <typename T> T get(const unsigned char* p)
 
 void RowStore::append(sqlite3_stmt* stmt, int columns)
 {
-    starts_.push_back(data_.size());
+    // Sizes first, so the row grows the buffer once.
+    types_.resize(std::size_t(columns));
+    std::size_t need = 0;
     for (int c = 0; c < columns; ++c) {
-        switch (sqlite3_column_type(stmt, c)) {
-        case SQLITE_INTEGER:
-            data_.push_back(Int);
-            put<std::int64_t>(data_, sqlite3_column_int64(stmt, c));
+        const int type = sqlite3_column_type(stmt, c);
+        types_[std::size_t(c)] = type;
+        need += 1;
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            need += 8;
+        else if (type == SQLITE_TEXT || type == SQLITE_BLOB)
+            need += sizeof(std::uint32_t) + std::size_t(type == SQLITE_TEXT ? (sqlite3_column_text(stmt, c), sqlite3_column_bytes(stmt, c))
+                                                                              : sqlite3_column_bytes(stmt, c));
+    }
+    const std::size_t start = data_.size();
+    starts_.push_back(start);
+    data_.resize(start + need);
+    unsigned char* p = data_.data() + start;
+    for (int c = 0; c < columns; ++c) {
+        switch (types_[std::size_t(c)]) {
+        case SQLITE_INTEGER: {
+            *p++ = Int;
+            const std::int64_t v = sqlite3_column_int64(stmt, c);
+            std::memcpy(p, &v, 8);
+            p += 8;
             break;
-        case SQLITE_FLOAT:
-            data_.push_back(Real);
-            put<double>(data_, sqlite3_column_double(stmt, c));
+        }
+        case SQLITE_FLOAT: {
+            *p++ = Real;
+            const double v = sqlite3_column_double(stmt, c);
+            std::memcpy(p, &v, 8);
+            p += 8;
             break;
+        }
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
-            const bool text = sqlite3_column_type(stmt, c) == SQLITE_TEXT;
-            const void* p = text ? static_cast<const void*>(sqlite3_column_text(stmt, c)) : sqlite3_column_blob(stmt, c);
+            const bool text = types_[std::size_t(c)] == SQLITE_TEXT;
+            const void* src = text ? static_cast<const void*>(sqlite3_column_text(stmt, c)) : sqlite3_column_blob(stmt, c);
             const auto n = std::uint32_t(sqlite3_column_bytes(stmt, c));
-            data_.push_back(text ? Text : Blob);
-            put<std::uint32_t>(data_, n);
-            const std::size_t at = data_.size();
-            data_.resize(at + n);
+            *p++ = text ? Text : Blob;
+            std::memcpy(p, &n, sizeof n);
+            p += sizeof n;
             if (n)
-                std::memcpy(data_.data() + at, p, n);
+                std::memcpy(p, src, n);
+            p += n;
             break;
         }
         default:
-            data_.push_back(Null);
+            *p++ = Null;
             break;
         }
     }

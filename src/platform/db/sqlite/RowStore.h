@@ -21,6 +21,7 @@ public:
 private:
     std::vector<unsigned char> data_;
     std::vector<std::size_t> starts_;
+    std::vector<int> types_; // of the row being appended
 };
 
 } // namespace db::sqlite
