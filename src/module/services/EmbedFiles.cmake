@@ -1,0 +1,18 @@
+# Writes OUTPUT, a C++ source holding the bytes of each file of FILES (a
+# ;-separated list) as services::embedded::files, in the order given.
+set(body "// Generated from the contract files by EmbedFiles.cmake; do not edit.\n#include \"EmbeddedFiles.h\"\n\nnamespace services::embedded {\n")
+set(table "")
+set(index 0)
+foreach(path ${FILES})
+  file(READ ${path} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
+  get_filename_component(name ${path} NAME)
+  string(APPEND body "static const unsigned char file${index}[] = {\n${bytes}0x00};\n")
+  string(APPEND table "    {\"${name}\", file${index}, sizeof file${index} - 1},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "\nextern const File files[] = {\n${table}};\nextern const std::size_t fileCount = ${index};\n\n} // namespace services::embedded\n")
+file(WRITE ${OUTPUT}.tmp "${body}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.tmp)
