@@ -4,6 +4,7 @@
 #include "hostdb/HostSchema.h"
 
 #include <QCryptographicHash>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
@@ -225,6 +226,11 @@ TEST_F(DemoWorldAtScaleOne, LogoIsAWindowsBitmap) {
     const quint32 height = le32(22);
     EXPECT_EQ(54 + ((width * 3 + 3) & ~3u) * height, quint32(bmp.size()));
     EXPECT_GT(width, height);
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(bmp, "BMP"));
+    EXPECT_EQ(image.width(), int(width));
+    EXPECT_EQ(image.height(), int(height));
+    EXPECT_NE(image.pixel(0, 0), image.pixel(int(height) / 2, int(height) / 2)) << "the emblem stands out";
 }
 
 TEST_F(DemoWorldAtScaleOne, BranchWithoutPurchasesInheritsTheFirmsLastPurchase) {
