@@ -39,9 +39,17 @@ void serialToCivil(std::int64_t z, int& year, int& month, int& day) {
     year = static_cast<int>(y + (month <= 2));
 }
 
-const std::array<const char*, 12> kMonths = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
-                                             "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
-const std::array<const char*, 7> kDays = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+// The session's date language is Brazilian Portuguese (the host sets it on
+// connecting), so month and day names are Portuguese.
+const std::array<const char*, 12> kMonths = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
+                                             "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
+const std::array<const char*, 12> kMonthsShort = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
+                                                  "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
+const std::array<const char*, 7> kDays = {"DOMINGO",      "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA",
+                                          "QUINTA-FEIRA", "SEXTA-FEIRA",   "SÁBADO"};
+const std::array<const char*, 7> kDaysShort = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SÁB"};
+constexpr std::size_t kMonthWidth = 9; // names are padded to the longest one
+constexpr std::size_t kDayWidth = 13;
 
 enum class Tok {
     Literal, YYYY, YYY, YY, Y, RRRR, RR, MM, MONTH, MON, DDD, DD, D, DAY, DY, HH24, HH12, MI, SSSSS, SS, AM, AMDots,
@@ -101,15 +109,22 @@ std::vector<Element> tokenize(std::string_view f) {
     return out;
 }
 
-// Names follow the case of the format letters: MONTH, Month, month.
-std::string casedName(std::string name, const std::string& pattern) {
+// Names follow the case of the format letters: MONTH, Month, month; without
+// FM they are padded with blanks to the longest name.
+std::string casedName(const std::string& name, const std::string& pattern, bool fm, std::size_t width) {
     bool allUpper = pattern.size() > 1 && pattern[1] >= 'A' && pattern[1] <= 'Z';
     bool firstUpper = !pattern.empty() && pattern[0] >= 'A' && pattern[0] <= 'Z';
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        bool upper = allUpper || (i == 0 && firstUpper);
-        if (!upper && name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] + 32);
+    std::string out;
+    if (allUpper) {
+        out = name;
+    } else {
+        auto chars = decodeUtf8(name);
+        for (std::size_t i = 0; i < chars.size(); ++i) appendUtf8(out, i == 0 && firstUpper ? chars[i] : lowerChar(chars[i]));
     }
-    return name;
+    if (!fm) {
+        for (std::size_t n = utf8Length(out); n < width; ++n) out += ' ';
+    }
+    return out;
 }
 
 std::string padded(long long value, int width, bool fm) {
@@ -176,30 +191,20 @@ std::string formatDate(double days, std::string_view format) {
         case Tok::RR: out += padded(p.year % 100, 2, fm); break;
         case Tok::Y: out += padded(p.year % 10, 1, fm); break;
         case Tok::MM: out += padded(p.month, 2, fm); break;
-        case Tok::MONTH: {
-            std::string name = casedName(kMonths[static_cast<std::size_t>(p.month - 1)], e.text);
-            if (!fm) name.resize(9, ' ');
-            out += name;
-            break;
-        }
-        case Tok::MON: out += casedName(std::string(kMonths[static_cast<std::size_t>(p.month - 1)]).substr(0, 3), e.text); break;
+        case Tok::MONTH: out += casedName(kMonths[static_cast<std::size_t>(p.month - 1)], e.text, fm, kMonthWidth); break;
+        case Tok::MON: out += casedName(kMonthsShort[static_cast<std::size_t>(p.month - 1)], e.text, true, 0); break;
         case Tok::DDD: out += padded(dayOfYear(p), 3, fm); break;
         case Tok::DD: out += padded(p.day, 2, fm); break;
         case Tok::D: out += padded(dayOfWeek(days), 1, fm); break;
-        case Tok::DAY: {
-            std::string name = casedName(kDays[static_cast<std::size_t>(dayOfWeek(days) - 1)], e.text);
-            if (!fm) name.resize(9, ' ');
-            out += name;
-            break;
-        }
-        case Tok::DY: out += casedName(std::string(kDays[static_cast<std::size_t>(dayOfWeek(days) - 1)]).substr(0, 3), e.text); break;
+        case Tok::DAY: out += casedName(kDays[static_cast<std::size_t>(dayOfWeek(days) - 1)], e.text, fm, kDayWidth); break;
+        case Tok::DY: out += casedName(kDaysShort[static_cast<std::size_t>(dayOfWeek(days) - 1)], e.text, true, 0); break;
         case Tok::HH24: out += padded(p.hour, 2, fm); break;
         case Tok::HH12: out += padded(p.hour % 12 == 0 ? 12 : p.hour % 12, 2, fm); break;
         case Tok::MI: out += padded(p.minute, 2, fm); break;
         case Tok::SS: out += padded(p.second, 2, fm); break;
         case Tok::SSSSS: out += padded(p.hour * 3600 + p.minute * 60 + p.second, 5, fm); break;
-        case Tok::AM: out += casedName(p.hour < 12 ? "AM" : "PM", e.text); break;
-        case Tok::AMDots: out += casedName(p.hour < 12 ? "A.M." : "P.M.", e.text); break;
+        case Tok::AM: out += casedName(p.hour < 12 ? "AM" : "PM", e.text, true, 0); break;
+        case Tok::AMDots: out += casedName(p.hour < 12 ? "A.M." : "P.M.", e.text, true, 0); break;
         case Tok::Q: out += padded((p.month - 1) / 3 + 1, 1, fm); break;
         case Tok::J: out += padded(static_cast<long long>(std::floor(days)) + 2415019, 7, fm); break;
         }
@@ -207,8 +212,10 @@ std::string formatDate(double days, std::string_view format) {
     return out;
 }
 
-double parseDate(std::string_view text, std::string_view format, double now) {
+double parseDate(std::string_view original, std::string_view format, double now) {
     auto elements = tokenize(format);
+    const std::string upperText = toUpper(original); // same length: only Latin letters change case
+    std::string_view text = upperText.size() == original.size() ? std::string_view(upperText) : original;
     DateParts today = splitDate(now);
     DateParts p;
     p.year = today.year;
@@ -229,19 +236,14 @@ double parseDate(std::string_view text, std::string_view format, double now) {
         while (n < maxDigits && isDigit(i)) value = value * 10 + (text[i++] - '0'), ++n;
         return static_cast<int>(value);
     };
-    auto readName = [&](const auto& names, std::size_t length, int error, const char* message) -> int {
-        for (std::size_t k = 0; k < names.size(); ++k) {
-            std::string_view full = names[k];
-            if (startsWithCi(text, i, full)) {
-                i += full.size();
-                return static_cast<int>(k);
-            }
-        }
-        for (std::size_t k = 0; k < names.size(); ++k) {
-            std::string_view shortName = std::string_view(names[k]).substr(0, length);
-            if (startsWithCi(text, i, shortName)) {
-                i += shortName.size();
-                return static_cast<int>(k);
+    auto readName = [&](const auto& names, const auto& shortNames, int error, const char* message) -> int {
+        for (const auto* list : {&names, &shortNames}) {
+            for (std::size_t k = 0; k < list->size(); ++k) {
+                std::string_view name = (*list)[k];
+                if (text.substr(i, name.size()) == name) {
+                    i += name.size();
+                    return static_cast<int>(k);
+                }
             }
         }
         throw OracleError(error, message);
@@ -277,7 +279,7 @@ double parseDate(std::string_view text, std::string_view format, double now) {
         }
         case Tok::MM: p.month = readNumber(2); break;
         case Tok::MONTH:
-        case Tok::MON: p.month = readName(kMonths, 3, 1843, "not a valid month") + 1; break;
+        case Tok::MON: p.month = readName(kMonths, kMonthsShort, 1843, "not a valid month") + 1; break;
         case Tok::DD: p.day = readNumber(2); break;
         case Tok::DDD: {
             int doy = readNumber(3);
@@ -288,7 +290,7 @@ double parseDate(std::string_view text, std::string_view format, double now) {
         }
         case Tok::D: readNumber(1); break;
         case Tok::DAY:
-        case Tok::DY: readName(kDays, 3, 1846, "not a valid day of the week"); break;
+        case Tok::DY: readName(kDays, kDaysShort, 1846, "not a valid day of the week"); break;
         case Tok::HH24: p.hour = readNumber(2); break;
         case Tok::HH12: hour12 = readNumber(2); break;
         case Tok::MI: p.minute = readNumber(2); break;

@@ -214,19 +214,22 @@ public:
         }
         case ExprKind::In: {
             Out v = expr(*e.args[0], scope);
-            std::string out = paren(v, PAdd) + (e.negated ? " NOT IN (" : " IN (");
+            std::string list;
             if (e.query) {
-                out += subquery(*e.query, scope);
+                list = subquery(*e.query, scope);
             } else {
+                Out converted = v;
                 for (std::size_t i = 1; i < e.args.size(); ++i) {
                     Out item = expr(*e.args[i], scope);
                     Out left = v;
                     harmonise(left, item, *e.args[0], *e.args[i]);
-                    if (i > 1) out += ", ";
-                    out += item.sql;
+                    if (left.sql != v.sql) converted = left;
+                    if (i > 1) list += ", ";
+                    list += item.sql;
                 }
+                v = converted;
             }
-            return {out + ")", Kind::Unknown, PCompare};
+            return {paren(v, PAdd) + (e.negated ? " NOT IN (" : " IN (") + list + ")", Kind::Unknown, PCompare};
         }
         case ExprKind::Exists: return {"EXISTS (" + subquery(*e.query, scope) + ")", Kind::Unknown, PCompare};
         case ExprKind::Like: {

@@ -629,8 +629,11 @@ void registerOracleFunctions(sqlite3* db, FunctionHost& host) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
 
-    add(db, "ora_sysdate", 0, oraSysdate, host, false);
-    add(db, "ora_user", 0, oraUser, host, false);
+    // SYSDATE and USER stay the same within a statement, as in Oracle, so
+    // SQLite may compute them once; host routines may have effects and run
+    // every time.
+    add(db, "ora_sysdate", 0, oraSysdate, host);
+    add(db, "ora_user", 0, oraUser, host);
     add(db, "ora_call", -1, oraCall, host, false);
     add(db, "ora_concat", -1, oraConcat, host);
     add(db, "ora_num", 1, oraNum, host);
@@ -657,12 +660,11 @@ void registerOracleFunctions(sqlite3* db, FunctionHost& host) {
         add(db, "ora_to_number", n, oraToNumber, host);
         add(db, "ora_trunc", n, oraTrunc, host);
         add(db, "ora_round", n, oraRound, host);
-        // Dates: the session clock supplies missing year and month.
-        add(db, "ora_to_date", n, oraToDate, host, false);
+        add(db, "ora_to_date", n, oraToDate, host);
         add(db, "ora_to_char", n, oraToChar, host);
-        add(db, "ora_to_char_date", n, oraToCharDate, host, false);
-        add(db, "ora_trunc_date", n, dateWithFormat<oracle::truncDate>, host, false);
-        add(db, "ora_round_date", n, dateWithFormat<oracle::roundDate>, host, false);
+        add(db, "ora_to_char_date", n, oraToCharDate, host);
+        add(db, "ora_trunc_date", n, dateWithFormat<oracle::truncDate>, host);
+        add(db, "ora_round_date", n, dateWithFormat<oracle::roundDate>, host);
     }
     add(db, "ora_ceil", 1, unaryMath<ceilOf>, host);
     add(db, "ora_floor", 1, unaryMath<floorOf>, host);
@@ -670,9 +672,9 @@ void registerOracleFunctions(sqlite3* db, FunctionHost& host) {
     add(db, "ora_sqrt", 1, unaryMath<sqrtOf>, host);
     add(db, "ora_mod", 2, oraMod, host);
     add(db, "ora_power", 2, oraPower, host);
-    add(db, "ora_add_months", 2, oraAddMonths, host, false);
-    add(db, "ora_last_day", 1, oraLastDay, host, false);
-    add(db, "ora_months_between", 2, oraMonthsBetween, host, false);
+    add(db, "ora_add_months", 2, oraAddMonths, host);
+    add(db, "ora_last_day", 1, oraLastDay, host);
+    add(db, "ora_months_between", 2, oraMonthsBetween, host);
     // LIKE is case-sensitive, as in Oracle.
     add(db, "like", 2, like, host);
     add(db, "like", 3, like, host);

@@ -133,7 +133,18 @@ INSTANTIATE_TEST_SUITE_P(Dates, ScalarFunctions, ::testing::Values(
     Case{"TO_CHAR(GREATEST(DATE '2024-01-01', DATE '2023-01-01'), 'YYYY')", "2024"},
     Case{"TO_CHAR(NVL(NULL, SYSDATE), 'DD/MM/YYYY')", "15/03/2024"},
     Case{"'Data: ' || DATE '2024-05-04'", "Data: 04/05/2024"},
-    Case{"TO_CHAR(TO_DATE(NULL, 'DD/MM/YYYY'))", "<null>"}));
+    Case{"TO_CHAR(TO_DATE(NULL, 'DD/MM/YYYY'))", "<null>"},
+    // The session's date language is Brazilian Portuguese.
+    Case{"TO_CHAR(DATE '2024-03-15', 'DD-MON-YYYY')", "15-MAR-2024"},
+    Case{"TO_CHAR(DATE '2024-02-15', 'Mon')", "Fev"},
+    Case{"TO_CHAR(DATE '2024-03-15', 'FMDay, DD \"de\" Month')", "Sexta-feira, 15 de Março"},
+    Case{"TO_CHAR(DATE '2024-03-16', 'DY')", "SÁB"},
+    Case{"'[' || TO_CHAR(DATE '2024-05-01', 'Month') || ']'", "[Maio     ]"},
+    Case{"TO_CHAR(TO_DATE('15-mar-2024', 'DD-MON-YYYY'), 'DD/MM/YYYY')", "15/03/2024"},
+    Case{"TO_CHAR(TO_DATE('1 DEZEMBRO 2024', 'DD MONTH YYYY'), 'DD/MM/YYYY')", "01/12/2024"},
+    Case{"TO_CHAR(TO_DATE('03/07/24 02:05 PM', 'DD/MM/RR HH:MI AM'), 'YYYY-MM-DD HH24:MI')", "2024-07-03 14:05"},
+    Case{"TO_CHAR(ROUND(TO_DATE('15/03/2024 12:00', 'DD/MM/YYYY HH24:MI')), 'DD/MM/YYYY')", "16/03/2024"},
+    Case{"TO_CHAR(ROUND(DATE '2024-03-16', 'MM'), 'DD/MM/YYYY')", "01/04/2024"}));
 
 struct ErrorCase {
     const char* expression;
