@@ -9,16 +9,20 @@
 #include "sqlite/SessionImpl.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <cstdio>
+#include <dlfcn.h>
 
 namespace {
 
 const char* const usage =
     "usage: zsql --db DIR|:memory: [--create] [--user NAME] [--now 'YYYY-MM-DD HH:MM:SS']\n"
     "            [--bind NAME=TEXT] [--bind-num NAME=NUMBER] [--bind-null NAME]\n"
-    "            (-e STATEMENT | -f FILE)...\n";
+    "            (-e STATEMENT | -f FILE)...\n"
+    "Host packages come from libzanto_hostdb.so beside zsql when it is there, and from\n"
+    "the libraries listed in ZANTO_DB_EXTENSIONS (separated by ':').\n";
 
 struct UsageError {
     QString text;
@@ -171,6 +175,21 @@ Options parse(const QStringList& args)
     return o;
 }
 
+// Libraries that register routines with every session as it opens (the
+// host's packages), so statements see them as an Oracle session would.
+void loadExtensions()
+{
+    QStringList libraries = qEnvironmentVariable("ZANTO_DB_EXTENSIONS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const QString hostdb = QFileInfo(self).absolutePath() + QStringLiteral("/libzanto_hostdb.so");
+    if (!self.isEmpty() && QFile::exists(hostdb))
+        libraries.prepend(hostdb);
+    for (const QString& library : libraries) {
+        if (!dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_GLOBAL))
+            throw UsageError{QStringLiteral("cannot load %1: %2").arg(library, QString::fromLocal8Bit(dlerror()))};
+    }
+}
+
 void printQuery(db::Query& q)
 {
     QStringList header;
@@ -221,6 +240,7 @@ int main(int argc, char** argv)
     Options options;
     try {
         options = parse(args);
+        loadExtensions();
     } catch (const UsageError& e) {
         if (!e.text.isEmpty())
             write(stderr, QStringLiteral("zsql: %1\n").arg(e.text));
