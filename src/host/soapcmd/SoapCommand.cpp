@@ -1,0 +1,84 @@
+// The soap command of zanto-host.
+#include "soapcmd/SoapCommand.h"
+
+#include "soap/InvokableRegistry.h"
+#include "soap/MessageWriter.h"
+#include "soap/SampleValues.h"
+#include "soap/SoapError.h"
+#include "soap/WsdlEmitter.h"
+
+namespace {
+
+const char* const usage = "usage: zanto-host soap list | wsdl SERVICE | request SERVICE.OPERATION\n";
+
+QStringList serviceNames()
+{
+    QStringList names;
+    for (const soap::InterfaceInfo* i : soap::invokableRegistry().interfaces()) names << i->name;
+    return names;
+}
+
+const soap::InterfaceInfo* service(const QString& name, QTextStream& err)
+{
+    if (const soap::InterfaceInfo* info = soap::invokableRegistry().find(name)) return info;
+    err << "zanto-host soap: no service " << name << "; registered: " << serviceNames().join(QStringLiteral(", ")) << "\n";
+    return nullptr;
+}
+
+int list(QTextStream& out)
+{
+    for (const soap::InterfaceInfo* i : soap::invokableRegistry().interfaces()) {
+        const soap::InterfaceRegistration r = soap::invokableRegistry().registration(*i);
+        out << qSetFieldWidth(9) << Qt::left << i->name << qSetFieldWidth(0) << r.ns << "  "
+            << i->methods.size() << " operations\n";
+    }
+    return 0;
+}
+
+int wsdl(const QString& name, QTextStream& out, QTextStream& err)
+{
+    const soap::InterfaceInfo* info = service(name, err);
+    if (!info) return 1;
+    out << QString::fromUtf8(soap::WsdlEmitter().wsdl(*info));
+    return 0;
+}
+
+int request(const QString& qualified, QTextStream& out, QTextStream& err)
+{
+    const int dot = qualified.indexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot == qualified.size() - 1) {
+        err << "zanto-host soap: expected SERVICE.OPERATION, got " << qualified << "\n";
+        return 2;
+    }
+    const soap::InterfaceInfo* info = service(qualified.left(dot), err);
+    if (!info) return 1;
+    const QString operation = qualified.mid(dot + 1);
+    const soap::MethodDecl* method = info->method(operation);
+    if (!method) {
+        err << "zanto-host soap: " << info->name << " has no operation " << operation << "\n";
+        return 1;
+    }
+    out << QString::fromUtf8(soap::MessageWriter().request(*info, operation, soap::sampleArguments(*method))) << "\n";
+    return 0;
+}
+
+} // namespace
+
+int runSoapCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    try {
+        if (soap::invokableRegistry().interfaces().isEmpty()) {
+            err << "zanto-host soap: no SOAP services are registered (the module registers them when it loads)\n";
+            return 1;
+        }
+        const QString sub = args.value(0);
+        if (sub == QLatin1String("list") && args.size() == 1) return list(out);
+        if (sub == QLatin1String("wsdl") && args.size() == 2) return wsdl(args[1], out, err);
+        if (sub == QLatin1String("request") && args.size() == 2) return request(args[1], out, err);
+        err << usage;
+        return 2;
+    } catch (const soap::SoapError& e) {
+        err << "zanto-host soap: " << e.message() << "\n";
+        return 1;
+    }
+}
