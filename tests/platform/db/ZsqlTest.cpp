@@ -12,9 +12,12 @@ struct ZsqlRun {
     QString err;
 };
 
-ZsqlRun zsql(const QStringList& args)
+ZsqlRun zsql(const QStringList& args, const QString& extensions = QString())
 {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZANTO_DB_EXTENSIONS"), extensions);
+    p.setProcessEnvironment(env);
     p.start(qEnvironmentVariable("ZANTO_BIN_DIR") + QStringLiteral("/zsql"), args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -96,6 +99,19 @@ TEST(Zsql, RunsScripts)
     const ZsqlRun r = zsql({QStringLiteral("--db"), QStringLiteral(":memory:"), QStringLiteral("-f"), script});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("K\tV\na;b\t1\nc\t2\nd\t3\n"));
+}
+
+TEST(Zsql, LoadsExtensionLibraries)
+{
+    const QStringList args{QStringLiteral("--db"), QStringLiteral(":memory:"), QStringLiteral("-e"),
+                           QStringLiteral("SELECT ZSQL_TESTE.PKG.DOBRO(21) X FROM DUAL")};
+    const ZsqlRun with = zsql(args, QStringLiteral(ZSQL_TEST_EXTENSION));
+    EXPECT_EQ(with.exitCode, 0) << with.err.toStdString();
+    EXPECT_EQ(with.out, QStringLiteral("X\n42\n"));
+    EXPECT_EQ(zsql(args).exitCode, 1);
+    const ZsqlRun missing = zsql(args, QStringLiteral("/nonexistent/libnada.so"));
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("cannot load /nonexistent/libnada.so"))) << missing.err.toStdString();
 }
 
 TEST(Zsql, UsageErrors)
