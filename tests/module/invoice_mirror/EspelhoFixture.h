@@ -276,7 +276,10 @@ protected:
     }
 
     // The text of a page's line (1-based), trailing blanks removed.
-    static QString linha(const QString& grade, int pagina, int numero) {
+    static std::string linha(const QString& grade, int pagina, int numero) {
+        return linhaTexto(grade, pagina, numero).toStdString();
+    }
+    static QString linhaTexto(const QString& grade, int pagina, int numero) {
         const QStringList paginas = grade.split(QStringLiteral("\f\n"));
         if (pagina < 1 || pagina > paginas.size())
             return QStringLiteral("<sem página %1>").arg(pagina);
@@ -284,8 +287,8 @@ protected:
         return numero >= 1 && numero <= linhas.size() ? linhas[numero - 1] : QString();
     }
     // length characters of a line from column (1-based).
-    static QString celula(const QString& grade, int pagina, int numero, int coluna, int tamanho) {
-        return linha(grade, pagina, numero).mid(coluna - 1, tamanho);
+    static std::string celula(const QString& grade, int pagina, int numero, int coluna, int tamanho) {
+        return linhaTexto(grade, pagina, numero).mid(coluna - 1, tamanho).toStdString();
     }
     static int paginas(const QString& grade) { return int(grade.split(QStringLiteral("\f\n")).size()); }
 
