@@ -1,5 +1,8 @@
 // libFuzzer target: any input must translate or raise TranslateError, never
-// crash, hang or exhaust the stack.
+// crash, hang or exhaust the stack. The same input also drives the text and
+// date rules the SQL functions use (masks and formats from the input).
+#include "OracleDates.h"
+#include "OracleText.h"
 #include "Translator.h"
 
 #include <cstddef>
@@ -38,5 +41,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const db::oracle::TranslateError&) {
     }
     db::oracle::parameterNames(sql);
+
+    using db::oracle::OracleError;
+    std::string head = sql.substr(0, 64);
+    std::string tail = sql.size() > 64 ? sql.substr(64, 64) : std::string("DD/MM/YYYY HH24:MI:SS");
+    double value = static_cast<double>(size) * 1.37 - 500.25;
+    try {
+        db::oracle::formatNumber(value, head);
+    } catch (const OracleError&) {
+    }
+    try {
+        db::oracle::formatDate(45000.5 + value, head);
+    } catch (const OracleError&) {
+    }
+    try {
+        db::oracle::parseDate(head, tail, 45000);
+    } catch (const OracleError&) {
+    }
+    try {
+        db::oracle::truncDate(45000.75 + value, head);
+        db::oracle::addMonths(45000, value);
+    } catch (const OracleError&) {
+    }
+    double parsed = 0;
+    db::oracle::parseNumber(head, parsed);
+    db::oracle::initCap(sql);
+    db::oracle::toUpper(sql);
     return 0;
 }

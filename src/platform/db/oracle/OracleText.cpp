@@ -187,6 +187,7 @@ bool parseNumber(std::string_view text, double& value) {
 }
 
 std::string formatNumber(double value, std::string_view maskText) {
+    if (maskText.size() > 63) throw OracleError(1481, "invalid number format model");
     std::string mask = toUpper(maskText);
     bool fm = false, dollar = false, signS = false, trailingMinus = false;
     if (mask.rfind("FM", 0) == 0) fm = true, mask.erase(0, 2);

@@ -109,7 +109,14 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ScalarFunctions, ::testing::Values(
     Case{"TO_CHAR(12345, '999')", "####"},
     Case{"TO_CHAR(7, 'FM000')", "007"},
     Case{"TO_CHAR(10.50)", "10.5"},
-    Case{"'12' + 1", "13"}));
+    Case{"'12' + 1", "13"},
+    Case{"POWER(2, 10)", "1024"},
+    Case{"SQRT(16)", "4"},
+    Case{"CAST('12' AS NUMBER) + 1", "13"},
+    Case{"CAST(12 AS VARCHAR2(10)) || 'a'", "12a"},
+    Case{"COALESCE(NULL, '', 'c')", "c"},
+    Case{"NULLIF(1, 1)", "<null>"},
+    Case{"ROWNUM", "1"}));
 
 INSTANTIATE_TEST_SUITE_P(Dates, ScalarFunctions, ::testing::Values(
     Case{"TO_CHAR(SYSDATE, 'DD/MM/YYYY')", "15/03/2024"},
