@@ -159,3 +159,36 @@ TEST_F(ReportVisibility, TeamModeFollowsEachUsersTeams) {
         << "VISUALIZA_PEDIDO_EQUIPE 0: only his own clients";
     EXPECT_EQ(teamRows(QStringLiteral("SEMEQUIPE")), 0);
 }
+
+TEST_F(ReportVisibility, AgentSearchOffersAgentsWithAPersonEntityInTheUsersRegions)
+{
+    const QString agentSet = QStringLiteral(
+        "SELECT COUNT(DISTINCT R.CODIGO_REPRESENTANTE)\n"
+        "  FROM ZANTO_VEN.V_ENTIDADE E, ZANTO_FIN.REPRESENTANTE R, ZANTO_FIN.REGIAO_VENDA RV,\n"
+        "       ZANTO_FIN.REGIAO_REPRESENTANTE RR, ZANTO_FIN.REGIAO_USUARIO RU\n"
+        " WHERE E.ID_ENTIDADE = R.ID_ENTIDADE\n"
+        "   AND RR.CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE\n"
+        "   AND RR.SEQUENCIAL_REGIAO_VENDA = RV.SEQUENCIAL_REGIAO_VENDA\n"
+        "   AND RV.SEQUENCIAL_REGIAO_VENDA = RU.SEQUENCIAL_REGIAO_VENDA\n"
+        "   AND RU.USUARIO = USER");
+    session->setUser(QStringLiteral("GERENTE"));
+    db::Database d(QStringLiteral("HOSTDB_AGENTS"));
+    d.attach(session->handle());
+    db::Query q(d);
+    q.sql().setText(agentSet);
+    q.open();
+    const std::int64_t expected = rawCount(
+        *session, QStringLiteral("SELECT COUNT(DISTINCT RR.CODIGO_REPRESENTANTE) FROM ZANTO_FIN.REGIAO_REPRESENTANTE RR "
+                                 "JOIN ZANTO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = RR.CODIGO_REPRESENTANTE "
+                                 "WHERE R.ID_ENTIDADE IS NOT NULL AND RR.SEQUENCIAL_REGIAO_VENDA IN "
+                                 "(SELECT SEQUENCIAL_REGIAO_VENDA FROM ZANTO_FIN.REGIAO_USUARIO WHERE USUARIO = 'GERENTE')"));
+    ASSERT_GT(expected, 0);
+    EXPECT_EQ(q.field(0).asInteger(), expected);
+
+    // The agent without a person entity serves regions but is never offered.
+    db::Query all(d);
+    all.sql().setText(QStringLiteral("SELECT COUNT(*) FROM ZANTO_FIN.REPRESENTANTE R, ZANTO_VEN.V_ENTIDADE E "
+                                     "WHERE E.ID_ENTIDADE = R.ID_ENTIDADE"));
+    all.open();
+    EXPECT_EQ(all.field(0).asInteger(), std::int64_t(world.agents.size()) - 1);
+}
