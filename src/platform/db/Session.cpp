@@ -248,10 +248,12 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params)
         ++savepointDepth;
     }
     int changed = 0;
+    bool ran = false; // whether any step executed, so there may be work to undo
     try {
         for (const std::string& sql : t.statements) {
             sqlite::Statement st(db, sql);
             bindParameters(st.get(), t, params);
+            ran = true;
             st.runToEnd();
             if (t.kind != StatementKind::Ddl && st.get() && !sqlite3_stmt_readonly(st.get()))
                 changed += sqlite3_changes(db);
@@ -259,10 +261,14 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params)
     } catch (...) {
         if (guarded) {
             --savepointDepth;
-            // SQLite may have rolled the whole transaction back already.
+            // SQLite may have rolled the whole transaction back already. A
+            // statement that failed before running (a missing table, a bad
+            // bind) left nothing to undo; rolling back to the savepoint anyway
+            // would abort open cursors when the transaction holds DDL.
             if (!sqlite3_get_autocommit(db)) {
                 try {
-                    exec(("ROLLBACK TO " + savepoint).c_str());
+                    if (ran)
+                        exec(("ROLLBACK TO " + savepoint).c_str());
                     exec(("RELEASE " + savepoint).c_str());
                 } catch (const DatabaseError&) {
                 }

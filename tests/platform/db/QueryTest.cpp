@@ -258,6 +258,30 @@ TEST_F(QueryTest, AnOpenCursorOutlivesFailuresCommitsAndRollbacks)
     EXPECT_EQ(count(QStringLiteral("ZANTO.PEDIDO")), 5);
 }
 
+TEST_F(QueryTest, AFailedStatementLeavesOpenCursorsAloneAfterDdl)
+{
+    db::Query q;
+    open(q, QStringLiteral("SELECT NUMERO FROM ZANTO.PEDIDO"));
+    exec(QStringLiteral("CREATE TABLE ZANTO.NOVA (N NUMBER(10))"));
+    const struct {
+        const char* sql;
+        const char* error;
+    } failures[] = {{"CREATE TABLE ZANTO.NOVA (N NUMBER(10))", "ORA-00955"},
+                    {"INSERT INTO ZANTO.NADA (N) VALUES (1)", "ORA-00942"},
+                    {"INSERT INTO ZANTO.NOVA (N) VALUES (:sem_valor)", "ORA-01008"}};
+    for (const auto& f : failures)
+        EXPECT_TRUE(errorOf([&] { exec(QString::fromUtf8(f.sql)); }).startsWith(QString::fromUtf8(f.error))) << f.sql;
+    q.next();
+    EXPECT_TRUE(q.isOpen());
+    EXPECT_EQ(q.field(0).asInteger(), 2);
+    EXPECT_EQ(count(QStringLiteral("ZANTO.NOVA")), 0); // the table made before the failures stays
+
+    // Undoing the DDL itself ends the cursor with a clear error.
+    session->rollback();
+    EXPECT_TRUE(errorOf([&] { q.next(); }).startsWith(QStringLiteral("ORA-01002")));
+    EXPECT_FALSE(q.isOpen());
+}
+
 TEST_F(QueryTest, ExecSqlCountsRowsAndOpenWantsRows)
 {
     db::Query q;

@@ -75,6 +75,12 @@ DatabaseError errorFromText(const QString& text, int rc)
         return DatabaseError(1489, QStringLiteral("result is too long (%1)").arg(text));
     case SQLITE_CONSTRAINT:
         return DatabaseError(1, QStringLiteral("constraint violated (%1)").arg(text));
+    case SQLITE_ABORT: // a cursor whose transaction was rolled back under it
+        return DatabaseError(1002, QStringLiteral("fetch out of sequence (%1)").arg(text));
+    case SQLITE_INTERRUPT:
+        return DatabaseError(1013, QStringLiteral("user requested cancel of current operation"));
+    case SQLITE_NOMEM:
+        return DatabaseError(4030, QStringLiteral("out of process memory (%1)").arg(text));
     case SQLITE_RANGE:
         return DatabaseError(1006, QStringLiteral("bind variable does not exist (%1)").arg(text));
     default:
