@@ -1,6 +1,8 @@
 // Demo-data generation time (scale 1000 is 100,000 clients), and the insert
-// path it uses (one prepared statement rebound per row) against the same rows
-// inserted through db::Query, which translates and binds Oracle SQL.
+// path it uses (hostdb::RowWriter: one prepared statement rebound per row)
+// against its nearest limit, the same rows inserted with bare sqlite3 calls,
+// and against db::Query, which binds Oracle SQL by parameter name. Prints
+// "ratio <RowWriter/direct>" and the generation time of 100,000 clients.
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
@@ -9,6 +11,9 @@
 #include "hostdb/RowWriter.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <sqlite3.h>
 
 namespace {
 
@@ -86,6 +91,75 @@ void BM_InsertSalesQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertSalesQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_InsertSalesDirectSqlite(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = emptyHostDatabase();
+        state.ResumeTiming();
+        sqlite3* connection = session->connection();
+        sqlite3_exec(connection, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(
+            connection,
+            "INSERT INTO ZANTO_VEN.HISTORICO_VENDA_CLIENTE (SEQUENCIAL_VENDA, CODIGO_EMPRESA, "
+            "CODIGO_CLIENTE, "
+            "DATA_VENDA, ESPECIE, NUMERO_DOCUMENTO, VALOR_TOTAL, CANCELADA) VALUES (?1,?2,?3,?4,?5,?6,?7,?8)",
+            -1, &st, nullptr);
+        for (int i = 1; i <= salesRows; ++i) {
+            sqlite3_reset(st);
+            sqlite3_bind_int64(st, 1, i);
+            sqlite3_bind_int64(st, 2, 1);
+            sqlite3_bind_int64(st, 3, i % 977);
+            sqlite3_bind_double(st, 4, 46000 + i % 700);
+            sqlite3_bind_text(st, 5, "NF", 2, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(st, 6, i);
+            sqlite3_bind_double(st, 7, i * 1.25);
+            sqlite3_bind_int64(st, 8, 0);
+            sqlite3_step(st);
+        }
+        sqlite3_finalize(st);
+        session->commit();
+    }
+    state.SetItemsProcessed(state.iterations() * salesRows);
+}
+BENCHMARK(BM_InsertSalesDirectSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Keeps each benchmark's best CPU time per iteration (the least disturbed by
+// other work on a shared machine) so main can print the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
+            const std::string name =
+                r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+            auto [it, fresh] = times.emplace(name, r.GetAdjustedCPUTime());
+            if (!fresh) it->second = std::min(it->second, r.GetAdjustedCPUTime());
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times; // in the benchmark's unit (ms)
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto time = [&](const std::string& name) {
+        const auto it = reporter.times.find(name);
+        return it == reporter.times.end() ? 0.0 : it->second;
+    };
+    const double direct = time("BM_InsertSalesDirectSqlite");
+    if (direct > 0 && time("BM_InsertSalesRowWriter") > 0)
+        std::printf("ratio %.3f (20000 sales rows: hostdb::RowWriter / bare sqlite3 insert)\n",
+                    time("BM_InsertSalesRowWriter") / direct);
+    if (direct > 0 && time("BM_InsertSalesQuery") > 0)
+        std::printf("query ratio %.3f (the same rows through db::Query / bare sqlite3 insert)\n",
+                    time("BM_InsertSalesQuery") / direct);
+    if (const double t = time("BM_GenerateDemoData/1000"); t > 0)
+        std::printf("100000 clients generated in %.2f s of CPU\n", t / 1000.0);
+    benchmark::Shutdown();
+    return 0;
+}

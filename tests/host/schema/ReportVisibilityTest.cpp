@@ -160,8 +160,7 @@ TEST_F(ReportVisibility, TeamModeFollowsEachUsersTeams) {
     EXPECT_EQ(teamRows(QStringLiteral("SEMEQUIPE")), 0);
 }
 
-TEST_F(ReportVisibility, AgentSearchOffersAgentsWithAPersonEntityInTheUsersRegions)
-{
+TEST_F(ReportVisibility, AgentSearchOffersAgentsWithAPersonEntityInTheUsersRegions) {
     const QString agentSet = QStringLiteral(
         "SELECT COUNT(DISTINCT R.CODIGO_REPRESENTANTE)\n"
         "  FROM ZANTO_VEN.V_ENTIDADE E, ZANTO_FIN.REPRESENTANTE R, ZANTO_FIN.REGIAO_VENDA RV,\n"
@@ -178,10 +177,12 @@ TEST_F(ReportVisibility, AgentSearchOffersAgentsWithAPersonEntityInTheUsersRegio
     q.sql().setText(agentSet);
     q.open();
     const std::int64_t expected = rawCount(
-        *session, QStringLiteral("SELECT COUNT(DISTINCT RR.CODIGO_REPRESENTANTE) FROM ZANTO_FIN.REGIAO_REPRESENTANTE RR "
-                                 "JOIN ZANTO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = RR.CODIGO_REPRESENTANTE "
-                                 "WHERE R.ID_ENTIDADE IS NOT NULL AND RR.SEQUENCIAL_REGIAO_VENDA IN "
-                                 "(SELECT SEQUENCIAL_REGIAO_VENDA FROM ZANTO_FIN.REGIAO_USUARIO WHERE USUARIO = 'GERENTE')"));
+        *session,
+        QStringLiteral(
+            "SELECT COUNT(DISTINCT RR.CODIGO_REPRESENTANTE) FROM ZANTO_FIN.REGIAO_REPRESENTANTE RR "
+            "JOIN ZANTO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = RR.CODIGO_REPRESENTANTE "
+            "WHERE R.ID_ENTIDADE IS NOT NULL AND RR.SEQUENCIAL_REGIAO_VENDA IN "
+            "(SELECT SEQUENCIAL_REGIAO_VENDA FROM ZANTO_FIN.REGIAO_USUARIO WHERE USUARIO = 'GERENTE')"));
     ASSERT_GT(expected, 0);
     EXPECT_EQ(q.field(0).asInteger(), expected);
 
