@@ -244,7 +244,8 @@ private:
                       txt(QStringLiteral("contato@empresa%1.com.br").arg(codigo)), txt(s.ramo), logo,
                       num(s.ativa ? 1 : 0)});
             world_.companies.push_back({codigo, QString::fromUtf8(s.razao), QString::fromLatin1(c.uf),
-                                        QString::fromUtf8(c.nome), QString::fromLatin1(s.filtro), s.logo});
+                                        QString::fromUtf8(c.nome), QString::fromLatin1(s.filtro), s.logo,
+                                        s.ativa});
             if (s.ativa) activeCompanies_.push_back(codigo);
         }
     }

@@ -317,3 +317,37 @@ TEST_F(HostSchema, NlsParametersComeFromConfigurationAndTheUsersLanguage) {
     exec(QStringLiteral("BEGIN ZANTO.SET_NLS_PARAMETERS; END;"));
     EXPECT_EQ(session->state(QStringLiteral("NLS_LANGUAGE")).asString(), QStringLiteral("AMERICAN"));
 }
+
+TEST_F(HostSchema, RealFailuresOfEachFamilyReachTheUserInPortuguese) {
+    exec(QStringLiteral(
+        "INSERT INTO ZANTO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (1, 'Sul')"));
+    struct Case {
+        const char* statement;
+        const char* translation;
+    } cases[] = {
+        {"INSERT INTO ZANTO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (2, NULL)",
+         "Preenchimento obrigatório: informe o campo NOME"},
+        {"SELECT * FROM ZANTO_FIN.TABELA_QUE_NAO_EXISTE", "Tabela ou visão inexistente"},
+        {"SELECT NOME_ERRADO FROM ZANTO_FIN.REGIAO_VENDA", "Campo inexistente: NOME_ERRADO"},
+        {"SELECT TO_NUMBER('doze') FROM DUAL", "Número inválido"},
+        {"BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(77); END;", "Empresa 77 não cadastrada."},
+    };
+    const QString sql = QStringLiteral("select zanto.pkg_erro.mensagem_erro(:1) mensagem from dual");
+    for (const Case& c : cases) {
+        QString raw;
+        try {
+            db::Query q(*database);
+            q.sql().setText(QString::fromUtf8(c.statement));
+            if (QString::fromUtf8(c.statement).startsWith(QLatin1String("SELECT")))
+                q.open();
+            else
+                q.execSQL();
+        } catch (const db::DatabaseError& e) {
+            raw = e.message();
+        }
+        ASSERT_FALSE(raw.isEmpty()) << c.statement;
+        const QString shown = scalar(sql, {{QStringLiteral("1"), Value::text(raw)}}).asString();
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.translation)))
+            << c.statement << "\n  raw: " << qPrintable(raw) << "\n  shown: " << qPrintable(shown);
+    }
+}

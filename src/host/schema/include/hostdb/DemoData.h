@@ -25,6 +25,7 @@ struct DemoCompany {
     // owns ZANTO_VEN.PARAMETROS.
     QString filtroDigitacaoPedido;
     bool hasLogo = false;
+    bool ativa = true; // an inactive company takes no new documents
 };
 
 struct DemoClient {
