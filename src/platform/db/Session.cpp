@@ -63,11 +63,6 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
     return diff == 0;
 }
 
-QString defaultUser()
-{
-    QString u = qEnvironmentVariable("USER");
-    return u.isEmpty() ? QStringLiteral("ZANTO") : u.toUpper();
-}
 
 DatabaseError openError(const QString& what)
 {
@@ -301,7 +296,7 @@ const QStringList& Session::schemaNames()
 Session::Session()
     : impl_(std::make_unique<Impl>(*this))
 {
-    impl_->userName = defaultUser();
+    impl_->userName = QStringLiteral("ZANTO"); // the schema owner until someone logs in
     std::lock_guard lock(registryMutex);
     liveSessions().insert(this);
 }
