@@ -84,6 +84,7 @@ struct Source {
     bool known = false;         // column list known
     std::vector<ResultColumn> columns;
     std::string sql;            // the FROM item
+    bool local = false;         // written without its schema (see Emitter::localSchema)
 };
 
 struct Scope {
@@ -283,7 +284,13 @@ public:
                 s.sql = "temp." + quote(viewName) + (alias.empty() ? " AS " + quote(s.table) : "");
             }
         }
-        if (s.sql.empty()) s.sql = s.schema.empty() ? quote(s.table) : quote(s.schema) + "." + quote(s.table);
+        schemasUsed.insert(s.catSchema);
+        if (s.sql.empty()) {
+            // Inside a view stored in its own schema, that schema's tables go unqualified.
+            bool local = !s.schema.empty() && s.schema == localSchema;
+            s.sql = s.schema.empty() || local ? quote(s.table) : quote(s.schema) + "." + quote(s.table);
+            s.local = local;
+        }
         s.known = !names.empty();
         for (auto& n : names) s.columns.push_back({std::move(n), Kind::Unknown});
         s.alias = alias.empty() ? s.table : alias;
@@ -303,6 +310,9 @@ public:
     }
 
     const Catalog& catalog_;
+    // Schemas of the tables a translation read ("" unqualified, "temp" views).
+    std::set<std::string> schemasUsed;
+    std::string localSchema;
 
 private:
     std::string_view sql_;
@@ -379,7 +389,8 @@ private:
                 if (!match) continue;
                 const std::string& n = parts.back();
                 std::string qualifier = quote(src.alias);
-                if (parts.size() == 3 && src.catSchema != "temp") qualifier = quote(parts[0]) + "." + quote(parts[1]);
+                if (parts.size() == 3 && src.catSchema != "temp" && !src.local)
+                    qualifier = quote(parts[0]) + "." + quote(parts[1]);
                 if (n == "ROWID") return {qualifier + ".rowid", Kind::Unknown};
                 if (src.known && !sourceHas(src, n)) invalidIdentifier(e.name);
                 return {qualifier + "." + quote(n), sourceKind(src, n)};
@@ -961,17 +972,41 @@ void ensureViewsTable(const std::string& schema, Translation& t) {
 void createView(Emitter& em, const Statement& st, Translation& t) {
     if (st.target.parts.size() > 2) fail(903, "invalid table name");
     std::string schema = st.target.parts.size() == 2 ? st.target.parts[0] : "";
+    if (!em.parameters.empty()) fail(1027, "bind variables not allowed for data definition operations");
     std::vector<ResultColumn> columns;
     bool complete = true;
-    if (!em.parameters.empty()) fail(1027, "bind variables not allowed for data definition operations");
+    em.schemasUsed.clear();
     std::string body = em.query(*st.query, nullptr, columns, complete);
-    if (!em.parameters.empty()) fail(1027, "bind variables not allowed for data definition operations");
-    std::string name = quote(tempViewName(st.target));
-    std::string create = "CREATE TEMP VIEW " + name;
-    if (!st.columns.empty()) create += " " + nameList(st.columns);
-    create += " AS " + body;
+    bool hasViews = em.catalog_.columns(schema, "ORA_VIEWS").size() > 0;
+    std::string tempName = quote(tempViewName(st.target));
+    std::string ownName = (schema.empty() ? "" : quote(schema) + ".") + quote(st.target.parts.back());
+    std::string columnNames = st.columns.empty() ? "" : " " + nameList(st.columns);
+    // A view that reads only its own schema is an ordinary view there, written
+    // without the schema name so the file opens under any name.
+    bool ownSchemaOnly = !schema.empty() && em.schemasUsed.size() == 1 && *em.schemasUsed.begin() == schema;
+    if (ownSchemaOnly) {
+        em.localSchema = schema;
+        body = em.query(*st.query, nullptr, columns, complete);
+        em.localSchema.clear();
+        if (st.orReplace) {
+            t.statements.push_back("DROP VIEW IF EXISTS " + ownName);
+            if (hasViews) {
+                t.statements.push_back("DROP VIEW IF EXISTS temp." + tempName);
+                t.statements.push_back("DELETE FROM " + viewsTable(schema) + " WHERE \"NAME\" = " +
+                                       literal(st.target.parts.back()));
+            }
+        }
+        t.statements.push_back("CREATE VIEW " + ownName + columnNames + " AS " + body);
+        return;
+    }
+    // SQLite refuses a stored view that reads another database: a TEMP view,
+    // re-created on each connection from the definition kept in ORA_VIEWS.
+    std::string create = "CREATE TEMP VIEW " + tempName + columnNames + " AS " + body;
     ensureViewsTable(schema, t);
-    if (st.orReplace) t.statements.push_back("DROP VIEW IF EXISTS temp." + name);
+    if (st.orReplace) {
+        t.statements.push_back("DROP VIEW IF EXISTS temp." + tempName);
+        if (!schema.empty()) t.statements.push_back("DROP VIEW IF EXISTS " + ownName);
+    }
     t.statements.push_back(create);
     t.statements.push_back("INSERT OR REPLACE INTO " + viewsTable(schema) + " (\"NAME\", \"SQL\") VALUES (" +
                            literal(st.target.parts.back()) + ", " + literal(create) + ")");
@@ -998,8 +1033,9 @@ void createIndex(Emitter& em, const Statement& st, Translation& t) {
 
 void drop(Emitter& em, const Statement& st, Translation& t) {
     if (st.target.parts.size() > 2) fail(903, "invalid table name");
-    if (st.objectType == "VIEW") {
-        std::string schema = st.target.parts.size() == 2 ? st.target.parts[0] : "";
+    std::string schema = st.target.parts.size() == 2 ? st.target.parts[0] : "";
+    bool stored = !em.catalog_.columns(schema, st.target.parts.back()).empty();
+    if (st.objectType == "VIEW" && !(stored && !schema.empty())) {
         ensureViewsTable(schema, t);
         t.statements.push_back("DROP VIEW temp." + quote(tempViewName(st.target)));
         t.statements.push_back("DELETE FROM " + viewsTable(schema) + " WHERE \"NAME\" = " + literal(st.target.parts.back()));

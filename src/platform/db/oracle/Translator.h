@@ -66,8 +66,10 @@ struct Translation {
 // must be registered on the connection (registerOracleFunctions also makes
 // LIKE case-sensitive and double-quoted names never fall back to strings).
 //
-// Views: SQLite refuses a persistent view in one attached database that reads
-// another, so CREATE VIEW S.V gives a TEMP view named "S.V" (the statements
+// Views: a view that reads only tables of its own schema S is stored in S
+// (its text names them without the schema, so the file opens under any name).
+// SQLite refuses a stored view in one attached database that reads another,
+// so any other CREATE VIEW S.V gives a TEMP view named "S.V" (the statements
 // refer to it as temp."S.V", found through Catalog::columns("temp", "S.V")),
 // and keeps its CREATE statement in the table S.ORA_VIEWS (NAME, SQL; main's
 // for an unqualified view). The session re-creates the views on every new

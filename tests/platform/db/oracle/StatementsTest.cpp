@@ -57,10 +57,22 @@ TEST(Ddl, ViewsMayReadOtherSchemasAndAreKeptForReconnection) {
     // The definition is kept in the schema, so a new connection recreates it.
     auto saved = db.run("select \"NAME\" from zanto_ven.ora_views");
     EXPECT_EQ(saved.rows, (Rows{{"V_PEDIDO"}}));
-    db.run("CREATE OR REPLACE VIEW ZANTO_VEN.V_PEDIDO AS SELECT NUMERO FROM ZANTO_VEN.PEDIDO");
-    EXPECT_EQ(db.run("select * from zanto_ven.v_pedido").names, (std::vector<std::string>{"NUMERO"}));
-    db.run("DROP VIEW ZANTO_VEN.V_PEDIDO");
+    // A view of its own schema only is stored there, without the schema name
+    // in its text, and replaces the temporary one.
+    db.run("CREATE OR REPLACE VIEW ZANTO_VEN.V_PEDIDO AS SELECT P.NUMERO, ZANTO_VEN.PEDIDO.CODIGO_CLIENTE"
+           " FROM ZANTO_VEN.PEDIDO P, ZANTO_VEN.PEDIDO WHERE P.NUMERO = ZANTO_VEN.PEDIDO.NUMERO");
+    EXPECT_EQ(db.run("select * from zanto_ven.v_pedido").rows, (Rows{{"10", "1"}}));
     EXPECT_TRUE(db.run("select \"NAME\" from zanto_ven.ora_views").rows.empty());
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.db, "SELECT sql FROM ZANTO_VEN.sqlite_master WHERE name = 'V_PEDIDO'", -1, &stmt,
+                                 nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    std::string stored = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    EXPECT_EQ(stored.find("ZANTO_VEN"), std::string::npos) << stored;
+    db.run("DROP VIEW ZANTO_VEN.V_PEDIDO");
+    EXPECT_THROW(db.run("select * from zanto_ven.v_pedido"), std::runtime_error);
 }
 
 TEST(Dml, InsertUpdateDeleteAsTheSystemWritesThem) {
