@@ -66,6 +66,9 @@ struct TableRef {
     Name table;     // empty for a subquery
     QueryPtr query; // subquery in FROM
     std::string alias;
+    std::string join; // ANSI join before this table ("JOIN", "LEFT JOIN"...); empty after a comma
+    ExprPtr on;
+    std::vector<std::string> usingColumns;
 };
 
 struct OrderItem {

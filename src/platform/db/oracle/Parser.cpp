@@ -145,8 +145,10 @@ private:
         for (const auto& m : q.members) {
             if (m.nested) depth = std::max(depth, m.nested->depth);
             for (const auto& item : m.items) depth = std::max(depth, depthOf(item.expr));
-            for (const auto& t : m.from)
+            for (const auto& t : m.from) {
                 if (t.query) depth = std::max(depth, t.query->depth);
+                depth = std::max(depth, depthOf(t.on));
+            }
             depth = std::max({depth, depthOf(m.where), depthOf(m.having)});
             for (const auto& g : m.groupBy) depth = std::max(depth, depthOf(g));
         }
@@ -584,12 +586,23 @@ private:
         } while (accept(","));
         if (peek().isWord("INTO")) fail(905, "missing keyword");
         expectWord("FROM");
-        do {
-            s.from.push_back(tableRef());
-        } while (accept(","));
-        if (peek().isWord("JOIN") || peek().isWord("LEFT") || peek().isWord("INNER") || peek().isWord("RIGHT") ||
-            peek().isWord("FULL") || peek().isWord("CROSS"))
-            fail(3001, "unimplemented feature: ANSI JOIN syntax");
+        s.from.push_back(tableRef());
+        while (true) {
+            if (accept(",")) {
+                s.from.push_back(tableRef());
+                continue;
+            }
+            std::string join = joinKeyword();
+            if (join.empty()) break;
+            TableRef ref = tableRef();
+            ref.join = join;
+            if (join != "CROSS JOIN") {
+                if (acceptWord("ON")) ref.on = parseExpr();
+                else if (acceptWord("USING")) ref.usingColumns = nameList();
+                else fail(905, "missing keyword");
+            }
+            s.from.push_back(std::move(ref));
+        }
         if (acceptWord("WHERE")) s.where = parseExpr();
         if (peek().isWord("CONNECT") || peek().isWord("START"))
             fail(3001, "unimplemented feature: hierarchical queries");
@@ -601,6 +614,20 @@ private:
         }
         if (acceptWord("HAVING")) s.having = parseExpr();
         return s;
+    }
+
+    std::string joinKeyword() {
+        std::string kind;
+        if (acceptWord("INNER")) kind = "JOIN";
+        else if (acceptWord("CROSS")) kind = "CROSS JOIN";
+        else if (acceptWord("LEFT")) kind = "LEFT JOIN";
+        else if (acceptWord("RIGHT")) kind = "RIGHT JOIN";
+        else if (acceptWord("FULL")) kind = "FULL JOIN";
+        else if (peek().isWord("JOIN")) kind = "JOIN";
+        else return {};
+        if (kind != "JOIN" && kind != "CROSS JOIN") acceptWord("OUTER");
+        expectWord("JOIN");
+        return kind;
     }
 
     SelectItem selectItem() {

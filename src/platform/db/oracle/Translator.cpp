@@ -85,6 +85,7 @@ struct Source {
     std::vector<ResultColumn> columns;
     std::string sql;            // the FROM item
     bool local = false;         // written without its schema (see Emitter::localSchema)
+    const TableRef* ref = nullptr; // its ANSI join, if any
 };
 
 struct Scope {
@@ -104,6 +105,8 @@ bool isDateFormatLiteral(const Expr& e) {
         if (std::string_view("90.,$DGSMIFLBV ").find(c) == std::string_view::npos) return true;
     return false;
 }
+
+std::string nameList(const std::vector<std::string>& names);
 
 class Emitter {
 public:
@@ -724,13 +727,17 @@ private:
                 src.known = subComplete;
                 src.alias = ref.alias.empty() ? "ora_sq" + std::to_string(++generatedAliases_) : ref.alias;
                 src.sql = "(" + text + ") AS " + quote(src.alias);
+                src.ref = &ref;
                 scope->sources.push_back(std::move(src));
                 continue;
             }
             const auto& p = ref.table.parts;
-            if ((p.size() == 1 && p[0] == "DUAL") || (p.size() == 2 && p[1] == "DUAL" && p[0] == "SYS")) continue;
+            bool dual = (p.size() == 1 && p[0] == "DUAL") || (p.size() == 2 && p[1] == "DUAL" && p[0] == "SYS");
+            if (dual && ref.join.empty()) continue;
             scope->sources.push_back(tableSource(ref.table, ref.alias));
+            scope->sources.back().ref = &ref;
         }
+        bool ansi = std::any_of(s.from.begin(), s.from.end(), [](const TableRef& r) { return !r.join.empty(); });
         // WHERE: (+) conditions become LEFT JOIN ... ON, ROWNUM limits become LIMIT.
         std::vector<const Expr*> where;
         if (s.where) conjuncts(s.where.get(), where);
@@ -763,6 +770,7 @@ private:
                 filters.push_back(c);
                 continue;
             }
+            if (ansi) fail(25156, "old style outer join (+) cannot be used with ANSI joins");
             if (orOrIn) fail(1719, "outer join operator (+) not allowed in operand of OR or IN");
             others.erase(optional);
             auto& j = joins[static_cast<std::size_t>(optional)];
@@ -801,6 +809,12 @@ private:
         std::string from;
         for (std::size_t k = 0; k < order.size(); ++k) {
             const Source& src = scope->sources[static_cast<std::size_t>(order[k])];
+            if (k < inner && src.ref && !src.ref->join.empty() && k > 0) {
+                from += " " + src.ref->join + " " + src.sql;
+                if (src.ref->on) from += " ON " + expr(*src.ref->on, *scope).sql;
+                if (!src.ref->usingColumns.empty()) from += " USING " + nameList(src.ref->usingColumns);
+                continue;
+            }
             if (k < inner) {
                 from += (k ? ", " : "") + src.sql;
                 continue;

@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(All, SyntaxErrors, ::testing::Values(
     ErrorCase{"insert zanto.t values (1)", 925, "missing INTO keyword"},
     ErrorCase{"update zanto.t x = 1", 971, "missing SET keyword"},
     ErrorCase{"create table t (a varchar2(x))", 910, "\"x\""},
-    ErrorCase{"select * from a join b on a.x = b.x", 3001, "ANSI JOIN"}));
+    ErrorCase{"select 1 from dual connect by 1 = 1", 3001, "hierarchical queries"},
+    ErrorCase{"select * from a left join b", 905, "missing keyword"}));
 
 TEST(Parser, DeepNestingIsRefusedNotCrashed) {
     OracleDb db;

@@ -71,6 +71,24 @@ TEST_F(Clients, OuterJoinChainAndAntiJoin) {
     EXPECT_EQ(bothMatch.rows, (Rows{{"1", "Varejo"}, {"2", "Atacado"}, {"3", "<null>"}}));
 }
 
+TEST_F(Clients, AnsiJoins) {
+    EXPECT_EQ(db.run("select c.codigo_cliente, t.descricao from zanto_fin.cliente c"
+                     " left outer join zanto_fin.tipo_cliente t on t.sequencial_tipo_cliente = c.sequencial_tipo_cliente"
+                     " order by 1").rows,
+              (Rows{{"1", "Varejo"}, {"2", "Atacado"}, {"3", "<null>"}}));
+    EXPECT_EQ(db.run("select c.codigo_cliente from zanto_fin.cliente c inner join zanto_fin.tipo_cliente t"
+                     " using (sequencial_tipo_cliente) where t.tipo = 'B'").rows,
+              (Rows{{"2"}}));
+    EXPECT_EQ(db.run("select count(*) from zanto_fin.cliente c cross join zanto_fin.tipo_cliente t").rows, (Rows{{"6"}}));
+    try {
+        db.translate("select 1 from zanto_fin.cliente c join zanto_fin.tipo_cliente t on 1 = 1, zanto_fin.situacao_cliente s"
+                     " where c.sequencial_situacao_cliente = s.sequencial_situacao_cliente(+)");
+        FAIL();
+    } catch (const db::oracle::TranslateError& e) {
+        EXPECT_EQ(e.code, 25156);
+    }
+}
+
 TEST_F(Clients, OuterJoinMisuseIsRefused) {
     struct Case {
         const char* where;
