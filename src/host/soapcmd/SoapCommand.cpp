@@ -58,7 +58,9 @@ int request(const QString& qualified, QTextStream& out, QTextStream& err)
         err << "zanto-host soap: " << info->name << " has no operation " << operation << "\n";
         return 1;
     }
-    out << QString::fromUtf8(soap::MessageWriter().request(*info, operation, soap::sampleArguments(*method))) << "\n";
+    soap::MessageWriter writer;
+    writer.setIndented(true);
+    out << QString::fromUtf8(writer.request(*info, operation, soap::sampleArguments(*method)));
     return 0;
 }
 

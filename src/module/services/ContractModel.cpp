@@ -12,8 +12,10 @@ namespace services {
 
 namespace {
 
-const QString arraysRole = QStringLiteral("arrays");
-const QString messageRole = QStringLiteral("message");
+// Constant-initialized: the registrations run from the module's load-time
+// constructor, possibly before this file's dynamic initializers.
+constexpr QLatin1String arraysRole("arrays");
+constexpr QLatin1String messageRole("message");
 
 struct Where {
     QString file;
@@ -282,7 +284,7 @@ public:
                 member(QStringLiteral("Status"), TypeRef{soap::TypeKind::Boolean, nullptr});
             } else if (t->kind == DeclKind::Page) {
                 const QString arrayName = QStringLiteral("ArrayOf") + t->item.xmlName();
-                const QString arrayNs = t->item.type ? t->item.type->clrNamespace : arraysRole;
+                const QString arrayNs = t->item.type ? t->item.type->clrNamespace : QString(arraysRole);
                 const ContractType* array = byKey->value(key(arrayNs, arrayName));
                 if (!array) fail(at, QStringLiteral("%1: no array %2 in %3").arg(t->name, arrayName, arrayNs));
                 member(QStringLiteral("Itens"), TypeRef{{}, array});

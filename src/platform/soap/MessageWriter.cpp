@@ -1,5 +1,6 @@
-// Writing messages on QXmlStreamWriter. Each element declares its namespace
-// as the default one when it differs from its parent's, as WCF peers do.
+// Writing messages on QXmlStreamWriter. The operation (or document) element
+// sets the default namespace; the namespace of an object's members is
+// declared once, with a prefix, on the element that holds them, as WCF does.
 #include "soap/MessageWriter.h"
 
 #include "soap/Namespaces.h"
@@ -22,25 +23,50 @@ QString doubleText(double d)
 
 class Out {
 public:
-    Out(QByteArray* buffer, const RemotableTypeRegistry& types)
+    Out(QByteArray* buffer, const RemotableTypeRegistry& types, bool indented)
         : w_(buffer)
         , types_(types)
         , xsi_(schemaInstanceNamespace())
     {
+        w_.setAutoFormatting(indented);
         w_.writeStartDocument();
     }
 
+    // Elements are written namespace-qualified; the writer picks the prefix
+    // (or the default namespace) in scope for each.
     void start(const QString& name, const QString& ns)
     {
-        w_.writeStartElement(name);
-        if (ns != defaults_.value(defaults_.size() - 1)) w_.writeDefaultNamespace(ns);
-        defaults_.append(ns);
+        w_.writeStartElement(ns, name);
+        scopes_.emplace_back();
     }
 
     void end()
     {
-        defaults_.removeLast();
+        scopes_.pop_back();
         w_.writeEndElement();
+    }
+
+    // Declares, on the element just started, a prefix for the namespace its
+    // children use, unless one is in scope: each namespace is declared once
+    // per subtree instead of on every child.
+    void childrenIn(const QString& ns)
+    {
+        if (ns == default_) return;
+        for (const QStringList& scope : scopes_)
+            if (scope.contains(ns)) return;
+        auto it = prefixes_.constFind(ns);
+        if (it == prefixes_.constEnd()) it = prefixes_.insert(ns, prefixName(prefixes_.size()));
+        w_.writeNamespace(ns, *it);
+        scopes_.back().append(ns);
+    }
+
+    // An element whose namespace becomes the default one below it.
+    void startDefault(const QString& name, const QString& ns)
+    {
+        w_.writeStartElement(name);
+        w_.writeDefaultNamespace(ns);
+        default_ = ns;
+        scopes_.emplace_back();
     }
 
     QXmlStreamWriter& xml() { return w_; }
@@ -116,6 +142,7 @@ public:
             break;
         case TypeKind::Array: {
             const QString arrayNs = nsOf(type);
+            childrenIn(arrayNs);
             const QString item = itemName.isEmpty() ? types_.xmlType(*type.item).name : itemName;
             const bool itemNillable = type.item->kind == TypeKind::Complex || type.item->kind == TypeKind::String ||
                                       type.item->kind == TypeKind::AnyType;
@@ -123,6 +150,7 @@ public:
             break;
         }
         case TypeKind::Complex:
+            childrenIn(nsOf(v.object()->typeInfo().layout()));
             members(*v.object());
             break;
         }
@@ -150,15 +178,13 @@ public:
     {
         w_.writeNamespace(envelopeNamespace(), QStringLiteral("s"));
         w_.writeNamespace(xsi_, QStringLiteral("i"));
-        w_.writeStartElement(envelopeNamespace(), QStringLiteral("Envelope"));
-        defaults_.append(QString());
-        w_.writeStartElement(envelopeNamespace(), QStringLiteral("Body"));
-        defaults_.append(QString());
+        start(QStringLiteral("Envelope"), envelopeNamespace());
+        start(QStringLiteral("Body"), envelopeNamespace());
     }
 
     void finish()
     {
-        while (!defaults_.isEmpty()) end();
+        while (!scopes_.empty()) end();
         w_.writeEndDocument();
     }
 
@@ -166,7 +192,19 @@ private:
     QXmlStreamWriter w_;
     const RemotableTypeRegistry& types_;
     const QString xsi_;
-    QStringList defaults_;
+    static QString prefixName(qsizetype n)
+    {
+        QString p;
+        do {
+            p.prepend(QLatin1Char(char('a' + n % 26)));
+            n = n / 26 - 1;
+        } while (n >= 0);
+        return p;
+    }
+
+    QString default_;
+    std::vector<QStringList> scopes_; // namespaces declared on each open element
+    QHash<QString, QString> prefixes_;
     QHash<const TypeInfo*, QString> ns_;
 };
 
@@ -192,9 +230,9 @@ QByteArray MessageWriter::request(const InterfaceInfo& info, const QString& meth
                             .arg(info.name, method).arg(decl.params.size()).arg(args.size()));
     const QString ns = invokables_.registration(info).ns;
     QByteArray buffer;
-    Out out(&buffer, types_);
+    Out out(&buffer, types_, indented_);
     out.startEnvelope();
-    out.start(method, ns);
+    out.startDefault(method, ns);
     for (size_t i = 0; i < args.size(); ++i) {
         const ParamDecl& p = decl.params[i];
         checkValue(*p.type, args[i], info.name + QLatin1Char('.') + method + QLatin1Char('.') + p.name);
@@ -215,9 +253,9 @@ QByteArray MessageWriter::response(const InterfaceInfo& info, const QString& met
     const QString resultName = invokables_.returnName(info, method);
     auto reg = invokables_.paramInfo(info, method, resultName);
     QByteArray buffer;
-    Out out(&buffer, types_);
+    Out out(&buffer, types_, indented_);
     out.startEnvelope();
-    out.start(method + QStringLiteral("Response"), ns);
+    out.startDefault(method + QStringLiteral("Response"), ns);
     out.value(resultName, ns, *decl.result, result, reg && (reg->flags & Nillable), {});
     out.finish();
     return buffer;
@@ -227,9 +265,10 @@ QByteArray MessageWriter::document(const Remotable& object) const
 {
     QualifiedName q = types_.xmlType(object.typeInfo());
     QByteArray buffer;
-    Out out(&buffer, types_);
+    Out out(&buffer, types_, indented_);
     out.xml().writeNamespace(schemaInstanceNamespace(), QStringLiteral("i"));
-    out.start(q.name, q.ns);
+    out.startDefault(q.name, q.ns);
+    out.childrenIn(types_.xmlType(object.typeInfo().layout()).ns);
     out.members(object);
     out.finish();
     return buffer;

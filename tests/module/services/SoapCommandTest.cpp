@@ -7,6 +7,7 @@
 
 #include "soap/MessageReader.h"
 
+#include <QProcess>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -112,4 +113,18 @@ TEST(SoapCommand, ReportsWhatItCannotDo)
         EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << r.err;
         EXPECT_TRUE(r.out.isEmpty());
     }
+}
+
+TEST(SoapCommand, TheHostListsWhatTheLoadedModuleRegistered)
+{
+    // The module registers its contracts from its load-time constructor.
+    const QString host = qEnvironmentVariable("ZANTO_BIN_DIR") + QStringLiteral("/zanto-host");
+    QProcess p;
+    p.start(host, {QStringLiteral("soap"), QStringLiteral("list")});
+    ASSERT_TRUE(p.waitForFinished(60000)) << host << p.errorString();
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith(QLatin1String("ICTe ")) && lines[0].endsWith(QLatin1String(" 42 operations")));
+    EXPECT_TRUE(lines[3].startsWith(QLatin1String("ICargas ")) && lines[3].endsWith(QLatin1String(" 101 operations")));
 }

@@ -11,6 +11,7 @@
 #include "soap/MessageWriter.h"
 #include "soap/SoapError.h"
 
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -315,12 +316,13 @@ TEST_F(Wire, SchemaRejectsMembersOutOfOrder)
     args.emplace_back(std::move(protocolos));
     QByteArray xml = soap::MessageWriter().request(info, QStringLiteral("FecharCarga"), args);
     EXPECT_TRUE(validateMessage(info, xml).valid);
-    const int a = xml.indexOf("<RastreamentoPedido");
-    const int b = xml.indexOf("<protocoloIntegracaoCarga");
-    const int bEnd = xml.indexOf("</protocoloIntegracaoCarga>") + int(qstrlen("</protocoloIntegracaoCarga>"));
-    ASSERT_TRUE(a > 0 && b > a);
-    const QByteArray moved = xml.mid(b, bEnd - b);
-    xml.remove(b, bEnd - b);
-    xml.insert(a, moved);
+    QString text = QString::fromUtf8(xml);
+    const QRegularExpression carga(QStringLiteral("<(\\w+:)?protocoloIntegracaoCarga>[^<]*</(\\w+:)?protocoloIntegracaoCarga>"));
+    const QRegularExpressionMatch moved = carga.match(text);
+    const qsizetype rastreamento = text.indexOf(QRegularExpression(QStringLiteral("<(\\w+:)?RastreamentoPedido>")));
+    ASSERT_TRUE(moved.hasMatch() && rastreamento > 0 && moved.capturedStart() > rastreamento) << text;
+    text.remove(moved.capturedStart(), moved.capturedLength());
+    text.insert(rastreamento, moved.captured());
+    xml = text.toUtf8();
     EXPECT_FALSE(validateMessage(info, xml).valid);
 }

@@ -25,10 +25,13 @@ public:
     QByteArray response(const InterfaceInfo& info, const QString& method, const Value& result) const;
     // An object on its own, as the global element of its XML type.
     QByteArray document(const Remotable& object) const;
+    // One element a line, indented, for people to read.
+    void setIndented(bool indented) { indented_ = indented; }
 
 private:
     const RemotableTypeRegistry& types_;
     const InvokableClassRegistry& invokables_;
+    bool indented_ = false;
 };
 
 } // namespace soap
