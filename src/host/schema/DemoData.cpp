@@ -811,6 +811,35 @@ private:
     int nextEntity_ = 1001;
 };
 
+#if defined(ZANTO_HAVE_INVOICE_SCHEMA) && defined(ZANTO_HAVE_INVOICE_DEMO)
+// Every issued invoice is a sale of its client: the demo invoices join the
+// sales ledger, so last sale and last purchase reflect them.
+void recordInvoicesInSalesLedger(db::Session& session, DemoWorld& world) {
+    std::map<int, int> firstAgent;
+    for (const DemoClient& c : world.clients)
+        if (!c.agents.empty()) firstAgent.emplace(c.codigo, c.agents.front());
+    SessionQuery invoices(session,
+                          QStringLiteral("SELECT SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, CODIGO_CLIENTE, "
+                                         "DATA_EMISSAO, NOTA_SAIDA, VALOR_TOTAL\n"
+                                         "FROM ZANTO_MAT.NOTA_SAIDA ORDER BY SEQUENCIAL_NOTA_SAIDA"));
+    invoices.open();
+    RowWriter sales(session, QStringLiteral("ZANTO_VEN.HISTORICO_VENDA_CLIENTE"),
+                    {"SEQUENCIAL_VENDA", "CODIGO_EMPRESA", "CODIGO_CLIENTE", "CODIGO_REPRESENTANTE",
+                     "DATA_VENDA", "ESPECIE", "NUMERO_DOCUMENTO", "SEQUENCIAL_NOTA_SAIDA", "VALOR_TOTAL",
+                     "CANCELADA"});
+    int seq = world.salesRows;
+    for (db::Query& q = invoices.query(); !q.eof(); q.next()) {
+        const int cliente = int(q.field(2).asInteger());
+        const auto agent = firstAgent.find(cliente);
+        sales.insert({num(++seq), q.field(1).value(), num(cliente),
+                      agent == firstAgent.end() ? Value() : num(agent->second), day(q.field(3).asDateTime()),
+                      txt("NF"), q.field(4).value(), q.field(0).value(), money(q.field(5).asFloat()),
+                      num(0)});
+    }
+    world.salesRows = seq;
+}
+#endif
+
 } // namespace
 
 DemoWorld generateDemoData(db::Session& session, quint64 seed, int scale) {
@@ -819,6 +848,7 @@ DemoWorld generateDemoData(db::Session& session, quint64 seed, int scale) {
     DemoWorld world = generator.run();
 #if defined(ZANTO_HAVE_INVOICE_SCHEMA) && defined(ZANTO_HAVE_INVOICE_DEMO)
     generateInvoiceDemoData(session, generator.random(), world, scale);
+    recordInvoicesInSalesLedger(session, world);
 #endif
     return world;
 }

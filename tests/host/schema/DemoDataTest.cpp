@@ -1,4 +1,6 @@
 #include "hostdb/DemoData.h"
+#include "db/Database.h"
+#include "db/Query.h"
 #include "db/Session.h"
 #include "hostdb/BrazilianDocuments.h"
 #include "hostdb/HostSchema.h"
@@ -233,19 +235,31 @@ TEST_F(DemoWorldAtScaleOne, LogoIsAWindowsBitmap) {
     EXPECT_NE(image.pixel(0, 0), image.pixel(int(height) / 2, int(height) / 2)) << "the emblem stands out";
 }
 
-TEST_F(DemoWorldAtScaleOne, BranchWithoutPurchasesInheritsTheFirmsLastPurchase) {
-    // Client 2 is a branch of client 1 and never bought; client 3 is a person who never bought.
+TEST_F(DemoWorldAtScaleOne, BranchesOfOneFirmShareTheLastPurchase) {
+    // Clients 1 and 2 are the head office and a branch of one firm.
     const auto r =
         rows(*session,
              "SELECT CGC_BASE FROM ZANTO_FIN.CLIENTE WHERE CODIGO_CLIENTE IN (1, 2) ORDER BY CODIGO_CLIENTE");
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0], r[1]);
-    EXPECT_EQ(number(*session,
-                     "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE WHERE CODIGO_CLIENTE IN (2, 3)"),
-              0);
-    EXPECT_GT(
-        number(*session, "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE WHERE CODIGO_CLIENTE = 1"),
-        0);
+    const auto latest =
+        rows(*session, "SELECT MAX(H.DATA_VENDA) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE H "
+                       "JOIN ZANTO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = H.CODIGO_CLIENTE "
+                       "WHERE H.CANCELADA = 0 AND C.CGC_BASE = (SELECT CGC_BASE FROM ZANTO_FIN.CLIENTE "
+                       "WHERE CODIGO_CLIENTE = 1)");
+    ASSERT_EQ(latest.size(), 1u);
+    ASSERT_NE(latest[0], QLatin1String("<null>"));
+    db::Database d(QStringLiteral("HOSTDB_DEMO_BRANCH"));
+    d.attach(session->handle());
+    for (int cliente : {1, 2}) {
+        db::Query q(d);
+        q.sql().setText(QStringLiteral(
+            "SELECT ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.GET_DATA_ULTIMA_COMPRA_CLIENTE("
+            "C.CODIGO_CLIENTE, C.CGC_BASE) FROM ZANTO_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :c"));
+        q.paramByName(QStringLiteral("c")).setAsInteger(cliente);
+        q.open();
+        EXPECT_NEAR(q.field(0).asDateTime(), latest[0].toDouble(), 1e-6) << "client " << cliente;
+    }
 }
 
 TEST(DemoData, RowsJoinTheSessionsTransaction) {
@@ -269,4 +283,19 @@ TEST(DemoData, RowsJoinTheSessionsTransaction) {
     auto reopened = db::Session::openFolder(folder);
     EXPECT_EQ(number(*reopened, "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE"), hostdb::demoClientsPerScale);
     EXPECT_GT(number(*reopened, "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE"), 0);
+}
+
+TEST_F(DemoWorldAtScaleOne, EveryDemoInvoiceIsASaleOfTheLedger) {
+    if (number(*session, "SELECT COUNT(*) FROM ZANTO_MAT.sqlite_master WHERE name = 'NOTA_SAIDA'") == 0)
+        GTEST_SKIP() << "built without the invoice side";
+    const std::int64_t invoices = number(*session, "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA");
+    ASSERT_GT(invoices, 0);
+    EXPECT_EQ(
+        number(*session,
+               "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE H JOIN ZANTO_MAT.NOTA_SAIDA N "
+               "ON N.SEQUENCIAL_NOTA_SAIDA = H.SEQUENCIAL_NOTA_SAIDA AND N.CODIGO_CLIENTE = H.CODIGO_CLIENTE "
+               "AND N.NOTA_SAIDA = H.NUMERO_DOCUMENTO AND N.VALOR_TOTAL = H.VALOR_TOTAL"),
+        invoices);
+    EXPECT_EQ(std::int64_t(world.salesRows),
+              number(*session, "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE"));
 }
