@@ -14,6 +14,10 @@
 #include "ui/Services.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -29,8 +33,9 @@ protected:
         static int argc = 1;
         static char nome[] = "host_mirror_tests";
         static char* argv[] = {nome, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
+        if (!QApplication::instance()) {
+            static QApplication app(argc, argv);
+        }
         pasta_ = new QTemporaryDir;
         auto session = db::Session::openFolder(pasta_->filePath(QStringLiteral("demo")), true);
         hostdb::createHostSchema(*session);
@@ -253,6 +258,42 @@ TEST_F(MirrorCommand, WithoutFilesThePrintDialogDecides) {
     EXPECT_EQ(mirror({QStringLiteral("--db"), pasta_->filePath(QStringLiteral("demo")), QStringLiteral("--layout"),
                       QStringLiteral("bremoza"), QStringLiteral("--invoices"), notas.first()}),
               0);
+    EXPECT_EQ(services_.printDialogs, 1);
+}
+
+// The window of `zanto-host gui`: the current company's invoices with tick
+// boxes; printing the ticked ones in the chosen layout.
+TEST_F(MirrorCommand, WindowPrintsTheTickedInvoices) {
+    exports_.openSession(pasta_->filePath(QStringLiteral("demo")));
+    const QStringList notas = invoicesOf(1);
+    ASSERT_GE(notas.size(), 3);
+    db::Database database(QStringLiteral("TESTE_JANELA"));
+    database.attach(session_->handle());
+    TF_Espelho_Nota_Saida janela(database);
+    janela.setExports(exports_);
+    janela.carregaNotas();
+    janela.RDprint.setSomenteMemoria(true);
+    auto* grade = janela.findChild<QTableWidget*>(QStringLiteral("GridNotas"));
+    ASSERT_NE(grade, nullptr);
+    EXPECT_EQ(grade->rowCount(), notas.size());
+    grade->item(0, 0)->setCheckState(Qt::Checked);
+    grade->item(2, 0)->setCheckState(Qt::Checked);
+    janela.findChild<QComboBox*>(QStringLiteral("CB_Modelo"))->setCurrentText(QStringLiteral("dravolin"));
+    janela.findChild<QCheckBox*>(QStringLiteral("CB_Visualizar"))->setChecked(false);
+    services_.printAnswers.enqueue(true);
+    janela.findChild<QPushButton*>(QStringLiteral("B_Imprimir"))->click();
+    EXPECT_EQ(services_.printDialogs, 1);
+    EXPECT_TRUE(services_.messages.isEmpty()) << services_.messages.value(0).text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZANTO.CLAUSULA_IN WHERE CHAVE = 1")), 2);
+    const textprint::Document& doc = janela.RDprint.ultimoDocumento();
+    EXPECT_GE(doc.paginas.size(), 2);
+    EXPECT_EQ(doc.geometria.linhas, 96);
+
+    // Nothing ticked: a warning, no print.
+    grade->item(0, 0)->setCheckState(Qt::Unchecked);
+    grade->item(2, 0)->setCheckState(Qt::Unchecked);
+    janela.findChild<QPushButton*>(QStringLiteral("B_Imprimir"))->click();
+    ASSERT_EQ(services_.messages.size(), 1);
     EXPECT_EQ(services_.printDialogs, 1);
 }
 
