@@ -94,7 +94,8 @@ bool anyNull(int argc, sqlite3_value** argv) {
 // ---- session values ----
 
 void oraSysdate(sqlite3_context* ctx, int, sqlite3_value**) {
-    guarded(ctx, [&] { sqlite3_result_double(ctx, hostOf(ctx).now()); });
+    // Oracle's dates hold whole seconds.
+    guarded(ctx, [&] { sqlite3_result_double(ctx, std::round(hostOf(ctx).now() * 86400.0) / 86400.0); });
 }
 
 void oraUser(sqlite3_context* ctx, int, sqlite3_value**) {

@@ -1,0 +1,1 @@
+select c.codigo, t.nome from cliente c left outer join t on t.codigo = c.codigo inner join t t2 using (codigo) cross join dual where c.data > to_date(:d, 'DD/MM/YYYY') and upper(t.nome) like :w escape '\' order by 2 desc nulls first
