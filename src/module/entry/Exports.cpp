@@ -11,6 +11,7 @@
 #include "services/RegisterServices.h"
 #endif
 
+#include <cstdio>
 #include <stdexcept>
 
 #define ZANTO_EXPORT extern "C" __attribute__((visibility("default")))
@@ -22,7 +23,13 @@ namespace {
 __attribute__((constructor)) void onLoad()
 {
 #ifdef ZANTO_WITH_SERVICES
-    registerLogisticsServices();
+    // An exception must not leave a library constructor: it would end the
+    // host's process while it merely loads the module.
+    try {
+        registerLogisticsServices();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zanto module: the service contracts could not be registered: %s\n", e.what());
+    }
 #endif
 }
 

@@ -16,6 +16,7 @@ class SharedLookups : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        qputenv("ZANTO_ROLE_PASSWORD", "senha-de-teste");
         session = db::Session::openMemory();
         session->setUser(QStringLiteral("vendas01"));
         hostdb::createHostSchema(*session);

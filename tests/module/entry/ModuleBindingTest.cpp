@@ -39,6 +39,7 @@ class ModuleBinding : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        qputenv("ZANTO_ROLE_PASSWORD", "senha-de-teste");
         session = db::Session::openMemory();
         session->setUser(QStringLiteral("operador"));
         hostdb::createHostSchema(*session);
