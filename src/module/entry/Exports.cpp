@@ -7,9 +7,7 @@
 #include "ModuleInfo.h"
 #include "datamodule/U_Datamodule_Library.h"
 #include "invoice_mirror/Layouts.h"
-#ifdef ZANTO_WITH_SERVICES
 #include "services/RegisterServices.h"
-#endif
 
 #include <cstdio>
 #include <stdexcept>
@@ -22,7 +20,6 @@ namespace {
 // before any export can be called.
 __attribute__((constructor)) void onLoad()
 {
-#ifdef ZANTO_WITH_SERVICES
     // An exception must not leave a library constructor: it would end the
     // host's process while it merely loads the module.
     try {
@@ -30,7 +27,6 @@ __attribute__((constructor)) void onLoad()
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zanto module: the service contracts could not be registered: %s\n", e.what());
     }
-#endif
 }
 
 __attribute__((destructor)) void onUnload()
