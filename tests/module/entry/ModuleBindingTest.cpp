@@ -158,3 +158,30 @@ TEST_F(ModuleBinding, LibExitReleasesTheModuleAndLeavesTheHostSessionOpen)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ModuleExportTable, ExportsExactlyTheEntryPoints)
+{
+    const QByteArray path = qgetenv("ZANTO_BIN_DIR") + "/libzanto_module.so";
+    FILE* pipe = popen(("nm -D --defined-only " + path + " 2>&1").constData(), "r");
+    ASSERT_NE(pipe, nullptr);
+    QStringList exported;
+    char line[512];
+    while (fgets(line, sizeof line, pipe)) {
+        const QStringList parts = QString::fromUtf8(line).simplified().split(QLatin1Char(' '));
+        // Symbols of the library's own code; linker markers (_end, ...) are no exports.
+        if (parts.size() == 3 && parts[1] != QLatin1String("B") && parts[1] != QLatin1String("D"))
+            exported << parts[2];
+    }
+    ASSERT_EQ(pclose(pipe), 0);
+    exported.sort();
+    EXPECT_EQ(exported, QStringList({QStringLiteral("DBSync"), QStringLiteral("Ex_F_RClienteRepresentante"),
+                                     QStringLiteral("LibExit"), QStringLiteral("ex_impressao_nota_espelho_bremoza"),
+                                     QStringLiteral("ex_impressao_nota_espelho_dravolin"),
+                                     QStringLiteral("ex_impressao_nota_espelho_morvane"),
+                                     QStringLiteral("ex_impressao_nota_espelho_quintavell"),
+                                     QStringLiteral("ex_impressaonotaespelhopelor"), QStringLiteral("zanto_module_info")}));
+}
+
+} // namespace
