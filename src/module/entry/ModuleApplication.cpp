@@ -1,6 +1,6 @@
 #include "ModuleApplication.h"
 
-#include "ui/Messages.h"
+#include "ui/Guarded.h"
 
 #include <QApplication>
 #include <stdexcept>
@@ -36,16 +36,11 @@ void ModuleApplication::ensureWindow()
 
 void ModuleApplication::setOnException(std::function<void(const std::exception&)> handler)
 {
-    onException_ = std::move(handler);
-}
-
-void ModuleApplication::handleException(const std::exception& error)
-{
-    if (onException_) {
-        onException_(error);
-        return;
+    auto previous = ui::setExceptionHandler(std::move(handler));
+    if (!handlerInstalled_) {
+        previousHandler_ = std::move(previous);
+        handlerInstalled_ = true;
     }
-    ui::message(ui::MessageKind::Error, QString::fromUtf8(error.what()));
 }
 
 void ModuleApplication::release()
@@ -54,6 +49,9 @@ void ModuleApplication::release()
     const QObjectList owned = children();
     for (QObject* child : owned)
         delete child;
-    onException_ = nullptr;
+    if (handlerInstalled_) {
+        ui::setExceptionHandler(std::move(previousHandler_));
+        handlerInstalled_ = false;
+    }
     ownedApp_.reset();
 }

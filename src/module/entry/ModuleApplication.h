@@ -19,9 +19,9 @@ public:
     void ensureWindow();
 
     // OnException: called with every exception that a form's event handler
-    // lets escape. Until one is installed, a plain error box shows it.
+    // lets escape (through ui::guarded). Until one is installed, a plain error
+    // box shows it. Release puts back whatever handler was there before.
     void setOnException(std::function<void(const std::exception&)> handler);
-    void handleException(const std::exception& error);
 
     // Destroys whatever the module still owns, and the Qt application when the
     // module made it.
@@ -31,6 +31,7 @@ public:
 
 private:
     ModuleApplication();
-    std::function<void(const std::exception&)> onException_;
+    std::function<void(const std::exception&)> previousHandler_;
+    bool handlerInstalled_ = false;
     std::unique_ptr<QApplication> ownedApp_;
 };
