@@ -24,8 +24,9 @@
 namespace {
 
 const QStringList& layoutNames() {
-    static const QStringList names{QStringLiteral("morvane"), QStringLiteral("bremoza"), QStringLiteral("quintavell"),
-                                   QStringLiteral("pelor"), QStringLiteral("dravolin")};
+    static const QStringList names{QStringLiteral("morvane"), QStringLiteral("bremoza"),
+                                   QStringLiteral("quintavell"), QStringLiteral("pelor"),
+                                   QStringLiteral("dravolin")};
     return names;
 }
 
@@ -42,12 +43,24 @@ struct TF_Espelho_Nota_Saida::Ui {
 };
 
 TF_Espelho_Nota_Saida::TF_Espelho_Nota_Saida(db::Database& database, QWidget* parent)
-    : QDialog(parent), Q_Imprime_Nota(database), Q_Item_Nota(database), Q_Item_Nota_MetodoC(database),
-      Q_Item_Nota_Servico(database), Q_Observacao(database), Q_VerificaVarorivu(database),
-      Q_VerificaDistribuicao(database), Q_ObservacaoVarorivu(database), Q_Observacao_MetodoC(database),
-      Q_Parametros(database), Q_Frete(database), Q_PesoNota(database), Q_PesquisaEmpresa(database),
-      Q_Resumo(database), Q_Nota_Saida(database), printer_(std::make_unique<QPrinter>()),
-      ui_(std::make_unique<Ui>(Ui{database, {}, nullptr, nullptr, nullptr, nullptr, nullptr})) {
+    : QDialog(parent)
+    , Q_Imprime_Nota(database)
+    , Q_Item_Nota(database)
+    , Q_Item_Nota_MetodoC(database)
+    , Q_Item_Nota_Servico(database)
+    , Q_Observacao(database)
+    , Q_VerificaVarorivu(database)
+    , Q_VerificaDistribuicao(database)
+    , Q_ObservacaoVarorivu(database)
+    , Q_Observacao_MetodoC(database)
+    , Q_Parametros(database)
+    , Q_Frete(database)
+    , Q_PesoNota(database)
+    , Q_PesquisaEmpresa(database)
+    , Q_Resumo(database)
+    , Q_Nota_Saida(database)
+    , printer_(std::make_unique<QPrinter>())
+    , ui_(std::make_unique<Ui>(Ui{database, {}, nullptr, nullptr, nullptr, nullptr, nullptr})) {
     setWindowTitle(QStringLiteral("Impressão do Espelho das Notas de Saída"));
 
     PrintDialog1.printer_ = printer_.get();
@@ -122,8 +135,7 @@ TF_Espelho_Nota_Saida::TF_Espelho_Nota_Saida(db::Database& database, QWidget* pa
         QList<double> escolhidas;
         for (int row = 0; row < ui_->notas->rowCount(); ++row) {
             const QTableWidgetItem* item = ui_->notas->item(row, 0);
-            if (item->checkState() == Qt::Checked)
-                escolhidas << item->data(Qt::UserRole).toDouble();
+            if (item->checkState() == Qt::Checked) escolhidas << item->data(Qt::UserRole).toDouble();
         }
         const ExImpressaoNotaEspelhoFn exporta = ui_->exports.byLayout(ui_->layout->currentText());
         if (escolhidas.isEmpty()) {
@@ -139,7 +151,8 @@ TF_Espelho_Nota_Saida::TF_Espelho_Nota_Saida(db::Database& database, QWidget* pa
             limpa.sql().add(QStringLiteral("DELETE FROM ZANTO.CLAUSULA_IN WHERE CHAVE = 1"));
             limpa.execSQL();
             db::Query grava(ui_->database);
-            grava.sql().add(QStringLiteral("INSERT INTO ZANTO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, :NUMERO)"));
+            grava.sql().add(
+                QStringLiteral("INSERT INTO ZANTO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, :NUMERO)"));
             for (double sequencial : escolhidas) {
                 grava.paramByName(QStringLiteral("NUMERO")).setAsFloat(sequencial);
                 grava.execSQL();
@@ -163,7 +176,8 @@ void TF_Espelho_Nota_Saida::preparaImpressao() {
     empresa.sql().add(QStringLiteral("SELECT ZANTO.PKG_ZANTO.GET_EMPRESA EMPRESA FROM DUAL"));
     empresa.open();
     Q_Parametros.close();
-    Q_Parametros.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(empresa[QStringLiteral("EMPRESA")].asFloat());
+    Q_Parametros.paramByName(QStringLiteral("CODIGO_EMPRESA"))
+        .setAsFloat(empresa[QStringLiteral("EMPRESA")].asFloat());
     Q_Parametros.open();
 
     Q_Nota_Saida.close();
@@ -185,7 +199,8 @@ void TF_Espelho_Nota_Saida::setExports(const zanto::MirrorExports& exports) {
 void TF_Espelho_Nota_Saida::carregaNotas() {
     db::Query notas(ui_->database);
     notas.sql().setLines({
-        QStringLiteral("SELECT N.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.DATA_EMISSAO, C.RAZAO_SOCIAL, N.ORIGEM,"),
+        QStringLiteral(
+            "SELECT N.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.DATA_EMISSAO, C.RAZAO_SOCIAL, N.ORIGEM,"),
         QStringLiteral("       N.VALOR_TOTAL"),
         QStringLiteral("  FROM ZANTO_MAT.NOTA_SAIDA N, ZANTO_FIN.CLIENTE C"),
         QStringLiteral(" WHERE N.CODIGO_EMPRESA = ZANTO.PKG_ZANTO.GET_EMPRESA"),
@@ -205,23 +220,19 @@ void TF_Espelho_Nota_Saida::carregaNotas() {
         ui_->notas->setItem(row, 1, new QTableWidgetItem(notas[QStringLiteral("DATA_EMISSAO")].asString()));
         ui_->notas->setItem(row, 2, new QTableWidgetItem(notas[QStringLiteral("RAZAO_SOCIAL")].asString()));
         ui_->notas->setItem(row, 3, new QTableWidgetItem(notas[QStringLiteral("ORIGEM")].asString()));
-        ui_->notas->setItem(row, 4,
-                            new QTableWidgetItem(QString::number(notas[QStringLiteral("VALOR_TOTAL")].asFloat(), 'f', 2)));
+        ui_->notas->setItem(
+            row, 4,
+            new QTableWidgetItem(QString::number(notas[QStringLiteral("VALOR_TOTAL")].asFloat(), 'f', 2)));
     }
     ui_->situacao->setText(QStringLiteral("%1 nota(s) da empresa atual.").arg(ui_->notas->rowCount()));
 }
 
 ExImpressaoNotaEspelhoFn zanto::MirrorExports::byLayout(const QString& layout) const {
     const QString name = layout.toLower();
-    if (name == QLatin1String("morvane"))
-        return morvane;
-    if (name == QLatin1String("bremoza"))
-        return bremoza;
-    if (name == QLatin1String("quintavell"))
-        return quintavell;
-    if (name == QLatin1String("pelor"))
-        return pelor;
-    if (name == QLatin1String("dravolin"))
-        return dravolin;
+    if (name == QLatin1String("morvane")) return morvane;
+    if (name == QLatin1String("bremoza")) return bremoza;
+    if (name == QLatin1String("quintavell")) return quintavell;
+    if (name == QLatin1String("pelor")) return pelor;
+    if (name == QLatin1String("dravolin")) return dravolin;
     return nullptr;
 }

@@ -28,8 +28,9 @@ struct MirrorOptions {
 };
 
 QString usage() {
-    return QStringLiteral("uso: zanto-host mirror --db PASTA --layout morvane|bremoza|quintavell|pelor|dravolin "
-                          "--invoices N,N,... [--text ARQUIVO] [--pdf ARQUIVO] [--preview] [--numero-controle N]");
+    return QStringLiteral(
+        "uso: zanto-host mirror --db PASTA --layout morvane|bremoza|quintavell|pelor|dravolin "
+        "--invoices N,N,... [--text ARQUIVO] [--pdf ARQUIVO] [--preview] [--numero-controle N]");
 }
 
 // Parses the words after "mirror"; an error text when they are wrong.
@@ -50,8 +51,7 @@ std::optional<MirrorOptions> parse(const QStringList& args, QString& error) {
             continue;
         }
         const std::optional<QString> v = value();
-        if (!v)
-            return std::nullopt;
+        if (!v) return std::nullopt;
         if (a == QLatin1String("--db")) {
             o.database = *v;
         } else if (a == QLatin1String("--layout")) {
@@ -89,8 +89,7 @@ std::optional<MirrorOptions> parse(const QStringList& args, QString& error) {
         error = QStringLiteral("falta --layout");
     else if (!hasInvoices || o.invoices.isEmpty())
         error = QStringLiteral("falta --invoices");
-    if (!error.isEmpty())
-        return std::nullopt;
+    if (!error.isEmpty()) return std::nullopt;
     return o;
 }
 
@@ -98,7 +97,8 @@ std::optional<MirrorOptions> parse(const QStringList& args, QString& error) {
 // files are what was chosen. Everything else goes to the services in place.
 class FileTargetServices : public ui::Services {
 public:
-    explicit FileTargetServices(ui::Services& inner) : inner_(inner) {}
+    explicit FileTargetServices(ui::Services& inner)
+        : inner_(inner) {}
     ui::Button message(const ui::MessageRequest& r) override { return inner_.message(r); }
     bool printDialog(QPrinter&, QWidget*) override { return true; }
     QString saveFileName(const ui::SaveRequest& r) override { return inner_.saveFileName(r); }
@@ -113,7 +113,8 @@ private:
 
 class ServicesScope {
 public:
-    explicit ServicesScope(ui::Services* services) : previous_(ui::setServices(services)) {}
+    explicit ServicesScope(ui::Services* services)
+        : previous_(ui::setServices(services)) {}
     ~ServicesScope() { ui::setServices(previous_); }
 
 private:
@@ -137,13 +138,13 @@ void writeSelection(db::Database& database, const QList<qint64>& invoices) {
 QList<qint64> missingInvoices(db::Database& database, const QList<qint64>& invoices) {
     QList<qint64> missing;
     db::Query q(database);
-    q.sql().add(QStringLiteral("SELECT COUNT(*) N FROM ZANTO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :SEQ"));
+    q.sql().add(
+        QStringLiteral("SELECT COUNT(*) N FROM ZANTO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :SEQ"));
     for (qint64 n : invoices) {
         q.close();
         q.paramByName(QStringLiteral("SEQ")).setAsFloat(double(n));
         q.open();
-        if (q[QStringLiteral("N")].asInteger() == 0)
-            missing << n;
+        if (q[QStringLiteral("N")].asInteger() == 0) missing << n;
     }
     return missing;
 }
@@ -160,8 +161,8 @@ int runMirrorCommand(const QStringList& args, const zanto::MirrorExports& export
     }
     const ExImpressaoNotaEspelhoFn exporta = exports.byLayout(options->layout);
     if (!exporta) {
-        err << "zanto-host mirror: modelo desconhecido ou ausente no módulo: " << options->layout << "\n" << usage()
-            << "\n";
+        err << "zanto-host mirror: modelo desconhecido ou ausente no módulo: " << options->layout << "\n"
+            << usage() << "\n";
         return 2;
     }
     if (!exports.openSession) {
@@ -178,7 +179,8 @@ int runMirrorCommand(const QStringList& args, const zanto::MirrorExports& export
             QStringList numbers;
             for (qint64 n : missing)
                 numbers << QString::number(n);
-            err << "zanto-host mirror: nota(s) inexistente(s): " << numbers.join(QStringLiteral(", ")) << "\n";
+            err << "zanto-host mirror: nota(s) inexistente(s): " << numbers.join(QStringLiteral(", "))
+                << "\n";
             return 1;
         }
 
@@ -199,8 +201,7 @@ int runMirrorCommand(const QStringList& args, const zanto::MirrorExports& export
         {
             FileTargetServices fileTarget(ui::services());
             std::optional<ServicesScope> scope;
-            if (toFiles)
-                scope.emplace(&fileTarget);
+            if (toFiles) scope.emplace(&fileTarget);
             exporta(&form);
         }
         writeSelection(database, {});
@@ -209,8 +210,7 @@ int runMirrorCommand(const QStringList& args, const zanto::MirrorExports& export
             err << "zanto-host mirror: " << m << "\n";
         int status = 0;
         for (const QString& file : {options->textFile, options->pdfFile}) {
-            if (file.isEmpty())
-                continue;
+            if (file.isEmpty()) continue;
             if (QFileInfo(file).exists())
                 out << file << "\n";
             else {

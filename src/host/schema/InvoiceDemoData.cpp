@@ -25,13 +25,25 @@ namespace {
 
 using db::Value;
 
-Value num(double v) { return Value::fromDouble(v); }
-Value inteiro(qint64 v) { return Value::integer(v); }
-Value txt(const QString& v) { return Value::text(v); }
-Value txt(const char* v) { return Value::text(QString::fromUtf8(v)); }
-Value dia(double d) { return Value::dateTime(d); }
+Value num(double v) {
+    return Value::fromDouble(v);
+}
+Value inteiro(qint64 v) {
+    return Value::integer(v);
+}
+Value txt(const QString& v) {
+    return Value::text(v);
+}
+Value txt(const char* v) {
+    return Value::text(QString::fromUtf8(v));
+}
+Value dia(double d) {
+    return Value::dateTime(d);
+}
 
-double arredonda(double v) { return std::round(v * 100.0) / 100.0; }
+double arredonda(double v) {
+    return std::round(v * 100.0) / 100.0;
+}
 
 struct Produto {
     int sequencial;
@@ -68,18 +80,23 @@ struct Linha {
     double total = 0;
 };
 
-const char* const kAlimentos[] = {"Biscoito Amanteigado", "Bolacha Água e Sal", "Farinha de Trigo Especial",
-                                  "Macarrão Espaguete", "Fubá Mimoso", "Açúcar Cristal", "Café Torrado e Moído",
-                                  "Achocolatado em Pó", "Leite em Pó Integral", "Queijo Mussarela",
-                                  "Manteiga com Sal", "Doce de Leite Pastoso", "Requeijão Cremoso",
-                                  "Feijão Carioca Tipo 1", "Arroz Parboilizado", "Óleo de Soja",
-                                  "Margarina Cremosa", "Geleia de Morango", "Polvilho Azedo", "Sal Refinado"};
+const char* const kAlimentos[] = {
+    "Biscoito Amanteigado", "Bolacha Água e Sal",    "Farinha de Trigo Especial",
+    "Macarrão Espaguete",   "Fubá Mimoso",           "Açúcar Cristal",
+    "Café Torrado e Moído", "Achocolatado em Pó",    "Leite em Pó Integral",
+    "Queijo Mussarela",     "Manteiga com Sal",      "Doce de Leite Pastoso",
+    "Requeijão Cremoso",    "Feijão Carioca Tipo 1", "Arroz Parboilizado",
+    "Óleo de Soja",         "Margarina Cremosa",     "Geleia de Morango",
+    "Polvilho Azedo",       "Sal Refinado"};
 const char* const kEmbalagens[] = {"400g", "1kg", "5kg", "500g", "200g", "Cx 12un"};
 
 class InvoiceGenerator {
 public:
     InvoiceGenerator(db::Session& session, DemoRandom& random, const DemoWorld& world, int scale)
-        : session_(session), random_(random), world_(world), scale_(scale) {}
+        : session_(session)
+        , random_(random)
+        , world_(world)
+        , scale_(scale) {}
 
     void run() {
         catalogo();
@@ -95,10 +112,12 @@ private:
     void exec(const QString& sql) { session_.execute(sql); }
 
     void catalogo() {
-        RowWriter classificacao(session_, QStringLiteral("ZANTO_FIS.CLASSIFICACAO_FISCAL"),
-                                {"ID_CLASSIFICACAO_FISCAL", "CODIGO_CLASSIFICACAO", "CODIGO_NCM", "DESCRICAO"});
-        static const char* const ncms[] = {"19053100", "19059090", "11010010", "19021900", "11022000", "17019900",
-                                           "09012100", "18069000", "04022110", "04061010", "04051000", "04039000"};
+        RowWriter classificacao(
+            session_, QStringLiteral("ZANTO_FIS.CLASSIFICACAO_FISCAL"),
+            {"ID_CLASSIFICACAO_FISCAL", "CODIGO_CLASSIFICACAO", "CODIGO_NCM", "DESCRICAO"});
+        static const char* const ncms[] = {"19053100", "19059090", "11010010", "19021900",
+                                           "11022000", "17019900", "09012100", "18069000",
+                                           "04022110", "04061010", "04051000", "04039000"};
         for (int i = 0; i < 12; ++i)
             classificacao.insert({inteiro(i + 1), txt(QString(QChar(u'A' + i))), txt(ncms[i]),
                                   txt(QStringLiteral("Classificação %1").arg(ncms[i]))});
@@ -114,25 +133,28 @@ private:
         categoria.insert({inteiro(1), txt("Venda"), inteiro(1), inteiro(0), inteiro(0)});
         categoria.insert({inteiro(2), txt("Bonificação"), inteiro(0), inteiro(0), inteiro(0)});
         categoria.insert({inteiro(3), txt("Venda com frete incluso"), inteiro(1), inteiro(1), inteiro(1)});
-        categoria.insert({inteiro(4), txt("Venda com frete incluso sem ICMS"), inteiro(0), inteiro(1), inteiro(0)});
+        categoria.insert(
+            {inteiro(4), txt("Venda com frete incluso sem ICMS"), inteiro(0), inteiro(1), inteiro(0)});
 
-        RowWriter regra(session_, QStringLiteral("ZANTO_VEN.GRUPO_ICMS_REGRA"),
-                        {"CODIGO_GRUPO_ICMS", "CODIGO_CATEGORIA_PEDIDO", "REGIAO", "ALIQUOTA_ICMS", "OBSERVACAO"});
+        RowWriter regra(
+            session_, QStringLiteral("ZANTO_VEN.GRUPO_ICMS_REGRA"),
+            {"CODIGO_GRUPO_ICMS", "CODIGO_CATEGORIA_PEDIDO", "REGIAO", "ALIQUOTA_ICMS", "OBSERVACAO"});
         static const char* const regioes[] = {"Norte", "Nordeste", "Centro-Oeste", "Sudeste", "Sul"};
         for (int g = 1; g <= 3; ++g)
             for (int c = 1; c <= 4; ++c)
                 for (const char* r : regioes) {
                     QString obs;
                     if (g == 2)
-                        obs = QStringLiteral("Produto da cesta básica: base de cálculo do ICMS reduzida conforme "
-                                             "convênio ICMS 128/94, região %1.")
+                        obs = QStringLiteral(
+                                  "Produto da cesta básica: base de cálculo do ICMS reduzida conforme "
+                                  "convênio ICMS 128/94, região %1.")
                                   .arg(QString::fromUtf8(r));
                     else if (g == 3)
                         obs = QStringLiteral("ICMS retido por substituição tributária conforme protocolo "
                                              "ICMS 11/91.\r\nO destinatário deve escriturar a nota no livro "
                                              "de entradas com o imposto retido.");
-                    regra.insert({inteiro(g), inteiro(c), txt(r), num(std::string_view(r) == "Sudeste" ? 18 : 12),
-                                  txt(obs)});
+                    regra.insert({inteiro(g), inteiro(c), txt(r),
+                                  num(std::string_view(r) == "Sudeste" ? 18 : 12), txt(obs)});
                 }
 
         RowWriter natureza(session_, QStringLiteral("ZANTO_VEN.NATUREZA_OPERACAO"),
@@ -146,23 +168,27 @@ private:
         natureza.insert({num(6109), txt("Venda para a Zona Franca de Manaus")});
         natureza.insert({num(7101), txt("Venda de produção do estabelecimento para o exterior")});
 
-        RowWriter condicao(session_, QStringLiteral("ZANTO_VEN.CONDICAO_PAGAMENTO"),
-                           {"CODIGO_CONDICAO_PAGAMENTO", "DESCRICAO", "PARCELAS", "DIAS_PRIMEIRA", "INTERVALO"});
+        RowWriter condicao(
+            session_, QStringLiteral("ZANTO_VEN.CONDICAO_PAGAMENTO"),
+            {"CODIGO_CONDICAO_PAGAMENTO", "DESCRICAO", "PARCELAS", "DIAS_PRIMEIRA", "INTERVALO"});
         condicao.insert({inteiro(1), txt("À vista"), inteiro(1), inteiro(0), inteiro(0)});
         condicao.insert({inteiro(2), txt("28 dias"), inteiro(1), inteiro(28), inteiro(0)});
         condicao.insert({inteiro(3), txt("30/60/90"), inteiro(3), inteiro(30), inteiro(30)});
         condicao.insert({inteiro(4), txt("14/21/28"), inteiro(3), inteiro(14), inteiro(7)});
 
-        RowWriter cobranca(session_, QStringLiteral("ZANTO_VEN.TIPO_COBRANCA"), {"CODIGO_TIPO_COBRANCA", "DESCRICAO"});
+        RowWriter cobranca(session_, QStringLiteral("ZANTO_VEN.TIPO_COBRANCA"),
+                           {"CODIGO_TIPO_COBRANCA", "DESCRICAO"});
         cobranca.insert({inteiro(1), txt("Boleto bancário")});
         cobranca.insert({inteiro(2), txt("Carteira")});
         cobranca.insert({inteiro(3), txt("Depósito em conta")});
 
         RowWriter produto(session_, QStringLiteral("ZANTO_VEN.PRODUTO"),
                           {"SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA",
-                           "CODIGO_UNIDADE_PESO", "PESO_LIQUIDO", "PESO_EMBALAGEM", "NCM", "ID_CLASSIFICACAO_FISCAL",
-                           "CODIGO_GRUPO_ICMS", "CODIGO_SITUACAO_TRIBUTARIA", "ATIVO"});
-        RowWriter tabela(session_, QStringLiteral("ZANTO_VEN.TABELA_PRECO"), {"SEQUENCIAL_TABELA_PRECO", "DESCRICAO"});
+                           "CODIGO_UNIDADE_PESO", "PESO_LIQUIDO", "PESO_EMBALAGEM", "NCM",
+                           "ID_CLASSIFICACAO_FISCAL", "CODIGO_GRUPO_ICMS", "CODIGO_SITUACAO_TRIBUTARIA",
+                           "ATIVO"});
+        RowWriter tabela(session_, QStringLiteral("ZANTO_VEN.TABELA_PRECO"),
+                         {"SEQUENCIAL_TABELA_PRECO", "DESCRICAO"});
         tabela.insert({inteiro(1), txt("Pauta fiscal")});
         tabela.insert({inteiro(2), txt("Tabela de venda")});
         RowWriter preco(session_, QStringLiteral("ZANTO_VEN.ITEM_PRECO"),
@@ -175,7 +201,8 @@ private:
             p.descricao = QStringLiteral("%1 %2").arg(QString::fromUtf8(kAlimentos[i % 20]),
                                                       QString::fromUtf8(kEmbalagens[(i / 20 + i) % 6]));
             const bool porPeso = i % 7 == 3;
-            p.unidade = porPeso ? QStringLiteral("KG") : (i % 5 == 0 ? QStringLiteral("FD") : QStringLiteral("CX"));
+            p.unidade =
+                porPeso ? QStringLiteral("KG") : (i % 5 == 0 ? QStringLiteral("FD") : QStringLiteral("CX"));
             p.unidadePeso = porPeso ? QStringLiteral("KG") : QString();
             p.pesoUnitario = porPeso ? 1.0 : 0.2 + double(random_.between(1, 120)) / 10.0;
             p.classificacao = 1 + i % 12;
@@ -203,12 +230,14 @@ private:
             maior = std::max(maior, c.codigo);
         empresaSoap_ = maior + 1;
         RowWriter empresa(session_, QStringLiteral("ZANTO_FIS.EMPRESA"),
-                          {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "CNPJ", "INSCRICAO_ESTADUAL", "ENDERECO",
-                           "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP", "FONE", "RAMO_ATIVIDADE", "ATIVA"});
+                          {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "CNPJ", "INSCRICAO_ESTADUAL",
+                           "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP", "FONE", "RAMO_ATIVIDADE",
+                           "ATIVA"});
         empresa.insert({inteiro(empresaSoap_), txt("Morvane Indústria de Alimentos Ltda."), txt("Morvane"),
                         txt(makeCnpj(QStringLiteral("61287403"), 1)), txt("244118902113"),
                         txt("Rodovia dos Bandeirantes, km 72"), txt("S/N"), txt("Distrito Industrial"),
-                        txt("Jundiaí"), txt("SP"), txt("13212000"), txt("1145870000"), txt("SOAP"), inteiro(1)});
+                        txt("Jundiaí"), txt("SP"), txt("13212000"), txt("1145870000"), txt("SOAP"),
+                        inteiro(1)});
         // Invoices are issued by active companies only.
         SessionQuery ativas(session_, QStringLiteral("SELECT CODIGO_EMPRESA, UF FROM ZANTO_FIS.EMPRESA "
                                                      "WHERE ATIVA = 1 ORDER BY CODIGO_EMPRESA"));
@@ -237,23 +266,31 @@ private:
         static const char* const nomes[] = {"Transportadora Rodonorte Ltda.", "Expresso Vale do Paraná Ltda.",
                                             "TransAmazônia Cargas S.A.", "Rápido Sul Logística Ltda.",
                                             "Frigotrans Transportes Refrigerados Ltda."};
-        static const char* const cidades[][2] = {
-            {"Curitiba", "PR"}, {"Maringá", "PR"}, {"Manaus", "AM"}, {"Porto Alegre", "RS"}, {"Campinas", "SP"}};
+        static const char* const cidades[][2] = {{"Curitiba", "PR"},
+                                                 {"Maringá", "PR"},
+                                                 {"Manaus", "AM"},
+                                                 {"Porto Alegre", "RS"},
+                                                 {"Campinas", "SP"}};
         RowWriter t(session_, QStringLiteral("ZANTO_VEN.TRANSPORTADORA"),
-                    {"CODIGO_TRANSPORTADORA", "RAZAO_SOCIAL", "CGC", "INSCRICAO_ESTADUAL", "ENDERECO", "CIDADE", "UF"});
+                    {"CODIGO_TRANSPORTADORA", "RAZAO_SOCIAL", "CGC", "INSCRICAO_ESTADUAL", "ENDERECO",
+                     "CIDADE", "UF"});
         for (int i = 0; i < 5; ++i)
             t.insert({inteiro(i + 1), txt(nomes[i]), txt(makeCnpj(random_.digits(7) + QChar(u'1' + i), 1)),
                       i == 2 ? Value() : txt(random_.digits(10)),
-                      txt(QStringLiteral("Rodovia BR-%1, km %2").arg(random_.between(101, 499)).arg(random_.between(1, 900))),
+                      txt(QStringLiteral("Rodovia BR-%1, km %2")
+                              .arg(random_.between(101, 499))
+                              .arg(random_.between(1, 900))),
                       txt(cidades[i][0]), txt(cidades[i][1])});
 
-        SessionQuery maior(session_, QStringLiteral("SELECT NVL(MAX(MATRICULA), 0) M, NVL(MAX(CODIGO_FUNCIONARIO), 0) C "
-                                                    "FROM ZANTO_RH.FUNCIONARIO"));
+        SessionQuery maior(
+            session_, QStringLiteral("SELECT NVL(MAX(MATRICULA), 0) M, NVL(MAX(CODIGO_FUNCIONARIO), 0) C "
+                                     "FROM ZANTO_RH.FUNCIONARIO"));
         maior.open();
         int matricula = int(maior->fieldByName(QStringLiteral("M")).asInteger());
         int codigo = int(maior->fieldByName(QStringLiteral("C")).asInteger());
-        static const char* const motoristas[] = {"José Aparecido dos Santos", "Valdir Kowalski", "Raimundo Nonato Lima",
-                                                 "Ademir Luiz Bortolini", "Francisco das Chagas Sousa"};
+        static const char* const motoristas[] = {"José Aparecido dos Santos", "Valdir Kowalski",
+                                                 "Raimundo Nonato Lima", "Ademir Luiz Bortolini",
+                                                 "Francisco das Chagas Sousa"};
         RowWriter f(session_, QStringLiteral("ZANTO_RH.FUNCIONARIO"),
                     {"MATRICULA", "CODIGO_FUNCIONARIO", "NOME", "CARGO", "DATA_ADMISSAO"});
         for (const char* nome : motoristas) {
@@ -271,32 +308,35 @@ private:
     }
 
     void fretesEPropriedades() {
-        RowWriter frete(session_, QStringLiteral("ZANTO_PEC.PRECO_FRETE"),
-                        {"CODIGO_EMPRESA", "CODIGO_MUNICIPIO", "MODALIDADE_FRETE", "VALOR_TONELADA", "TIPO_FRETE"});
+        RowWriter frete(
+            session_, QStringLiteral("ZANTO_PEC.PRECO_FRETE"),
+            {"CODIGO_EMPRESA", "CODIGO_MUNICIPIO", "MODALIDADE_FRETE", "VALOR_TONELADA", "TIPO_FRETE"});
         std::vector<int> vistos;
         for (const DemoClient& c : world_.clients) {
-            if (c.codigoMunicipio == 0 || std::find(vistos.begin(), vistos.end(), c.codigoMunicipio) != vistos.end())
+            if (c.codigoMunicipio == 0 ||
+                std::find(vistos.begin(), vistos.end(), c.codigoMunicipio) != vistos.end())
                 continue;
             vistos.push_back(c.codigoMunicipio);
-            if (vistos.size() % 3 == 0)
-                continue; // no price: the freight type reads as 1
+            if (vistos.size() % 3 == 0) continue; // no price: the freight type reads as 1
             for (const auto& e : empresas_)
-                frete.insert({inteiro(e.first), inteiro(c.codigoMunicipio), txt("1"), num(random_.money(60, 400)),
-                              inteiro(vistos.size() % 3 == 1 ? 1 : 2)});
+                frete.insert({inteiro(e.first), inteiro(c.codigoMunicipio), txt("1"),
+                              num(random_.money(60, 400)), inteiro(vistos.size() % 3 == 1 ? 1 : 2)});
         }
         RowWriter propriedade(session_, QStringLiteral("ZANTO_PEC.PROPRIEDADE_RURAL"),
-                              {"SEQUENCIAL_PROPRIEDADE", "CODIGO_CLIENTE", "NOME", "ENDERECO", "BAIRRO", "CEP",
-                               "CODIGO_MUNICIPIO", "INSCRICAO_ESTADUAL"});
+                              {"SEQUENCIAL_PROPRIEDADE", "CODIGO_CLIENTE", "NOME", "ENDERECO", "BAIRRO",
+                               "CEP", "CODIGO_MUNICIPIO", "INSCRICAO_ESTADUAL"});
         int sequencial = 0;
         for (std::size_t i = 0; i < world_.clients.size() && sequencial < 8; i += 11) {
             const DemoClient& c = world_.clients[i];
-            if (c.tipoPessoa != QLatin1String("F") || c.codigoMunicipio == 0)
-                continue;
+            if (c.tipoPessoa != QLatin1String("F") || c.codigoMunicipio == 0) continue;
             ++sequencial;
-            propriedade.insert({inteiro(sequencial), inteiro(c.codigo),
-                                txt(QStringLiteral("Sítio Santa %1").arg(QStringList{"Rita", "Luzia", "Clara", "Helena"}[sequencial % 4])),
-                                txt(QStringLiteral("Estrada Municipal, km %1").arg(random_.between(2, 40))), txt("Zona Rural"),
-                                txt(random_.digits(8)), inteiro(c.codigoMunicipio), txt(random_.digits(12))});
+            propriedade.insert(
+                {inteiro(sequencial), inteiro(c.codigo),
+                 txt(QStringLiteral("Sítio Santa %1")
+                         .arg(QStringList{"Rita", "Luzia", "Clara", "Helena"}[sequencial % 4])),
+                 txt(QStringLiteral("Estrada Municipal, km %1").arg(random_.between(2, 40))),
+                 txt("Zona Rural"), txt(random_.digits(8)), inteiro(c.codigoMunicipio),
+                 txt(random_.digits(12))});
             propriedades_.push_back({c.codigo, sequencial});
         }
     }
@@ -309,14 +349,15 @@ private:
         for (int i = 0; i < quantos; ++i) {
             const auto& empresa = empresas_[std::size_t(i) % empresas_.size()];
             // Every fourth load has no driver; every fifth is a distribution load.
-            const Value motorista = i % 4 == 1 ? Value() : inteiro(motoristas_[std::size_t(i) % motoristas_.size()]);
+            const Value motorista =
+                i % 4 == 1 ? Value() : inteiro(motoristas_[std::size_t(i) % motoristas_.size()]);
             const QString placa = QStringLiteral("%1%2%3")
                                       .arg(QChar(char16_t(u'A' + random_.below(26))))
                                       .arg(QChar(char16_t(u'A' + random_.below(26))))
                                       .arg(QChar(char16_t(u'A' + random_.below(26)))) +
                                   random_.digits(4);
-            r.insert({inteiro(i + 1), inteiro(empresa.first), dia(world_.referenceDate - double(i % 30)), motorista,
-                      inteiro(1 + i % 5), txt(placa), i % 5 == 4 ? txt("C") : Value()});
+            r.insert({inteiro(i + 1), inteiro(empresa.first), dia(world_.referenceDate - double(i % 30)),
+                      motorista, inteiro(1 + i % 5), txt(placa), i % 5 == 4 ? txt("C") : Value()});
             romaneios_.push_back({i + 1, empresa.first});
         }
     }
@@ -325,10 +366,8 @@ private:
     // first, then a spread of ordinary ones.
     int quantidadeItens(int i) {
         static const int fixas[] = {1, 5, 13, 20, 21, 40, 10, 11, 12, 3};
-        if (i < int(std::size(fixas)))
-            return fixas[i];
-        if (i % 17 == 0)
-            return 20 + int(random_.between(0, 25));
+        if (i < int(std::size(fixas))) return fixas[i];
+        if (i % 17 == 0) return 20 + int(random_.between(0, 25));
         return int(random_.between(1, 14));
     }
 
@@ -337,59 +376,92 @@ private:
         // with an expired Suframa registration, a person; then anyone.
         auto acha = [this](auto&& cond) -> const DemoClient* {
             for (const DemoClient& c : world_.clients)
-                if (cond(c))
-                    return &c;
+                if (cond(c)) return &c;
             return nullptr;
         };
         const DemoClient* escolhido = nullptr;
         switch (i) {
-        case 1: escolhido = acha([](const DemoClient& c) { return c.tipoPessoa == QLatin1String("E"); }); break;
-        case 2: escolhido = acha([](const DemoClient& c) { return c.suframa && c.suframaValid; }); break;
-        case 3: escolhido = acha([](const DemoClient& c) { return c.suframa && !c.suframaValid; }); break;
-        case 4: escolhido = acha([](const DemoClient& c) { return c.tipoPessoa == QLatin1String("F"); }); break;
-        default: break;
+        case 1:
+            escolhido = acha([](const DemoClient& c) { return c.tipoPessoa == QLatin1String("E"); });
+            break;
+        case 2:
+            escolhido = acha([](const DemoClient& c) { return c.suframa && c.suframaValid; });
+            break;
+        case 3:
+            escolhido = acha([](const DemoClient& c) { return c.suframa && !c.suframaValid; });
+            break;
+        case 4:
+            escolhido = acha([](const DemoClient& c) { return c.tipoPessoa == QLatin1String("F"); });
+            break;
+        default:
+            break;
         }
-        if (!escolhido)
-            escolhido = &world_.clients[random_.below(world_.clients.size())];
+        if (!escolhido) escolhido = &world_.clients[random_.below(world_.clients.size())];
         return *escolhido;
     }
 
     void notas() {
         RowWriter pedido(session_, QStringLiteral("ZANTO_VEN.PEDIDO"),
                          {"SEQUENCIAL_PEDIDO", "NUMERO_PEDIDO", "CODIGO_EMPRESA", "CODIGO_CLIENTE",
-                          "CODIGO_REPRESENTANTE", "DATA_PEDIDO", "CODIGO_CATEGORIA_PEDIDO", "CODIGO_CONDICAO_PAGAMENTO",
-                          "CODIGO_TIPO_COBRANCA", "SEQUENCIAL_REGIAO_VENDA", "SEQUENCIAL_ROMANEIO",
-                          "SEQUENCIAL_PROPRIEDADE"});
+                          "CODIGO_REPRESENTANTE", "DATA_PEDIDO", "CODIGO_CATEGORIA_PEDIDO",
+                          "CODIGO_CONDICAO_PAGAMENTO", "CODIGO_TIPO_COBRANCA", "SEQUENCIAL_REGIAO_VENDA",
+                          "SEQUENCIAL_ROMANEIO", "SEQUENCIAL_PROPRIEDADE"});
         RowWriter nota(session_, QStringLiteral("ZANTO_MAT.NOTA_SAIDA"),
-                       {"SEQUENCIAL_NOTA_SAIDA", "NOTA_SAIDA", "SERIE", "CODIGO_EMPRESA", "CODIGO_CLIENTE",
-                        "SEQUENCIAL_PEDIDO", "SEQUENCIAL_ROMANEIO", "ORDEM_CARREGAMENTO", "CODIGO_TRANSPORTADORA",
-                        "SEQUENCIAL_PROPRIEDADE", "ORIGEM", "DATA_EMISSAO", "DATA_SAIDA", "UF", "SELO_FISCAL",
-                        "DESCONTO_PROMOCIONAL", "DESCONTO_CONCEDIDO", "OBSERVACOES_CORPO", "OBSERVACOES", "FRETE",
-                        "ALIQUOTA_FRETE", "TIPO_FRETE", "TOTAL_PRODUTOS", "DESPESAS_ACESSORIAS", "VALOR_TOTAL",
-                        "DESTACA_ICMS", "PLACA_VEICULO", "QUANTIDADE_VOLUMES", "ESPECIE_VOLUMES", "MARCA",
-                        "PESO_BRUTO", "PESO_LIQUIDO"});
+                       {"SEQUENCIAL_NOTA_SAIDA",
+                        "NOTA_SAIDA",
+                        "SERIE",
+                        "CODIGO_EMPRESA",
+                        "CODIGO_CLIENTE",
+                        "SEQUENCIAL_PEDIDO",
+                        "SEQUENCIAL_ROMANEIO",
+                        "ORDEM_CARREGAMENTO",
+                        "CODIGO_TRANSPORTADORA",
+                        "SEQUENCIAL_PROPRIEDADE",
+                        "ORIGEM",
+                        "DATA_EMISSAO",
+                        "DATA_SAIDA",
+                        "UF",
+                        "SELO_FISCAL",
+                        "DESCONTO_PROMOCIONAL",
+                        "DESCONTO_CONCEDIDO",
+                        "OBSERVACOES_CORPO",
+                        "OBSERVACOES",
+                        "FRETE",
+                        "ALIQUOTA_FRETE",
+                        "TIPO_FRETE",
+                        "TOTAL_PRODUTOS",
+                        "DESPESAS_ACESSORIAS",
+                        "VALOR_TOTAL",
+                        "DESTACA_ICMS",
+                        "PLACA_VEICULO",
+                        "QUANTIDADE_VOLUMES",
+                        "ESPECIE_VOLUMES",
+                        "MARCA",
+                        "PESO_BRUTO",
+                        "PESO_LIQUIDO"});
         RowWriter item(session_, QStringLiteral("ZANTO_VEN.ITEM_SAIDA_PRODUTO"),
                        {"SEQUENCIAL_ITEM", "SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_PRODUTO", "TIPO", "DESCRICAO",
-                        "CODIGO_UNIDADE_MEDIDA", "QUANTIDADE", "PESO_LIQUIDO", "VALOR_UNITARIO", "PERCENTUAL_DESCONTO",
-                        "VALOR_TOTAL", "ALIQUOTA_ICMS", "ALIQUOTA_IPI", "VALOR_IPI", "CODIGO_SITUACAO_TRIBUTARIA",
-                        "ID_CLASSIFICACAO_FISCAL", "CODIGO_NATUREZA_OPERACAO"});
+                        "CODIGO_UNIDADE_MEDIDA", "QUANTIDADE", "PESO_LIQUIDO", "VALOR_UNITARIO",
+                        "PERCENTUAL_DESCONTO", "VALOR_TOTAL", "ALIQUOTA_ICMS", "ALIQUOTA_IPI", "VALOR_IPI",
+                        "CODIGO_SITUACAO_TRIBUTARIA", "ID_CLASSIFICACAO_FISCAL", "CODIGO_NATUREZA_OPERACAO"});
         RowWriter servico(session_, QStringLiteral("ZANTO_MAT.ITEM_NOTA_SERVICO"),
-                          {"SEQUENCIAL_ITEM", "SEQUENCIAL_NOTA_SAIDA", "DESCRICAO", "NCM", "CODIGO_CLASSIFICACAO",
-                           "CODIGO_SITUACAO_TRIBUTARIA", "CODIGO_UNIDADE_MEDIDA", "QUANTIDADE", "PESO_LIQUIDO",
-                           "VALOR_UNITARIO", "TOTAL_ITEM", "ALIQUOTA_ICMS", "ALIQUOTA_IPI", "VALOR_IPI",
-                           "CODIGO_NATUREZA_OPERACAO"});
+                          {"SEQUENCIAL_ITEM", "SEQUENCIAL_NOTA_SAIDA", "DESCRICAO", "NCM",
+                           "CODIGO_CLASSIFICACAO", "CODIGO_SITUACAO_TRIBUTARIA", "CODIGO_UNIDADE_MEDIDA",
+                           "QUANTIDADE", "PESO_LIQUIDO", "VALOR_UNITARIO", "TOTAL_ITEM", "ALIQUOTA_ICMS",
+                           "ALIQUOTA_IPI", "VALOR_IPI", "CODIGO_NATUREZA_OPERACAO"});
         RowWriter desconto(session_, QStringLiteral("ZANTO_MAT.NOTA_SAIDA_DESCONTO"),
                            {"SEQUENCIAL_NOTA_SAIDA", "TIPO_DESCONTO", "VALOR_DESCONTO"});
         RowWriter tributacao(session_, QStringLiteral("ZANTO_FIS.TRIBUTACAO_SAIDA"),
-                             {"SEQUENCIAL_NOTA_SAIDA", "TIPO_IMPOSTO", "TIPO_TRIBUTACAO", "CODIGO_NATUREZA_OPERACAO",
-                              "BASE_CALCULO", "ALIQUOTA", "IMPOSTO_DEBITADO", "OBSERVACOES"});
+                             {"SEQUENCIAL_NOTA_SAIDA", "TIPO_IMPOSTO", "TIPO_TRIBUTACAO",
+                              "CODIGO_NATUREZA_OPERACAO", "BASE_CALCULO", "ALIQUOTA", "IMPOSTO_DEBITADO",
+                              "OBSERVACOES"});
 
         const int quantas = 60 * scale_;
         std::map<int, int> numeroPorEmpresa;
         int sequencialItem = 0;
-        static const char* const servicos[] = {"Frete de retorno de paletes", "Armazenagem em câmara fria",
-                                               "Montagem de gôndola promocional", "Locação de caixas plásticas",
-                                               "Serviço de degustação em loja"};
+        static const char* const servicos[] = {
+            "Frete de retorno de paletes", "Armazenagem em câmara fria", "Montagem de gôndola promocional",
+            "Locação de caixas plásticas", "Serviço de degustação em loja"};
         static const char* const especies[] = {"CAIXA", "FARDO", "PALETE", "", "   ", "VOLUMES"};
         for (int i = 0; i < quantas; ++i) {
             const DemoClient& cliente = clienteDa(i);
@@ -398,19 +470,18 @@ private:
             int empresa = i == 6 ? empresaSoap_ : romaneio.empresa;
             QString ufEmpresa;
             for (const auto& e : empresas_)
-                if (e.first == empresa)
-                    ufEmpresa = e.second;
+                if (e.first == empresa) ufEmpresa = e.second;
             const bool servicoNota = i % 9 == 8;
             const int sequencial = i + 1;
             const int numero = 1000 + ++numeroPorEmpresa[empresa];
-            const double emissao = world_.referenceDate - double(cliente.suframa ? 0 : random_.between(0, 20));
+            const double emissao =
+                world_.referenceDate - double(cliente.suframa ? 0 : random_.between(0, 20));
             const bool semRomaneio = servicoNota || i % 10 == 7;
             const int ordem = semRomaneio ? 0 : romaneios_[std::size_t(i) % romaneios_.size()].proximaOrdem++;
             const int categoria = i == 0 ? 3 : (i % 13 == 4 ? 4 : (i % 11 == 5 ? 2 : (i % 7 == 2 ? 3 : 1)));
             std::optional<int> propriedade;
             for (const auto& p : propriedades_)
-                if (p.first == cliente.codigo && i % 2 == 0)
-                    propriedade = p.second;
+                if (p.first == cliente.codigo && i % 2 == 0) propriedade = p.second;
             const bool estrangeiro = cliente.tipoPessoa == QLatin1String("E");
             // Invoices inside the company's state, then across states.
             const QString ufNota = estrangeiro ? QStringLiteral("EX") : (i % 3 == 0 ? ufEmpresa : cliente.uf);
@@ -432,23 +503,25 @@ private:
                     const Produto& p = produtos_[indice];
                     l.produto = int(indice);
                     // Some items carry their own billing unit.
-                    if (k % 6 == 4)
-                        l.unidade = QStringLiteral("UN");
+                    if (k % 6 == 4) l.unidade = QStringLiteral("UN");
                     l.quantidade = k % 19 == 18 ? 0 : double(random_.between(1, 240));
                     l.peso = arredonda(p.pesoUnitario * (l.quantidade > 0 ? l.quantidade : 1));
                     l.valorUnitario = p.precoBase;
                     l.desconto = k % 8 == 7 ? 5 : 0;
                     l.aliquotaIcms = estrangeiro ? 0 : (ufNota == ufEmpresa ? 18 : 12);
-                    if ((world_.companies.size() > 1 && empresa == world_.companies[1].codigo) || i % 5 == 1) {
+                    if ((world_.companies.size() > 1 && empresa == world_.companies[1].codigo) ||
+                        i % 5 == 1) {
                         l.aliquotaIpi = k % 3 == 0 ? 5 : 0;
                     }
                     l.cst = p.grupoIcms == 3 ? QStringLiteral("010") : QStringLiteral("000");
-                    l.cfop = estrangeiro ? 7101 : (ufNota == ufEmpresa ? (p.grupoIcms == 3 ? 5405 : 5101) : 6101);
+                    l.cfop =
+                        estrangeiro ? 7101 : (ufNota == ufEmpresa ? (p.grupoIcms == 3 ? 5405 : 5101) : 6101);
                 }
-                const double base = (l.produto && produtos_[std::size_t(*l.produto)].unidadePeso == QLatin1String("KG") &&
-                                     l.unidade.isEmpty())
-                                        ? l.peso
-                                        : l.quantidade;
+                const double base =
+                    (l.produto && produtos_[std::size_t(*l.produto)].unidadePeso == QLatin1String("KG") &&
+                     l.unidade.isEmpty())
+                        ? l.peso
+                        : l.quantidade;
                 l.total = arredonda(base * l.valorUnitario * (1 - l.desconto / 100));
                 l.valorIpi = arredonda(l.total * l.aliquotaIpi / 100);
                 totalProdutos += l.total;
@@ -487,39 +560,62 @@ private:
             else if (i % 7 == 0)
                 obsCorpo = QStringLiteral("Mercadoria conferida e lacrada na expedição. ").repeated(8);
 
-            pedido.insert({inteiro(sequencial), inteiro(50000 + sequencial), inteiro(empresa), inteiro(cliente.codigo),
-                           cliente.agents.empty() ? Value() : inteiro(cliente.agents.front()), dia(emissao - 3),
-                           inteiro(categoria), inteiro(1 + i % 4), inteiro(1 + i % 3),
+            pedido.insert({inteiro(sequencial), inteiro(50000 + sequencial), inteiro(empresa),
+                           inteiro(cliente.codigo),
+                           cliente.agents.empty() ? Value() : inteiro(cliente.agents.front()),
+                           dia(emissao - 3), inteiro(categoria), inteiro(1 + i % 4), inteiro(1 + i % 3),
                            cliente.regiao ? inteiro(cliente.regiao) : Value(),
                            semRomaneio ? Value() : inteiro(romaneio.sequencial),
                            propriedade ? inteiro(*propriedade) : Value()});
-            nota.insert({inteiro(sequencial), inteiro(numero), txt("1"), inteiro(empresa), inteiro(cliente.codigo),
-                         inteiro(sequencial), semRomaneio ? Value() : inteiro(romaneio.sequencial),
-                         semRomaneio ? Value() : inteiro(ordem), i % 12 == 11 ? Value() : inteiro(1 + i % 5),
-                         propriedade ? inteiro(*propriedade) : Value(), txt(servicoNota ? "S" : "A"), dia(emissao),
-                         dia(emissao + (i % 3 == 0 ? 0 : 1)), txt(ufNota),
-                         i % 4 == 1 ? txt(QStringLiteral("SF%1").arg(random_.digits(8))) : Value(), num(promocional),
-                         num(concedido), txt(obsCorpo),
+            nota.insert({inteiro(sequencial),
+                         inteiro(numero),
+                         txt("1"),
+                         inteiro(empresa),
+                         inteiro(cliente.codigo),
+                         inteiro(sequencial),
+                         semRomaneio ? Value() : inteiro(romaneio.sequencial),
+                         semRomaneio ? Value() : inteiro(ordem),
+                         i % 12 == 11 ? Value() : inteiro(1 + i % 5),
+                         propriedade ? inteiro(*propriedade) : Value(),
+                         txt(servicoNota ? "S" : "A"),
+                         dia(emissao),
+                         dia(emissao + (i % 3 == 0 ? 0 : 1)),
+                         txt(ufNota),
+                         i % 4 == 1 ? txt(QStringLiteral("SF%1").arg(random_.digits(8))) : Value(),
+                         num(promocional),
+                         num(concedido),
+                         txt(obsCorpo),
                          i % 3 == 1 ? txt(QStringLiteral("Ref. pedido %1").arg(50000 + sequencial)) : Value(),
-                         num(frete), num(frete > 0 ? 12 : 0), txt(i % 5 == 3 ? "F" : "C"), num(arredonda(totalProdutos)),
-                         num(despesas), num(valorTotal), inteiro(i % 23 == 22 ? 0 : 1), Value(),
-                         inteiro(servicoNota ? 0 : std::max(1, n / 2)), txt(especies[i % 6]),
-                         txt(i % 2 ? "MORVANE" : ""), num(arredonda(pesoBruto)), num(arredonda(pesoLiquido))});
+                         num(frete),
+                         num(frete > 0 ? 12 : 0),
+                         txt(i % 5 == 3 ? "F" : "C"),
+                         num(arredonda(totalProdutos)),
+                         num(despesas),
+                         num(valorTotal),
+                         inteiro(i % 23 == 22 ? 0 : 1),
+                         Value(),
+                         inteiro(servicoNota ? 0 : std::max(1, n / 2)),
+                         txt(especies[i % 6]),
+                         txt(i % 2 ? "MORVANE" : ""),
+                         num(arredonda(pesoBruto)),
+                         num(arredonda(pesoLiquido))});
 
             std::map<double, std::pair<double, double>> porCfop; // base, imposto
             for (const Linha& l : linhas) {
                 ++sequencialItem;
                 if (servicoNota) {
-                    servico.insert({inteiro(sequencialItem), inteiro(sequencial), txt(l.descricao), txt("00000000"),
-                                    txt("S"), txt(l.cst), txt("SV"), num(l.quantidade), num(0), num(l.valorUnitario),
-                                    num(l.total), num(l.aliquotaIcms), num(0), num(0), num(l.cfop)});
+                    servico.insert({inteiro(sequencialItem), inteiro(sequencial), txt(l.descricao),
+                                    txt("00000000"), txt("S"), txt(l.cst), txt("SV"), num(l.quantidade),
+                                    num(0), num(l.valorUnitario), num(l.total), num(l.aliquotaIcms), num(0),
+                                    num(0), num(l.cfop)});
                 } else {
                     const Produto* p = l.produto ? &produtos_[std::size_t(*l.produto)] : nullptr;
-                    item.insert({inteiro(sequencialItem), inteiro(sequencial), p ? inteiro(p->sequencial) : Value(),
-                                 inteiro(l.tipo), p ? Value() : txt(l.descricao), txt(l.unidade), num(l.quantidade),
-                                 num(l.peso), num(l.valorUnitario), num(l.desconto), num(l.total), num(l.aliquotaIcms),
-                                 num(l.aliquotaIpi), num(l.valorIpi), p ? txt(l.cst) : Value(),
-                                 p ? inteiro(p->classificacao) : Value(), num(l.cfop)});
+                    item.insert(
+                        {inteiro(sequencialItem), inteiro(sequencial), p ? inteiro(p->sequencial) : Value(),
+                         inteiro(l.tipo), p ? Value() : txt(l.descricao), txt(l.unidade), num(l.quantidade),
+                         num(l.peso), num(l.valorUnitario), num(l.desconto), num(l.total),
+                         num(l.aliquotaIcms), num(l.aliquotaIpi), num(l.valorIpi), p ? txt(l.cst) : Value(),
+                         p ? inteiro(p->classificacao) : Value(), num(l.cfop)});
                 }
                 if (l.aliquotaIcms > 0) {
                     auto& t = porCfop[l.cfop];
@@ -528,10 +624,11 @@ private:
                 }
             }
             for (const auto& [cfop, valores] : porCfop)
-                tributacao.insert({inteiro(sequencial), inteiro(1), inteiro(1), num(cfop), num(arredonda(valores.first)),
-                                   num(valores.first > 0 ? arredonda(100 * valores.second / valores.first) : 0),
-                                   num(arredonda(valores.second)),
-                                   txt(cfop >= 6000 ? "Operação interestadual" : "Operação interna")});
+                tributacao.insert(
+                    {inteiro(sequencial), inteiro(1), inteiro(1), num(cfop), num(arredonda(valores.first)),
+                     num(valores.first > 0 ? arredonda(100 * valores.second / valores.first) : 0),
+                     num(arredonda(valores.second)),
+                     txt(cfop >= 6000 ? "Operação interestadual" : "Operação interna")});
             if (cliente.suframa && !servicoNota)
                 desconto.insert({inteiro(sequencial), txt("SF"), num(arredonda(totalProdutos * 0.07))});
         }

@@ -32,7 +32,8 @@ struct IcmsNota {
 };
 
 // The invoice's items of both kinds with what the ICMS figures need.
-const char* kItensIcms = R"(SELECT I.VALOR_TOTAL VALOR, I.ALIQUOTA_ICMS, I.VALOR_IPI, I.CODIGO_SITUACAO_TRIBUTARIA CST
+const char* kItensIcms =
+    R"(SELECT I.VALOR_TOTAL VALOR, I.ALIQUOTA_ICMS, I.VALOR_IPI, I.CODIGO_SITUACAO_TRIBUTARIA CST
   FROM ZANTO_VEN.ITEM_SAIDA_PRODUTO I
  WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ
    AND I.SEQUENCIAL_PRODUTO IS NOT NULL
@@ -56,16 +57,13 @@ bool substituicao(const QString& cst) {
 }
 
 std::optional<IcmsNota> icmsNota(db::Session& session, const db::Value& sequencial) {
-    if (sequencial.isNull())
-        return std::nullopt;
+    if (sequencial.isNull()) return std::nullopt;
     SessionQuery nota(session, QString::fromUtf8(kNotaIcms));
     nota.bind(QStringLiteral("SEQ"), db::Value::fromDouble(sequencial.asFloat())).open();
-    if (nota->eof())
-        return std::nullopt;
+    if (nota->eof()) return std::nullopt;
     const double fator = 1 - nota->fieldByName(QStringLiteral("DESCONTO")).asFloat() / 100;
     double aliquotaInterna = nota->fieldByName(QStringLiteral("ALIQUOTA_INTERNA")).asFloat();
-    if (aliquotaInterna <= 0)
-        aliquotaInterna = kAliquotaInternaPadrao;
+    if (aliquotaInterna <= 0) aliquotaInterna = kAliquotaInternaPadrao;
 
     IcmsNota r;
     SessionQuery itens(session, QString::fromUtf8(kItensIcms));
@@ -113,25 +111,25 @@ struct Naturezas {
 };
 
 QString codigoTexto(double codigo) {
-    if (codigo == std::trunc(codigo))
-        return QString::number(qint64(codigo));
+    if (codigo == std::trunc(codigo)) return QString::number(qint64(codigo));
     return QString::number(codigo, 'f', 1);
 }
 
 Naturezas naturezas(db::Session& session, const db::Value& sequencial) {
     Naturezas r;
-    if (sequencial.isNull())
-        return r;
-    SessionQuery q(session, QStringLiteral(
-        "SELECT DISTINCT X.CODIGO_NATUREZA_OPERACAO CODIGO, NO.DESCRICAO\n"
-        "  FROM (SELECT CODIGO_NATUREZA_OPERACAO FROM ZANTO_VEN.ITEM_SAIDA_PRODUTO\n"
-        "         WHERE SEQUENCIAL_NOTA_SAIDA = :SEQ AND CODIGO_NATUREZA_OPERACAO IS NOT NULL\n"
-        "        UNION\n"
-        "        SELECT CODIGO_NATUREZA_OPERACAO FROM ZANTO_MAT.ITEM_NOTA_SERVICO\n"
-        "         WHERE SEQUENCIAL_NOTA_SAIDA = :SEQ AND CODIGO_NATUREZA_OPERACAO IS NOT NULL) X,\n"
-        "       ZANTO_VEN.NATUREZA_OPERACAO NO\n"
-        " WHERE NO.CODIGO_NATUREZA_OPERACAO (+) = X.CODIGO_NATUREZA_OPERACAO\n"
-        " ORDER BY 1"));
+    if (sequencial.isNull()) return r;
+    SessionQuery q(
+        session,
+        QStringLiteral(
+            "SELECT DISTINCT X.CODIGO_NATUREZA_OPERACAO CODIGO, NO.DESCRICAO\n"
+            "  FROM (SELECT CODIGO_NATUREZA_OPERACAO FROM ZANTO_VEN.ITEM_SAIDA_PRODUTO\n"
+            "         WHERE SEQUENCIAL_NOTA_SAIDA = :SEQ AND CODIGO_NATUREZA_OPERACAO IS NOT NULL\n"
+            "        UNION\n"
+            "        SELECT CODIGO_NATUREZA_OPERACAO FROM ZANTO_MAT.ITEM_NOTA_SERVICO\n"
+            "         WHERE SEQUENCIAL_NOTA_SAIDA = :SEQ AND CODIGO_NATUREZA_OPERACAO IS NOT NULL) X,\n"
+            "       ZANTO_VEN.NATUREZA_OPERACAO NO\n"
+            " WHERE NO.CODIGO_NATUREZA_OPERACAO (+) = X.CODIGO_NATUREZA_OPERACAO\n"
+            " ORDER BY 1"));
     q.bind(QStringLiteral("SEQ"), db::Value::fromDouble(sequencial.asFloat())).open();
     for (; !q->eof(); q->next()) {
         r.codigos << codigoTexto(q->fieldByName(QStringLiteral("CODIGO")).asFloat());
@@ -155,18 +153,18 @@ db::Value descricaoNatureza(db::Session& session, const std::vector<db::Value>& 
 // blanks.
 db::Value datasVencimento(db::Session& session, const std::vector<db::Value>& args) {
     requireArguments("F_DATAS_VENCIMENTO_NOTA_SAIDA", args, 1);
-    if (args[0].isNull())
-        return {};
-    SessionQuery q(session, QStringLiteral(
-        "SELECT NVL(MAX(N.DATA_EMISSAO), P.DATA_PEDIDO) DATA_BASE, C.PARCELAS, C.DIAS_PRIMEIRA, C.INTERVALO\n"
-        "  FROM ZANTO_VEN.PEDIDO P, ZANTO_VEN.CONDICAO_PAGAMENTO C, ZANTO_MAT.NOTA_SAIDA N\n"
-        " WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO\n"
-        "   AND C.CODIGO_CONDICAO_PAGAMENTO = P.CODIGO_CONDICAO_PAGAMENTO\n"
-        "   AND N.SEQUENCIAL_PEDIDO (+) = P.SEQUENCIAL_PEDIDO\n"
-        " GROUP BY P.DATA_PEDIDO, C.PARCELAS, C.DIAS_PRIMEIRA, C.INTERVALO"));
+    if (args[0].isNull()) return {};
+    SessionQuery q(
+        session,
+        QStringLiteral("SELECT NVL(MAX(N.DATA_EMISSAO), P.DATA_PEDIDO) DATA_BASE, C.PARCELAS, "
+                       "C.DIAS_PRIMEIRA, C.INTERVALO\n"
+                       "  FROM ZANTO_VEN.PEDIDO P, ZANTO_VEN.CONDICAO_PAGAMENTO C, ZANTO_MAT.NOTA_SAIDA N\n"
+                       " WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO\n"
+                       "   AND C.CODIGO_CONDICAO_PAGAMENTO = P.CODIGO_CONDICAO_PAGAMENTO\n"
+                       "   AND N.SEQUENCIAL_PEDIDO (+) = P.SEQUENCIAL_PEDIDO\n"
+                       " GROUP BY P.DATA_PEDIDO, C.PARCELAS, C.DIAS_PRIMEIRA, C.INTERVALO"));
     q.bind(QStringLiteral("PEDIDO"), db::Value::fromDouble(args[0].asFloat())).open();
-    if (q->eof())
-        return {};
+    if (q->eof()) return {};
     const double base = std::floor(q->fieldByName(QStringLiteral("DATA_BASE")).asDateTime());
     const int parcelas = int(q->fieldByName(QStringLiteral("PARCELAS")).asInteger());
     const int primeira = int(q->fieldByName(QStringLiteral("DIAS_PRIMEIRA")).asInteger());
@@ -183,8 +181,10 @@ void installInvoiceHostObjects(db::Session& session) {
     using db::RoutineKind;
     session.registerRoutine(QStringLiteral("ZANTO_VEN.F_DATAS_VENCIMENTO_NOTA_SAIDA"), RoutineKind::Function,
                             datasVencimento);
-    session.registerRoutine(QStringLiteral("ZANTO_VEN.CODIGO_NATUREZA"), RoutineKind::Function, codigoNatureza);
-    session.registerRoutine(QStringLiteral("ZANTO_VEN.DESCRICAO_NATUREZA"), RoutineKind::Function, descricaoNatureza);
+    session.registerRoutine(QStringLiteral("ZANTO_VEN.CODIGO_NATUREZA"), RoutineKind::Function,
+                            codigoNatureza);
+    session.registerRoutine(QStringLiteral("ZANTO_VEN.DESCRICAO_NATUREZA"), RoutineKind::Function,
+                            descricaoNatureza);
     session.registerRoutine(QStringLiteral("ZANTO_FIS.BASE_ICMS"), RoutineKind::Function,
                             icmsFunction("BASE_ICMS", &IcmsNota::base));
     session.registerRoutine(QStringLiteral("ZANTO_FIS.IMPOSTO_ICMS"), RoutineKind::Function,

@@ -16,11 +16,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -40,8 +40,9 @@ protected:
         auto session = db::Session::openFolder(pasta_->filePath(QStringLiteral("demo")), true);
         hostdb::createHostSchema(*session);
         hostdb::generateDemoData(*session, 7, 1);
-        session->execute(QStringLiteral("INSERT INTO ZANTO.USUARIO (USERNAME, NOME, ATIVO, ACESSA_TODAS_EMPRESAS) "
-                                        "VALUES ('ESPELHO', 'Impressão de espelhos', 1, 1)"));
+        session->execute(
+            QStringLiteral("INSERT INTO ZANTO.USUARIO (USERNAME, NOME, ATIVO, ACESSA_TODAS_EMPRESAS) "
+                           "VALUES ('ESPELHO', 'Impressão de espelhos', 1, 1)"));
         session->commit();
     }
     static void TearDownTestSuite() {
@@ -57,8 +58,7 @@ protected:
         // What DBSync does for the module: its database adopts the session.
         exports_.openSession = [this](const QString& folder) -> db::Session& {
             EXPECT_EQ(folder, pasta_->filePath(QStringLiteral("demo")));
-            if (!dataBase_.connected())
-                dataBase_.attach(session_->handle());
+            if (!dataBase_.connected()) dataBase_.attach(session_->handle());
             return *session_;
         };
         exports_.morvane = impressao_nota_espelho_morvane;
@@ -79,7 +79,8 @@ protected:
         db::Database database(QStringLiteral("TESTE_LISTA"));
         database.attach(session_->handle());
         db::Query q(database);
-        q.sql().add(QStringLiteral("SELECT SEQUENCIAL_NOTA_SAIDA FROM ZANTO_MAT.NOTA_SAIDA WHERE CODIGO_EMPRESA = :e"));
+        q.sql().add(QStringLiteral(
+            "SELECT SEQUENCIAL_NOTA_SAIDA FROM ZANTO_MAT.NOTA_SAIDA WHERE CODIGO_EMPRESA = :e"));
         q.paramByName(QStringLiteral("e")).setAsFloat(empresa);
         q.open();
         QStringList r;
@@ -102,8 +103,7 @@ protected:
         QTextStream out(&o), errStream(&e);
         const int rc = runMirrorCommand(args, exports_, out, errStream);
         errStream.flush();
-        if (err)
-            *err = e;
+        if (err) *err = e;
         return rc;
     }
 
@@ -124,15 +124,15 @@ TEST_F(MirrorCommand, DemoDataReachesTheLayoutBranches) {
     } casos[] = {
         {"origin A", "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA WHERE ORIGEM = 'A'"},
         {"other origin", "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA WHERE ORIGEM <> 'A'"},
-        {"foreign customer",
-         "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA N, ZANTO_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
-         "AND C.TIPO_PESSOA = 'E'"},
-        {"valid Suframa",
-         "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA N, ZANTO_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
-         "AND C.SUFRAMA IS NOT NULL AND C.DATA_VALIDADE_SUFRAMA >= N.DATA_EMISSAO"},
-        {"expired Suframa",
-         "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA N, ZANTO_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
-         "AND C.SUFRAMA IS NOT NULL AND C.DATA_VALIDADE_SUFRAMA < N.DATA_EMISSAO"},
+        {"foreign customer", "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA N, ZANTO_FIN.CLIENTE C WHERE "
+                             "C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
+                             "AND C.TIPO_PESSOA = 'E'"},
+        {"valid Suframa", "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA N, ZANTO_FIN.CLIENTE C WHERE "
+                          "C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
+                          "AND C.SUFRAMA IS NOT NULL AND C.DATA_VALIDADE_SUFRAMA >= N.DATA_EMISSAO"},
+        {"expired Suframa", "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA N, ZANTO_FIN.CLIENTE C WHERE "
+                            "C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
+                            "AND C.SUFRAMA IS NOT NULL AND C.DATA_VALIDADE_SUFRAMA < N.DATA_EMISSAO"},
         {"promotional discount", "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA WHERE DESCONTO_PROMOCIONAL > 0"},
         {"granted discount", "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA WHERE DESCONTO_CONCEDIDO > 0"},
         {"IPI printed", "SELECT COUNT(*) FROM ZANTO_VEN.PARAMETROS WHERE IMPRIME_IPI_NOTA = 1"},
@@ -144,20 +144,23 @@ TEST_F(MirrorCommand, DemoDataReachesTheLayoutBranches) {
                      "GROUP BY SEQUENCIAL_NOTA_SAIDA HAVING COUNT(*) = 21)"},
         {"load with driver", "SELECT COUNT(*) FROM ZANTO_VEN.ROMANEIO WHERE CODIGO_MOTORISTA IS NOT NULL"},
         {"load without driver", "SELECT COUNT(*) FROM ZANTO_VEN.ROMANEIO WHERE CODIGO_MOTORISTA IS NULL"},
-        {"same-state freight",
-         "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA N, ZANTO_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
-         "AND E.UF = N.UF AND N.FRETE > 0"},
-        {"other-state freight",
-         "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA N, ZANTO_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
-         "AND E.UF <> N.UF AND N.FRETE > 0"},
-        {"SOAP company", "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA N, ZANTO_FIS.EMPRESA E "
-                         "WHERE E.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND E.RAMO_ATIVIDADE = 'SOAP' AND N.ORIGEM = 'A'"},
+        {"same-state freight", "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA N, ZANTO_FIS.EMPRESA E WHERE "
+                               "E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                               "AND E.UF = N.UF AND N.FRETE > 0"},
+        {"other-state freight", "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA N, ZANTO_FIS.EMPRESA E WHERE "
+                                "E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                                "AND E.UF <> N.UF AND N.FRETE > 0"},
+        {"SOAP company",
+         "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA N, ZANTO_FIS.EMPRESA E "
+         "WHERE E.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND E.RAMO_ATIVIDADE = 'SOAP' AND N.ORIGEM = 'A'"},
         {"Suframa discount", "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA_DESCONTO WHERE TIPO_DESCONTO = 'SF'"},
         {"tax-list price above the sale price",
-         "SELECT COUNT(*) FROM ZANTO_VEN.ITEM_SAIDA_PRODUTO I, ZANTO_VEN.ITEM_PRECO P WHERE P.SEQUENCIAL_TABELA_PRECO = 1 "
+         "SELECT COUNT(*) FROM ZANTO_VEN.ITEM_SAIDA_PRODUTO I, ZANTO_VEN.ITEM_PRECO P WHERE "
+         "P.SEQUENCIAL_TABELA_PRECO = 1 "
          "AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND P.PRECO > I.VALOR_UNITARIO"},
         {"load text row", "SELECT COUNT(*) FROM ZANTO_VEN.ITEM_SAIDA_PRODUTO WHERE TIPO = 3"},
-        {"rural property", "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PROPRIEDADE IS NOT NULL"},
+        {"rural property",
+         "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PROPRIEDADE IS NOT NULL"},
     };
     for (const Caso& c : casos)
         EXPECT_GT(count(QString::fromUtf8(c.sql)), 0) << c.what;
@@ -172,16 +175,16 @@ TEST_F(MirrorCommand, EveryLayoutPrintsEveryDemoInvoice) {
                           .arg(empresa)) == 0)
                 continue;
             const QStringList notas = invoicesOf(empresa);
-            if (notas.isEmpty())
-                continue;
-            const QString base = saida.filePath(QStringLiteral("%1_%2").arg(QLatin1String(layout)).arg(empresa));
+            if (notas.isEmpty()) continue;
+            const QString base =
+                saida.filePath(QStringLiteral("%1_%2").arg(QLatin1String(layout)).arg(empresa));
             QString err;
-            const int rc = mirror({QStringLiteral("--db"), pasta_->filePath(QStringLiteral("demo")),
-                                   QStringLiteral("--layout"), QLatin1String(layout), QStringLiteral("--invoices"),
-                                   notas.join(u','), QStringLiteral("--text"), base + QStringLiteral(".txt"),
-                                   QStringLiteral("--pdf"), base + QStringLiteral(".pdf"),
-                                   QStringLiteral("--numero-controle"), QStringLiteral("77")},
-                                  &err);
+            const int rc = mirror(
+                {QStringLiteral("--db"), pasta_->filePath(QStringLiteral("demo")), QStringLiteral("--layout"),
+                 QLatin1String(layout), QStringLiteral("--invoices"), notas.join(u','),
+                 QStringLiteral("--text"), base + QStringLiteral(".txt"), QStringLiteral("--pdf"),
+                 base + QStringLiteral(".pdf"), QStringLiteral("--numero-controle"), QStringLiteral("77")},
+                &err);
             ASSERT_EQ(rc, 0) << layout << " " << empresa << ": " << err.toStdString();
             QFile grade(base + QStringLiteral(".txt"));
             ASSERT_TRUE(grade.open(QIODevice::ReadOnly));
@@ -201,10 +204,11 @@ TEST_F(MirrorCommand, PdfPlacesTextLikeTheGrid) {
     const QStringList notas = invoicesOf(1);
     ASSERT_FALSE(notas.isEmpty());
     QTemporaryDir saida;
-    const QString pdf = saida.filePath(QStringLiteral("m.pdf")), txt = saida.filePath(QStringLiteral("m.txt"));
-    ASSERT_EQ(mirror({QStringLiteral("--db"), pasta_->filePath(QStringLiteral("demo")), QStringLiteral("--layout"),
-                      QStringLiteral("morvane"), QStringLiteral("--invoices"), notas.first(), QStringLiteral("--pdf"),
-                      pdf, QStringLiteral("--text"), txt}),
+    const QString pdf = saida.filePath(QStringLiteral("m.pdf")),
+                  txt = saida.filePath(QStringLiteral("m.txt"));
+    ASSERT_EQ(mirror({QStringLiteral("--db"), pasta_->filePath(QStringLiteral("demo")),
+                      QStringLiteral("--layout"), QStringLiteral("morvane"), QStringLiteral("--invoices"),
+                      notas.first(), QStringLiteral("--pdf"), pdf, QStringLiteral("--text"), txt}),
               0);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -219,8 +223,7 @@ TEST_F(MirrorCommand, PdfPlacesTextLikeTheGrid) {
     const QString endereco = grade[6].mid(4, 20);
     bool achou = false;
     for (const QString& l : pdfLinhas) {
-        if (!l.contains(endereco))
-            continue;
+        if (!l.contains(endereco)) continue;
         achou = true;
         EXPECT_TRUE(l.contains(numero)) << l.toStdString();
         EXPECT_GT(l.indexOf(numero), l.indexOf(endereco) + 60) << l.toStdString();
@@ -236,7 +239,8 @@ TEST_F(MirrorCommand, PdfPlacesTextLikeTheGrid) {
 TEST_F(MirrorCommand, BadRequestsFail) {
     const QString db = pasta_->filePath(QStringLiteral("demo"));
     QString err;
-    EXPECT_EQ(mirror({QStringLiteral("--db"), db, QStringLiteral("--layout"), QStringLiteral("morvane")}, &err), 2);
+    EXPECT_EQ(
+        mirror({QStringLiteral("--db"), db, QStringLiteral("--layout"), QStringLiteral("morvane")}, &err), 2);
     EXPECT_TRUE(err.contains(QLatin1String("--invoices")));
     EXPECT_EQ(mirror({QStringLiteral("--db"), db, QStringLiteral("--layout"), QStringLiteral("nenhum"),
                       QStringLiteral("--invoices"), QStringLiteral("1")}),
@@ -255,9 +259,10 @@ TEST_F(MirrorCommand, BadRequestsFail) {
 TEST_F(MirrorCommand, WithoutFilesThePrintDialogDecides) {
     services_.printAnswers.enqueue(false);
     const QStringList notas = invoicesOf(1);
-    EXPECT_EQ(mirror({QStringLiteral("--db"), pasta_->filePath(QStringLiteral("demo")), QStringLiteral("--layout"),
-                      QStringLiteral("bremoza"), QStringLiteral("--invoices"), notas.first()}),
-              0);
+    EXPECT_EQ(
+        mirror({QStringLiteral("--db"), pasta_->filePath(QStringLiteral("demo")), QStringLiteral("--layout"),
+                QStringLiteral("bremoza"), QStringLiteral("--invoices"), notas.first()}),
+        0);
     EXPECT_EQ(services_.printDialogs, 1);
 }
 

@@ -18,8 +18,9 @@ protected:
         for (int i = 0; i < 14; ++i) {
             const int codigo = 20 + i;
             addProduto(codigo, QStringLiteral("PRODUTO %1 DA LINHA PADARIA").arg(codigo));
-            run(QStringLiteral("INSERT INTO ZANTO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO) "
-                               "VALUES (1, %1, %2)")
+            run(QStringLiteral(
+                    "INSERT INTO ZANTO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO) "
+                    "VALUES (1, %1, %2)")
                     .arg(codigo + 1000)
                     .arg(20 + i));
             itens.push_back(Item{.produto = codigo,
@@ -37,16 +38,18 @@ protected:
         run(QStringLiteral("INSERT INTO ZANTO_MAT.NOTA_SAIDA_DESCONTO (SEQUENCIAL_NOTA_SAIDA, TIPO_DESCONTO, "
                            "VALOR_DESCONTO) VALUES (%1, 'SF', 123.45)")
                 .arg(nota));
-        run(QStringLiteral("INSERT INTO ZANTO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, TIPO_IMPOSTO, "
-                           "TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO, "
-                           "OBSERVACOES) VALUES (%1, 1, 1, 5101, 1015, 12, 121.8, 'VENDA NORMAL')")
+        run(QStringLiteral(
+                "INSERT INTO ZANTO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, TIPO_IMPOSTO, "
+                "TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO, "
+                "OBSERVACOES) VALUES (%1, 1, 1, 5101, 1015, 12, 121.8, 'VENDA NORMAL')")
                 .arg(nota));
         // The host's Suframa text, here with a line break in it.
         db::SqlLines& sql = form->Q_Item_Nota_MetodoC.sql();
         for (int i = 0; i < sql.size(); ++i)
             if (sql[i].contains(QLatin1String("'Desconto Referente ICMS Suframa' OBSERVACOES_CORPO")))
-                sql.set(i, QStringLiteral("       'Desconto Referente' || CHR(13) || CHR(10) || 'ICMS Suframa' "
-                                          "OBSERVACOES_CORPO,"));
+                sql.set(i,
+                        QStringLiteral("       'Desconto Referente' || CHR(13) || CHR(10) || 'ICMS Suframa' "
+                                       "OBSERVACOES_CORPO,"));
         return nota;
     }
 };
@@ -117,9 +120,10 @@ TEST_F(BremozaFamily, ThreeProductsWithoutDiscountsLeaveOneBlankLine) {
 TEST_F(BremozaFamily, OtherOriginHasNoSummaryPriceTableOrFooter) {
     const int nota = addNota({.numero = 8, .origem = QStringLiteral("S")},
                              {Item{.descricao = QStringLiteral("SERVICO DE MONTAGEM")}});
-    run(QStringLiteral("INSERT INTO ZANTO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, TIPO_IMPOSTO, TIPO_TRIBUTACAO, "
-                       "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES (%1, 1, 1, 5933, "
-                       "10, 5, 0.5)")
+    run(QStringLiteral(
+            "INSERT INTO ZANTO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, TIPO_IMPOSTO, TIPO_TRIBUTACAO, "
+            "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES (%1, 1, 1, 5933, "
+            "10, 5, 0.5)")
             .arg(nota));
     const QString grade = imprime(impressao_nota_espelho_bremoza, {nota});
     EXPECT_EQ(celula(grade, 1, 21, 15, 19), "SERVICO DE MONTAGEM");

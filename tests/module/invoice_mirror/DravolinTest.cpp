@@ -74,7 +74,8 @@ TEST_F(Dravolin, ForeignCustomer) {
         "VALUES (101, 'IMPORTADORA DEL PLATA SA', 'E', 'BUENOS AIRES', 'EX')");
     run("INSERT INTO ZANTO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, TIPO_PESSOA, RAZAO_SOCIAL, UF, CGC) "
         "VALUES (501, 101, 'E', 'IMPORTADORA DEL PLATA SA', 'EX', '999')");
-    const QString grade = imprimeNotas({addNota({.numero = 30, .cliente = 501, .pesoBruto = 88.4}, itens(1))});
+    const QString grade =
+        imprimeNotas({addNota({.numero = 30, .cliente = 501, .pesoBruto = 88.4}, itens(1))});
     EXPECT_EQ(celula(grade, 1, 15, 110, 18), "00.000.000/0000-00");
     EXPECT_EQ(celula(grade, 1, 20, 115, 6), "ISENTO");
     EXPECT_EQ(celula(grade, 1, 72, 90, 10), "     88,40");
@@ -109,13 +110,15 @@ TEST_F(Dravolin, TwoInvoicesRestartTheirPages) {
 TEST_F(Dravolin, ClassificationListStopsAtEight) {
     std::vector<Item> i;
     for (int c = 0; c < 10; ++c) {
-        run(QStringLiteral("INSERT INTO ZANTO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_CLASSIFICACAO, "
-                           "CODIGO_NCM) VALUES (%1, '%2', '190590%3')")
+        run(QStringLiteral(
+                "INSERT INTO ZANTO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_CLASSIFICACAO, "
+                "CODIGO_NCM) VALUES (%1, '%2', '190590%3')")
                 .arg(100 + c)
                 .arg(QChar(u'B' + c))
                 .arg(c, 2, 10, QLatin1Char('0')));
         addProduto(40 + c, QStringLiteral("PRODUTO %1").arg(40 + c));
-        run(QStringLiteral("UPDATE ZANTO_VEN.PRODUTO SET ID_CLASSIFICACAO_FISCAL = %1 WHERE CODIGO_PRODUTO = %2")
+        run(QStringLiteral(
+                "UPDATE ZANTO_VEN.PRODUTO SET ID_CLASSIFICACAO_FISCAL = %1 WHERE CODIGO_PRODUTO = %2")
                 .arg(100 + c)
                 .arg(40 + c));
         i.push_back(Item{.produto = 40 + c});
@@ -132,12 +135,18 @@ TEST_F(Dravolin, TextRowsAndTheCarrierPlaceholder) {
         "VALUES (70081, 'SF', 12.5)");
     run("UPDATE ZANTO_FIN.CLIENTE SET SUFRAMA = '200123456', DATA_VALIDADE_SUFRAMA = :d",
         {{QStringLiteral("d"), db::Value::dateTime(kEmissao + 10)}});
-    const QString grade = imprimeNotas({addNota(
-        {.numero = 81, .transportadora = std::nullopt},
-        {Item{}, Item{.produto = std::nullopt, .tipo = 2, .descricao = QStringLiteral("TAXA DE ENTREGA"),
-                      .quantidade = 1, .valorUnitario = 15},
-         Item{.produto = std::nullopt, .tipo = 3, .descricao = QStringLiteral("CARGA 900 - ROTA NORTE"),
-              .quantidade = 0, .valorUnitario = 0}})});
+    const QString grade = imprimeNotas({addNota({.numero = 81, .transportadora = std::nullopt},
+                                                {Item{},
+                                                 Item{.produto = std::nullopt,
+                                                      .tipo = 2,
+                                                      .descricao = QStringLiteral("TAXA DE ENTREGA"),
+                                                      .quantidade = 1,
+                                                      .valorUnitario = 15},
+                                                 Item{.produto = std::nullopt,
+                                                      .tipo = 3,
+                                                      .descricao = QStringLiteral("CARGA 900 - ROTA NORTE"),
+                                                      .quantidade = 0,
+                                                      .valorUnitario = 0}})});
     EXPECT_EQ(celula(grade, 1, 33, 2, 15), "TAXA DE ENTREGA");
     EXPECT_EQ(celula(grade, 1, 33, 65, 10), "     15,00");
     EXPECT_EQ(celula(grade, 1, 34, 11, 22), "CARGA 900 - ROTA NORTE");

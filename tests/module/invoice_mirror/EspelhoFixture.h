@@ -59,8 +59,8 @@ struct Nota {
 struct Item {
     std::optional<int> produto = 10; // CODIGO_PRODUTO of a product made by addProduto; none: a text line
     int tipo = 1;
-    QString descricao;               // text lines
-    QString unidade;                 // the item's own unit; empty: none
+    QString descricao; // text lines
+    QString unidade;   // the item's own unit; empty: none
     double quantidade = 1;
     double peso = 1;
     double valorUnitario = 10;
@@ -90,19 +90,25 @@ protected:
         dataBase.attach(session->handle());
         hostDatabase.attach(session->handle());
 
-        run("INSERT INTO ZANTO.USUARIO (USERNAME, NOME, ATIVO, ACESSA_TODAS_EMPRESAS) VALUES ('TESTE', 'Teste', 1, 1)");
+        run("INSERT INTO ZANTO.USUARIO (USERNAME, NOME, ATIVO, ACESSA_TODAS_EMPRESAS) VALUES ('TESTE', "
+            "'Teste', 1, 1)");
         run("UPDATE ZANTO.CONFIG_ZANTO SET CALCULO_FATURAMENTO = 'METODO_C', TABELA_PAUTA = 1");
         run("INSERT INTO ZANTO.MUNICIPIO (CODIGO_MUNICIPIO, NOME, UF) VALUES (3550308, 'SAO PAULO', 'SP')");
-        run("INSERT INTO ZANTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CNPJ, INSCRICAO_ESTADUAL, ENDERECO, NUMERO, "
+        run("INSERT INTO ZANTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CNPJ, INSCRICAO_ESTADUAL, "
+            "ENDERECO, NUMERO, "
             "BAIRRO, CIDADE, UF, CEP, RAMO_ATIVIDADE) VALUES (1, 'MORVANE ALIMENTOS LTDA', '11222333000181', "
-            "'110042490114', 'RUA DAS INDUSTRIAS', '100', 'DISTRITO', 'SAO PAULO', 'SP', '01001000', 'ALIMENTOS')");
+            "'110042490114', 'RUA DAS INDUSTRIAS', '100', 'DISTRITO', 'SAO PAULO', 'SP', '01001000', "
+            "'ALIMENTOS')");
         run("INSERT INTO ZANTO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_SELO_FISCAL, IMPRIME_IPI_NOTA, "
             "PERCENTUAL_BASE, IMPRIME_FRETE_NOTA) VALUES (1, 0, 0, 0, 0)");
         run("INSERT INTO ZANTO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (1, 'CAPITAL')");
-        run("INSERT INTO ZANTO_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_PESSOA, ENDERECO, NUMERO, BAIRRO, CIDADE, UF, "
-            "CEP, FONE, INSCRICAO_ESTADUAL) VALUES (100, 'SUPERMERCADO BOA VISTA LTDA', 'J', 'AV PAULISTA', '1500', "
+        run("INSERT INTO ZANTO_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_PESSOA, ENDERECO, NUMERO, BAIRRO, "
+            "CIDADE, UF, "
+            "CEP, FONE, INSCRICAO_ESTADUAL) VALUES (100, 'SUPERMERCADO BOA VISTA LTDA', 'J', 'AV PAULISTA', "
+            "'1500', "
             "'BELA VISTA', 'SAO PAULO', 'SP', '01310200', '1133334444', '111222333444')");
-        run("INSERT INTO ZANTO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, TIPO_PESSOA, RAZAO_SOCIAL, NOME_FANTAZIA, "
+        run("INSERT INTO ZANTO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, TIPO_PESSOA, RAZAO_SOCIAL, "
+            "NOME_FANTAZIA, "
             "CGC, UF, CODIGO_MUNICIPIO) VALUES (500, 100, 'J', 'SUPERMERCADO BOA VISTA LTDA', 'BOA VISTA', "
             "'12345678000195', 'SP', 3550308)");
         run("INSERT INTO ZANTO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, NOME_FANTASIA) "
@@ -111,11 +117,14 @@ protected:
             "VALUES (1, 'VENDA', 1)");
         run("INSERT INTO ZANTO_VEN.CONDICAO_PAGAMENTO (CODIGO_CONDICAO_PAGAMENTO, DESCRICAO, PARCELAS, "
             "DIAS_PRIMEIRA, INTERVALO) VALUES (1, '30/60/90', 3, 30, 30)");
-        run("INSERT INTO ZANTO_VEN.TRANSPORTADORA (CODIGO_TRANSPORTADORA, RAZAO_SOCIAL, CGC, INSCRICAO_ESTADUAL, "
+        run("INSERT INTO ZANTO_VEN.TRANSPORTADORA (CODIGO_TRANSPORTADORA, RAZAO_SOCIAL, CGC, "
+            "INSCRICAO_ESTADUAL, "
             "ENDERECO, CIDADE, UF) VALUES (1, 'TRANSPORTES RAPIDO LTDA', '44555666000172', '222333444555', "
             "'ROD ANHANGUERA KM 20', 'JUNDIAI', 'SP')");
-        run("INSERT INTO ZANTO_RH.FUNCIONARIO (MATRICULA, NOME, CODIGO_FUNCIONARIO) VALUES (1, 'CARLOS DA SILVA', 55)");
-        run("INSERT INTO ZANTO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA_ROMANEIO, CODIGO_MOTORISTA, "
+        run("INSERT INTO ZANTO_RH.FUNCIONARIO (MATRICULA, NOME, CODIGO_FUNCIONARIO) VALUES (1, 'CARLOS DA "
+            "SILVA', 55)");
+        run("INSERT INTO ZANTO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA_ROMANEIO, "
+            "CODIGO_MOTORISTA, "
             "PLACA_VEICULO) VALUES (900, 1, :d, 55, 'ABC1234')",
             {{QStringLiteral("d"), db::Value::dateTime(kEmissao)}});
         run("INSERT INTO ZANTO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, "
@@ -124,9 +133,11 @@ protected:
             {{QStringLiteral("d"), db::Value::dateTime(kEmissao - 5)}});
         run("INSERT INTO ZANTO_VEN.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, DESCRICAO) "
             "VALUES (5101, 'VENDA DE PRODUCAO DO ESTABELECIMENTO')");
-        run("INSERT INTO ZANTO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_CLASSIFICACAO, CODIGO_NCM) "
+        run("INSERT INTO ZANTO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_CLASSIFICACAO, "
+            "CODIGO_NCM) "
             "VALUES (1, 'A', '19053100')");
-        run("INSERT INTO ZANTO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, DESCRICAO) VALUES (1, 'PAUTA FISCAL')");
+        run("INSERT INTO ZANTO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, DESCRICAO) VALUES (1, 'PAUTA "
+            "FISCAL')");
         addProduto(10, QStringLiteral("BISCOITO AMANTEIGADO 400G"));
         session->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(1); END;"));
 
@@ -143,14 +154,17 @@ protected:
     void run(const char* sql, const std::map<QString, db::Value>& params = {}) {
         session->execute(QString::fromUtf8(sql), params);
     }
-    void run(const QString& sql, const std::map<QString, db::Value>& params = {}) { session->execute(sql, params); }
+    void run(const QString& sql, const std::map<QString, db::Value>& params = {}) {
+        session->execute(sql, params);
+    }
 
     // A product with CODIGO_PRODUTO codigo (SEQUENCIAL_PRODUTO codigo + 1000).
     void addProduto(int codigo, const QString& descricao, const QString& unidade = QStringLiteral("CX"),
                     const QString& unidadePeso = QString()) {
-        run(QStringLiteral("INSERT INTO ZANTO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
-                           "CODIGO_UNIDADE_MEDIDA, CODIGO_UNIDADE_PESO, PESO_EMBALAGEM, NCM, ID_CLASSIFICACAO_FISCAL, "
-                           "CODIGO_GRUPO_ICMS) VALUES (:s, :c, :d, :u, :p, 0.5, '19059090', 1, 1)"),
+        run(QStringLiteral(
+                "INSERT INTO ZANTO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
+                "CODIGO_UNIDADE_MEDIDA, CODIGO_UNIDADE_PESO, PESO_EMBALAGEM, NCM, ID_CLASSIFICACAO_FISCAL, "
+                "CODIGO_GRUPO_ICMS) VALUES (:s, :c, :d, :u, :p, 0.5, '19059090', 1, 1)"),
             {{QStringLiteral("s"), db::Value::integer(codigo + 1000)},
              {QStringLiteral("c"), db::Value::integer(codigo)},
              {QStringLiteral("d"), db::Value::text(descricao)},
@@ -166,13 +180,16 @@ protected:
         for (const Item& i : itens)
             total += i.quantidade * i.valorUnitario;
         run(QStringLiteral(
-                "INSERT INTO ZANTO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, CODIGO_CLIENTE, "
+                "INSERT INTO ZANTO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, "
+                "CODIGO_CLIENTE, "
                 "SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, ORDEM_CARREGAMENTO, CODIGO_TRANSPORTADORA, ORIGEM, "
                 "DATA_EMISSAO, DATA_SAIDA, UF, SELO_FISCAL, DESCONTO_PROMOCIONAL, DESCONTO_CONCEDIDO, "
                 "OBSERVACOES_CORPO, OBSERVACOES, FRETE, ALIQUOTA_FRETE, TIPO_FRETE, TOTAL_PRODUTOS, "
                 "DESPESAS_ACESSORIAS, VALOR_TOTAL, DESTACA_ICMS, PLACA_VEICULO, QUANTIDADE_VOLUMES, "
-                "ESPECIE_VOLUMES, MARCA, PESO_BRUTO, PESO_LIQUIDO) VALUES (:seq, :num, 1, :cli, :ped, :rom, :ordem, "
-                ":transp, :origem, :emissao, :saida, :uf, :selo, :dp, :dc, :obscorpo, :obs, :frete, :aliqfrete, "
+                "ESPECIE_VOLUMES, MARCA, PESO_BRUTO, PESO_LIQUIDO) VALUES (:seq, :num, 1, :cli, :ped, :rom, "
+                ":ordem, "
+                ":transp, :origem, :emissao, :saida, :uf, :selo, :dp, :dc, :obscorpo, :obs, :frete, "
+                ":aliqfrete, "
                 ":tipofrete, :tp, :desp, :vt, 1, :placa, :vol, :esp, :marca, :pb, :pl)"),
             {{QStringLiteral("seq"), db::Value::integer(sequencial)},
              {QStringLiteral("num"), db::Value::integer(n.numero)},
@@ -210,11 +227,12 @@ protected:
     void addItem(int notaSequencial, const Item& i) {
         const int sequencialItem = ++itemCounter;
         if (notaOrigem(notaSequencial) != QLatin1String("A")) {
-            run(QStringLiteral("INSERT INTO ZANTO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM, SEQUENCIAL_NOTA_SAIDA, "
-                               "DESCRICAO, NCM, CODIGO_CLASSIFICACAO, CODIGO_SITUACAO_TRIBUTARIA, "
-                               "CODIGO_UNIDADE_MEDIDA, QUANTIDADE, PESO_LIQUIDO, VALOR_UNITARIO, TOTAL_ITEM, "
-                               "ALIQUOTA_ICMS, CODIGO_NATUREZA_OPERACAO) VALUES (:si, :sn, :d, '99887766', 'S', :cst, "
-                               "'UN', :q, :p, :vu, :t, :ai, :cfop)"),
+            run(QStringLiteral(
+                    "INSERT INTO ZANTO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM, SEQUENCIAL_NOTA_SAIDA, "
+                    "DESCRICAO, NCM, CODIGO_CLASSIFICACAO, CODIGO_SITUACAO_TRIBUTARIA, "
+                    "CODIGO_UNIDADE_MEDIDA, QUANTIDADE, PESO_LIQUIDO, VALOR_UNITARIO, TOTAL_ITEM, "
+                    "ALIQUOTA_ICMS, CODIGO_NATUREZA_OPERACAO) VALUES (:si, :sn, :d, '99887766', 'S', :cst, "
+                    "'UN', :q, :p, :vu, :t, :ai, :cfop)"),
                 {{QStringLiteral("si"), db::Value::integer(sequencialItem)},
                  {QStringLiteral("sn"), db::Value::integer(notaSequencial)},
                  {QStringLiteral("d"), db::Value::text(i.descricao)},
@@ -227,11 +245,12 @@ protected:
                  {QStringLiteral("cfop"), db::Value::fromDouble(i.cfop)}});
             return;
         }
-        run(QStringLiteral("INSERT INTO ZANTO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM, SEQUENCIAL_NOTA_SAIDA, "
-                           "SEQUENCIAL_PRODUTO, TIPO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, QUANTIDADE, PESO_LIQUIDO, "
-                           "VALOR_UNITARIO, VALOR_TOTAL, ALIQUOTA_ICMS, ALIQUOTA_IPI, VALOR_IPI, "
-                           "CODIGO_SITUACAO_TRIBUTARIA, ID_CLASSIFICACAO_FISCAL, CODIGO_NATUREZA_OPERACAO) VALUES "
-                           "(:si, :sn, :sp, :tipo, :d, :u, :q, :p, :vu, :t, :ai, :aipi, :vipi, :cst, :cf, :cfop)"),
+        run(QStringLiteral(
+                "INSERT INTO ZANTO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM, SEQUENCIAL_NOTA_SAIDA, "
+                "SEQUENCIAL_PRODUTO, TIPO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, QUANTIDADE, PESO_LIQUIDO, "
+                "VALOR_UNITARIO, VALOR_TOTAL, ALIQUOTA_ICMS, ALIQUOTA_IPI, VALOR_IPI, "
+                "CODIGO_SITUACAO_TRIBUTARIA, ID_CLASSIFICACAO_FISCAL, CODIGO_NATUREZA_OPERACAO) VALUES "
+                "(:si, :sn, :sp, :tipo, :d, :u, :q, :p, :vu, :t, :ai, :aipi, :vipi, :cst, :cf, :cfop)"),
             {{QStringLiteral("si"), db::Value::integer(sequencialItem)},
              {QStringLiteral("sn"), db::Value::integer(notaSequencial)},
              {QStringLiteral("sp"), i.produto ? db::Value::integer(*i.produto + 1000) : db::Value()},
@@ -252,7 +271,8 @@ protected:
 
     QString notaOrigem(int sequencial) {
         db::Query q(hostDatabase);
-        q.sql().add(QStringLiteral("SELECT ORIGEM FROM ZANTO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :s"));
+        q.sql().add(
+            QStringLiteral("SELECT ORIGEM FROM ZANTO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :s"));
         q.paramByName(QStringLiteral("s")).setAsFloat(sequencial);
         q.open();
         return q[QStringLiteral("ORIGEM")].asString();
@@ -262,7 +282,8 @@ protected:
     void seleciona(const std::vector<int>& sequenciais) {
         run("DELETE FROM ZANTO.CLAUSULA_IN WHERE CHAVE = 1");
         for (int s : sequenciais)
-            run("INSERT INTO ZANTO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, :n)", {{QStringLiteral("n"), db::Value::integer(s)}});
+            run("INSERT INTO ZANTO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, :n)",
+                {{QStringLiteral("n"), db::Value::integer(s)}});
         form->preparaImpressao();
     }
 
@@ -281,8 +302,7 @@ protected:
     }
     static QString linhaTexto(const QString& grade, int pagina, int numero) {
         const QStringList paginas = grade.split(QStringLiteral("\f\n"));
-        if (pagina < 1 || pagina > paginas.size())
-            return QStringLiteral("<sem página %1>").arg(pagina);
+        if (pagina < 1 || pagina > paginas.size()) return QStringLiteral("<sem página %1>").arg(pagina);
         const QStringList linhas = paginas[pagina - 1].split(u'\n');
         return numero >= 1 && numero <= linhas.size() ? linhas[numero - 1] : QString();
     }

@@ -31,7 +31,8 @@ protected:
 // ICMS summary with freight taken out.
 TEST_F(Morvane, ThirteenItemsWithDiscountGolden) {
     parametros(1, 0, 0, 1);
-    run("INSERT INTO ZANTO_VEN.GRUPO_ICMS_REGRA (CODIGO_GRUPO_ICMS, CODIGO_CATEGORIA_PEDIDO, REGIAO, ALIQUOTA_ICMS, "
+    run("INSERT INTO ZANTO_VEN.GRUPO_ICMS_REGRA (CODIGO_GRUPO_ICMS, CODIGO_CATEGORIA_PEDIDO, REGIAO, "
+        "ALIQUOTA_ICMS, "
         "OBSERVACAO) VALUES (1, 1, 'Sudeste', 18, 'ICMS RECOLHIDO POR SUBSTITUICAO CONFORME RICMS/SP')");
     QString corpo;
     for (int i = 0; i < 32; ++i)
@@ -45,9 +46,10 @@ TEST_F(Morvane, ThirteenItemsWithDiscountGolden) {
                               .selo = QStringLiteral("SF-778899"),
                               .especie = QStringLiteral("   ")},
                              itens(13));
-    run(QStringLiteral("INSERT INTO ZANTO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, TIPO_IMPOSTO, TIPO_TRIBUTACAO, "
-                       "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO, OBSERVACOES) VALUES "
-                       "(%1, 1, 1, 5101, 1000, 18, 180, 'TRIBUTADO INTEGRALMENTE NA SAIDA')")
+    run(QStringLiteral(
+            "INSERT INTO ZANTO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, TIPO_IMPOSTO, TIPO_TRIBUTACAO, "
+            "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO, OBSERVACOES) VALUES "
+            "(%1, 1, 1, 5101, 1000, 18, 180, 'TRIBUTADO INTEGRALMENTE NA SAIDA')")
             .arg(nota));
     const QString grade = imprime(impressao_nota_espelho_morvane, {nota});
     confereGolden(grade, QStringLiteral("morvane_13_itens_desconto.txt"));
@@ -65,7 +67,9 @@ TEST_F(Morvane, ThirteenItemsWithDiscountGolden) {
     // Body observation in pieces of 150, 150 and 20, then the group's text.
     EXPECT_EQ(celula(grade, 1, 41, 9, 151), corpo.left(150).toStdString());
     EXPECT_EQ(celula(grade, 1, 42, 9, 151), corpo.mid(150, 150).toStdString());
-    EXPECT_EQ(celula(grade, 1, 43, 9, 60), (corpo.mid(300, 20) + QString(16, u' ') + QStringLiteral("PEDIDO DO CLIENTE 998")).toStdString());
+    EXPECT_EQ(
+        celula(grade, 1, 43, 9, 60),
+        (corpo.mid(300, 20) + QString(16, u' ') + QStringLiteral("PEDIDO DO CLIENTE 998")).toStdString());
     EXPECT_EQ(linha(grade, 1, 44), std::string("        ICMS RECOLHIDO POR SUBSTITUICAO CONFORME RICMS/SP"));
     EXPECT_EQ(celula(grade, 1, 54, 34, 8), std::string("DIVERSOS"));
 }
@@ -74,7 +78,8 @@ TEST_F(Morvane, ThirteenItemsWithDiscountGolden) {
 TEST_F(Morvane, DiscountAndObservationLinesFollowTheRowCount) {
     struct Caso {
         int itens, desconto, observacao;
-    } casos[] = {{1, 35, 39}, {9, 35, 39}, {10, 36, 40}, {11, 36, 40}, {12, 36, 40}, {13, 37, 41}, {16, 37, 41}};
+    } casos[] = {{1, 35, 39},  {9, 35, 39},  {10, 36, 40}, {11, 36, 40},
+                 {12, 36, 40}, {13, 37, 41}, {16, 37, 41}};
     int numero = 200;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.itens);
@@ -90,7 +95,8 @@ TEST_F(Morvane, DiscountAndObservationLinesFollowTheRowCount) {
 }
 
 TEST_F(Morvane, FiveItemsWithoutDiscount) {
-    const QString grade = imprimeNota({.numero = 5, .observacoesCorpo = QStringLiteral("ENTREGAR PELA MANHA")}, itens(5));
+    const QString grade =
+        imprimeNota({.numero = 5, .observacoesCorpo = QStringLiteral("ENTREGAR PELA MANHA")}, itens(5));
     EXPECT_EQ(celula(grade, 1, 39, 9, 19), std::string("ENTREGAR PELA MANHA"));
     for (int l = 33; l <= 38; ++l)
         EXPECT_EQ(linha(grade, 1, l), "") << l;
@@ -115,7 +121,8 @@ TEST_F(Morvane, IpiSameStateFreightAndSoapGolden) {
     EXPECT_EQ(celula(grade, 1, 47, 116, 4), std::string("1,05"));
     // SOAP: the substitution base does not zero the own ICMS.
     EXPECT_NE(celula(grade, 1, 45, 26, 4), std::string("0,00"));
-    EXPECT_EQ(celula(grade, 1, 57, 10, 53), std::string("SERVICO DE TRANSPORTE(CONV.ICMS No 25/90 CLAUSULA 2a)"));
+    EXPECT_EQ(celula(grade, 1, 57, 10, 53),
+              std::string("SERVICO DE TRANSPORTE(CONV.ICMS No 25/90 CLAUSULA 2a)"));
     EXPECT_EQ(linha(grade, 1, 58).substr(9), std::string("VALOR DA PRESTACAO R$               80,00"));
     // Freight letter "F": a single blank in place of the responsibility line.
     EXPECT_EQ(linha(grade, 1, 59), "");
@@ -130,7 +137,8 @@ TEST_F(Morvane, FreightBlockRetainsIcmsForAnotherState) {
     const QString grade = imprimeNota({.numero = 78, .frete = 100, .uf = QStringLiteral("MG")}, itens(2));
     EXPECT_EQ(linha(grade, 1, 59).substr(9), std::string("BASE DE CALCULO    R$               20,00"));
     EXPECT_EQ(linha(grade, 1, 60).substr(9), std::string("ICMS A SER RETIDO  R$                2,40"));
-    EXPECT_EQ(linha(grade, 1, 61).substr(9), std::string("RESPONSAVEL PELO ICMS - MORVANE INDUSTRIA DE ALIMENTOS LTDA"));
+    EXPECT_EQ(linha(grade, 1, 61).substr(9),
+              std::string("RESPONSAVEL PELO ICMS - MORVANE INDUSTRIA DE ALIMENTOS LTDA"));
     // Not a SOAP company: the order lines only.
     EXPECT_EQ(linha(grade, 1, 67), "");
 }

@@ -78,7 +78,8 @@ TEST_F(PrintRun, ServiceInvoiceAfterAnOrderInvoiceTakesTheServiceStatement) {
 // window has, whatever the origin.
 TEST_F(PrintRun, MorvaneKeepsTheItemStatementUnlessBillingByEntity) {
     run("UPDATE ZANTO.CONFIG_ZANTO SET CALCULO_FATURAMENTO = 'METODO_A'");
-    const int servico = addNota({.numero = 2, .origem = QStringLiteral("S")}, {Item{.descricao = QStringLiteral("X")}});
+    const int servico =
+        addNota({.numero = 2, .origem = QStringLiteral("S")}, {Item{.descricao = QStringLiteral("X")}});
     imprime(impressao_nota_espelho_morvane, {servico});
     EXPECT_EQ(form->Q_Item_Nota.sql().lines(), form->Q_Item_Nota_MetodoC.sql().lines());
 }

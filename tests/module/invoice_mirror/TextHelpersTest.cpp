@@ -34,7 +34,8 @@ TEST(TextoEspelho, RemoveAcentosFollowsItsTableAndKeepsTheLength) {
     EXPECT_EQ(RemoveAcentos(QStringLiteral("Müller")), QStringLiteral("Müller"));
     EXPECT_EQ(RemoveAcentos(QStringLiteral("ÀÉÎÕÛ çÇñÑ ÿÝ ßÐ ²³")), QStringLiteral("AEIOU cCnN yY bD 23"));
     EXPECT_EQ(RemoveAcentos(QStringLiteral("\"x'\u201D\u2020")), QStringLiteral(" x   "));
-    EXPECT_EQ(RemoveAcentos(QStringLiteral("\u0152\u0153\u0160\u017D\u017E\u0192\u0178")), QStringLiteral("RSSZzfY"));
+    EXPECT_EQ(RemoveAcentos(QStringLiteral("\u0152\u0153\u0160\u017D\u017E\u0192\u0178")),
+              QStringLiteral("RSSZzfY"));
     // Characters the table leaves alone.
     const QString intocados = QStringLiteral("Üü\u00F0\u00A8\u00AB\u00AE\u00B4\u00B7\u00BB");
     EXPECT_EQ(RemoveAcentos(intocados), intocados);
@@ -43,7 +44,8 @@ TEST(TextoEspelho, RemoveAcentosFollowsItsTableAndKeepsTheLength) {
 TEST(TextoEspelho, CustomerTaxNumberPieces) {
     EXPECT_EQ(FormataCgcCliente(QStringLiteral("J"), QStringLiteral("12345678000195")),
               QStringLiteral("12.345.678/0001-95"));
-    EXPECT_EQ(FormataCgcCliente(QStringLiteral("F"), QStringLiteral("12345678909")), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(FormataCgcCliente(QStringLiteral("F"), QStringLiteral("12345678909")),
+              QStringLiteral("123.456.789-09"));
     EXPECT_EQ(FormataCgcCliente(QStringLiteral("J"), QString()), QStringLiteral("../-"));
     EXPECT_EQ(FormataCgcCliente(QStringLiteral("E"), QString()), QStringLiteral("..-"));
 }
@@ -77,11 +79,17 @@ TEST(Observacao, OneLinePerCarriageReturn) {
         QStringList celulas;
         int linhaFinal, contagemFinal;
     } casos[] = {
-        {QStringLiteral("primeira\r\nsegunda"), {QStringLiteral("40:primeira"), QStringLiteral("41:segunda")}, 41, 1},
+        {QStringLiteral("primeira\r\nsegunda"),
+         {QStringLiteral("40:primeira"), QStringLiteral("41:segunda")},
+         41,
+         1},
         {QStringLiteral("única\r\n"), {QStringLiteral("40:unica")}, 41, 1},
         {QString(), {}, 40, 0},
         {QStringLiteral("sem quebra\nlinha"), {QStringLiteral("40:sem quebra\nlinha")}, 40, 0},
-        {QStringLiteral("a\rb\rc"), {QStringLiteral("40:a"), QStringLiteral("41:b"), QStringLiteral("42:c")}, 42, 2},
+        {QStringLiteral("a\rb\rc"),
+         {QStringLiteral("40:a"), QStringLiteral("41:b"), QStringLiteral("42:c")},
+         42,
+         2},
         // A lone line feed before the break does not cut into the next line.
         {QStringLiteral("x\ny\r\nz"), {QStringLiteral("40:xy"), QStringLiteral("41:z")}, 41, 1},
     };

@@ -36,7 +36,7 @@ class QWidget;
 namespace db {
 class Database;
 class Session;
-}
+} // namespace db
 namespace zanto {
 struct MirrorExports;
 }

@@ -36,8 +36,7 @@ std::optional<double> precoPauta(double sequencialProduto, double tabela) {
     q.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(sequencialProduto);
     q.paramByName(QStringLiteral("sequencial_tabela_preco")).setAsFloat(tabela);
     q.open();
-    if (q.eof())
-        return std::nullopt;
+    if (q.eof()) return std::nullopt;
     return q[QStringLiteral("PRECO")].asFloat();
 }
 
@@ -51,16 +50,14 @@ std::optional<QString> motorista(const db::Value& romaneio) {
     q.sql().add(QStringLiteral("    AND R.SEQUENCIAL_ROMANEIO  = :SEQUENCIAL_ROMANEIO "));
     q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(romaneio.asFloat());
     q.open();
-    if (q.eof())
-        return std::nullopt;
+    if (q.eof()) return std::nullopt;
     return q[QStringLiteral("NOME_MOTORISTA")].asString();
 }
 
 } // namespace
 
 void TFamiliaBremoza::Geometria(TF_Espelho_Nota_Saida& f) {
-    if (p_.linhasPagina == 0)
-        return;
+    if (p_.linhasPagina == 0) return;
     f.RDprint.TamanhoQteLinhas = p_.linhasPagina;
     f.RDprint.TamanhoQteColunas = p_.colunasPagina;
     f.RDprint.TamanhoQteLPP = p_.lpp;
@@ -74,8 +71,8 @@ void TFamiliaBremoza::Cabecalho(TF_Espelho_Nota_Saida& f) {
         r.ImpF(4, 5, n["EMPRESA"].asString(), textprint::Expandido);
         r.Imp(5, 5, n["EMDERECO"].asString());
     }
-    r.ImpF(p_.linhaNota, p_.colunaNota, Mascara(QStringLiteral("000000"), double(n["NOTA_SAIDA"].asInteger())),
-           textprint::Expandido);
+    r.ImpF(p_.linhaNota, p_.colunaNota,
+           Mascara(QStringLiteral("000000"), double(n["NOTA_SAIDA"].asInteger())), textprint::Expandido);
     if (p_.imprimeEmpresa) {
         r.Imp(6, 5, n["CIDADE"].asString());
         r.Imp(7, 5, n["CNPJ"].asString());
@@ -87,7 +84,8 @@ void TFamiliaBremoza::Cabecalho(TF_Espelho_Nota_Saida& f) {
 
     const auto& c1 = p_.colunasCliente1;
     r.Imp(p_.linhaCliente1, c1[0], n["NOME_CLIENTE"].asString());
-    r.Imp(p_.linhaCliente1, c1[1], FormataCgcCliente(n["TIPO_PESSOA"].asString(), n["CGC_CLIENTE"].asString()));
+    r.Imp(p_.linhaCliente1, c1[1],
+          FormataCgcCliente(n["TIPO_PESSOA"].asString(), n["CGC_CLIENTE"].asString()));
     r.Imp(p_.linhaCliente1, c1[2], n["DATA_EMISSAO"].asString());
     const auto& c2 = p_.colunasCliente2;
     r.Imp(p_.linhaCliente2, c2[0], n["ENDERECO_CLIENTE"].asString());
@@ -112,11 +110,11 @@ void TFamiliaBremoza::Itens(TF_Espelho_Nota_Saida& f) {
             if (!i["observacoes_corpo"].isNull()) {
                 ImprimeObservacao(i["observacoes_corpo"].asString(), linha_, contagem_, r);
                 const double desconto = i["DESCONTO_SUFRAMA"].asFloat();
-                if (desconto != 0)
-                    r.Imp(linha_, 140, AlinhaDireita(Mascara(kValor, desconto), 10));
+                if (desconto != 0) r.Imp(linha_, 140, AlinhaDireita(Mascara(kValor, desconto), 10));
             }
         } else {
-            r.Imp(linha_, c[0], CompletaEsquerda(Mascara(QStringLiteral("#######"), i["CODIGO_PRODUTO"].asFloat()), 7));
+            r.Imp(linha_, c[0],
+                  CompletaEsquerda(Mascara(QStringLiteral("#######"), i["CODIGO_PRODUTO"].asFloat()), 7));
             r.Imp(linha_, c[1], i["DESCRICAO"].asString().left(40));
             const double quantidade = i["QUANTIDADE"].asFloat();
             if (quantidade != 0)
@@ -124,11 +122,12 @@ void TFamiliaBremoza::Itens(TF_Espelho_Nota_Saida& f) {
             r.Imp(linha_, c[3], i["CODIGO_CLASSIFICACAO"].asString().left(5));
             r.Imp(linha_, c[4], TextoCampo(i["CODIGO_SITUACAO_TRIBUTARIA"]));
             r.Imp(linha_, c[5], i["CODIGO_UNIDADE_MEDIDA"].asString().left(3));
-            const bool porQuantidade =
-                p_.quantidadeFaturada && i["CODIGO_UNIDADE_MEDIDA_FATURAM"].asString() != QLatin1String("NULL");
+            const bool porQuantidade = p_.quantidadeFaturada &&
+                                       i["CODIGO_UNIDADE_MEDIDA_FATURAM"].asString() != QLatin1String("NULL");
             r.Imp(linha_, c[6],
-                  CompletaEsquerda(porQuantidade ? Mascara(QStringLiteral("00#.###"), quantidade)
-                                                 : Mascara(QStringLiteral("#####.00"), i["PESO_LIQUIDO"].asFloat()),
+                  CompletaEsquerda(porQuantidade
+                                       ? Mascara(QStringLiteral("00#.###"), quantidade)
+                                       : Mascara(QStringLiteral("#####.00"), i["PESO_LIQUIDO"].asFloat()),
                                    7));
             r.Imp(linha_, c[7], CompletaEsquerda(TextoCampo(i["VALOR_UNITARIO"]), 10));
             r.Imp(linha_, c[8], CompletaEsquerda(TextoCampo(i["TOTAL_ITEM"]), 10));
@@ -149,7 +148,8 @@ void TFamiliaBremoza::Observacoes(TF_Espelho_Nota_Saida& f) {
             ++linha_;
             ++contagem_;
             r.Imp(linha_, 9,
-                  QStringLiteral("DESCONTO (") + Mascara(QStringLiteral("##0.00"), percentual) + QStringLiteral("%) :"));
+                  QStringLiteral("DESCONTO (") + Mascara(QStringLiteral("##0.00"), percentual) +
+                      QStringLiteral("%) :"));
             r.Imp(linha_, 135, CompletaEsquerda(Mascara(kValor, percentual * totalProdutos / 100), 10));
         }
     }
@@ -161,8 +161,7 @@ void TFamiliaBremoza::Observacoes(TF_Espelho_Nota_Saida& f) {
     };
     if (!n["OBSERVACOES_CORPO"].isNull()) {
         for (const QString& parte : faixas(n["OBSERVACOES_CORPO"].asString())) {
-            if (parte.isEmpty())
-                continue;
+            if (parte.isEmpty()) continue;
             ImprimeObservacao(parte, linha_, contagem_, r);
             ++linha_;
             ++contagem_;
@@ -170,17 +169,14 @@ void TFamiliaBremoza::Observacoes(TF_Espelho_Nota_Saida& f) {
     }
     for (db::Query& o = f.Q_Observacao; !o.eof(); o.next()) {
         for (const QString& parte : faixas(UneLinhas(o["OBSERVACAO"].asString()))) {
-            if (parte.isEmpty())
-                continue;
+            if (parte.isEmpty()) continue;
             r.Imp(linha_, 9, parte);
             ++linha_;
             ++contagem_;
         }
     }
-    if (!p_.fechoObservacoes)
-        return;
-    if (contagem_ < 19)
-        ++linha_;
+    if (!p_.fechoObservacoes) return;
+    if (contagem_ < 19) ++linha_;
     const double frete = n["FRETE"].asFloat();
     if (frete > 0) {
         ++contagem_;
@@ -228,20 +224,20 @@ void TFamiliaBremoza::Totais(TF_Espelho_Nota_Saida& f) {
     r.Imp(p_.linhaVolumes, v[4], Mascara(QStringLiteral("###.00"), n["PESO_LIQUIDO"].asFloat()));
 
     if (!n["UF_CLIENTE"].asString().isEmpty() && n["ORIGEM"].asString() == QLatin1String("A")) {
-        if (f.Q_Parametros["PERCENTUAL_BASE"].asFloat() == 0)
-            resumo(f);
+        if (f.Q_Parametros["PERCENTUAL_BASE"].asFloat() == 0) resumo(f);
         pautaFiscal(f);
     }
-    if (n["ORIGEM"].asString() == QLatin1String("A"))
-        rodape(f);
+    if (n["ORIGEM"].asString() == QLatin1String("A")) rodape(f);
 }
 
 void TFamiliaBremoza::resumo(TF_Espelho_Nota_Saida& f) {
     textprint::TextPrinter& r = f.RDprint;
-    r.Imp(p_.linhaResumo, 85, QStringLiteral("Nat. Op. Base Calculo ICMS                     Valor do ICMS  Aliquota"));
+    r.Imp(p_.linhaResumo, 85,
+          QStringLiteral("Nat. Op. Base Calculo ICMS                     Valor do ICMS  Aliquota"));
     db::Query& s = f.Q_Resumo;
     s.close();
-    s.paramByName(QStringLiteral("Sequencial_nota_saida")).setAsFloat(f.Q_Imprime_Nota["SEQUENCIAL_NOTA_SAIDA"].asFloat());
+    s.paramByName(QStringLiteral("Sequencial_nota_saida"))
+        .setAsFloat(f.Q_Imprime_Nota["SEQUENCIAL_NOTA_SAIDA"].asFloat());
     s.open();
     int linha = p_.linhaResumo;
     for (s.first(); !s.eof(); s.next()) {
@@ -267,11 +263,9 @@ void TFamiliaBremoza::pautaFiscal(TF_Espelho_Nota_Saida& f) {
     db::Query& i = f.Q_Item_Nota;
     for (i.first(); !i.eof(); i.next()) {
         const std::optional<double> preco = precoPauta(i["SEQUENCIAL_PRODUTO"].asFloat(), tabela);
-        if (!preco || *preco <= i["VALOR_UNITARIO"].asFloat())
-            continue;
+        if (!preco || *preco <= i["VALOR_UNITARIO"].asFloat()) continue;
         ++listados;
-        if (listados > 12)
-            continue;
+        if (listados > 12) continue;
         if (linha == primeira) {
             if (!titulo) {
                 r.Imp(p_.linhaPauta, 10, QStringLiteral("Pauta Fiscal:"));
@@ -296,7 +290,8 @@ void TFamiliaBremoza::rodape(TF_Espelho_Nota_Saida& f) {
     r.Imp(p_.linhaPedido, 10, QStringLiteral("Pedido ") + n["DADOS_PEDIDO"].asString());
     r.Imp(p_.linhaRomaneio, 10, QStringLiteral("Romaneio ") + TextoCampo(n["SEQUENCIAL_ROMANEIO"]));
     r.Imp(p_.linhaVencimento, 30, QStringLiteral("Vencimento ") + n["DATAS_VENCIMENTO"].asString());
-    r.Imp(p_.linhaRepresentante, 10, QStringLiteral("Representante ") + n["REPRESENTANTE_FANTASIA"].asString());
+    r.Imp(p_.linhaRepresentante, 10,
+          QStringLiteral("Representante ") + n["REPRESENTANTE_FANTASIA"].asString());
     if (const std::optional<QString> nome = motorista(n["SEQUENCIAL_ROMANEIO"].value()))
         r.Imp(p_.linhaMotorista, 10, (QStringLiteral("Motorista: ") + *nome).left(80));
 }

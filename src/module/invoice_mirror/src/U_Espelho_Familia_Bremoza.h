@@ -13,7 +13,7 @@ struct TPosicoesBremoza {
     int colunasPagina = 0;
     int lpp = 0;
 
-    bool imprimeEmpresa = true;   // lines 4 to 8
+    bool imprimeEmpresa = true; // lines 4 to 8
     int linhaNota = 5, colunaNota = 148;
     int linhaNatureza = 11, colunaNatureza = 5, colunaCodigoNatureza = 48;
     int linhaCliente1 = 13;
@@ -40,7 +40,8 @@ struct TPosicoesBremoza {
     int linhaResumo = 54; // heading; rows follow
     int linhaPauta = 53;  // "Pauta Fiscal:"; headings on the next line, four rows after them
 
-    int linhaPedido = 59, linhaRomaneio = 60, linhaVencimento = 60, linhaRepresentante = 61, linhaMotorista = 62;
+    int linhaPedido = 59, linhaRomaneio = 60, linhaVencimento = 60, linhaRepresentante = 61,
+        linhaMotorista = 62;
 
     // bremoza only
     bool linhasSuframa = true;
@@ -50,7 +51,8 @@ struct TPosicoesBremoza {
 
 class TFamiliaBremoza : public TLayoutEspelho {
 public:
-    explicit TFamiliaBremoza(const TPosicoesBremoza& posicoes) : p_(posicoes) {}
+    explicit TFamiliaBremoza(const TPosicoesBremoza& posicoes)
+        : p_(posicoes) {}
 
     void Geometria(TF_Espelho_Nota_Saida& f) override;
     void Cabecalho(TF_Espelho_Nota_Saida& f) override;

@@ -13,8 +13,9 @@ void preparaItens(TF_Espelho_Nota_Saida& f, bool trocaItens) {
     db::Query& cabecalho = f.Q_Imprime_Nota;
     f.Q_Item_Nota.close();
     if (trocaItens) {
-        const db::Query& origem =
-            cabecalho["ORIGEM"].asString() == QLatin1String("A") ? f.Q_Item_Nota_MetodoC : f.Q_Item_Nota_Servico;
+        const db::Query& origem = cabecalho["ORIGEM"].asString() == QLatin1String("A")
+                                      ? f.Q_Item_Nota_MetodoC
+                                      : f.Q_Item_Nota_Servico;
         f.Q_Item_Nota.sql().setLines(origem.sql().lines());
     }
     f.Q_Item_Nota.paramByName(QStringLiteral("sequencial_nota_saida"))
@@ -25,7 +26,8 @@ void preparaItens(TF_Espelho_Nota_Saida& f, bool trocaItens) {
 
 void preparaParametrosEFrete(TF_Espelho_Nota_Saida& f) {
     f.Q_Parametros.close();
-    f.Q_Parametros.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(double(EmpresaAtual().asInteger()));
+    f.Q_Parametros.paramByName(QStringLiteral("CODIGO_EMPRESA"))
+        .setAsFloat(double(EmpresaAtual().asInteger()));
     f.Q_Parametros.open();
 
     f.Q_Frete.close();
@@ -54,8 +56,7 @@ void imprimeNotas(TF_Espelho_Nota_Saida& f, TLayoutEspelho& layout) {
         preparaParametrosEFrete(f);
         layout.Totais(f);
         cabecalho.next();
-        if (!cabecalho.eof())
-            f.RDprint.NovaPagina();
+        if (!cabecalho.eof()) f.RDprint.NovaPagina();
     }
     cabecalho.close();
 }
@@ -65,8 +66,7 @@ void imprimeNotas(TF_Espelho_Nota_Saida& f, TLayoutEspelho& layout) {
 void ExecutaEspelho(TF_Espelho_Nota_Saida* Form, TLayoutEspelho& layout) {
     TF_Espelho_Nota_Saida& f = *Form;
     layout.Inicio(f);
-    if (!f.RDprint.OpcoesPreview.Preview && !f.PrintDialog1.Execute())
-        return;
+    if (!f.RDprint.OpcoesPreview.Preview && !f.PrintDialog1.Execute()) return;
     layout.Geometria(f);
     f.RDprint.Abrir();
     try {
@@ -105,8 +105,7 @@ QString FormataCgcCliente(const QString& tipoPessoa, const QString& cgc) {
 
 QString TextoCampo(const db::Field& field) {
     const db::Value v = field.value();
-    if (v.type() == db::FieldType::Float)
-        return text::floatToStr(v.asFloat());
+    if (v.type() == db::FieldType::Float) return text::floatToStr(v.asFloat());
     return v.asString();
 }
 

@@ -42,7 +42,8 @@ public:
         db::Query& n = f.Q_Imprime_Nota;
         r.ImpF(4, 5, n["EMPRESA"].asString(), textprint::Expandido);
         r.Imp(5, 5, n["EMDERECO"].asString());
-        r.ImpF(5, 148, Mascara(QStringLiteral("000000"), double(n["NOTA_SAIDA"].asInteger())), textprint::Expandido);
+        r.ImpF(5, 148, Mascara(QStringLiteral("000000"), double(n["NOTA_SAIDA"].asInteger())),
+               textprint::Expandido);
         r.Imp(6, 5, n["CIDADE"].asString());
         r.Imp(7, 5, n["CNPJ"].asString());
         r.Imp(8, 5, n["INSCRICAO_ESTADUAL"].asString());
@@ -54,7 +55,8 @@ public:
         db::Query& n = f.Q_Imprime_Nota;
         db::Query& i = f.Q_Item_Nota;
 
-        suframa_ = !n["SUFRAMA"].isNull() && n["DATA_EMISSAO"].asDateTime() <= n["DATA_VALIDADE_SUFRAMA"].asDateTime();
+        suframa_ = !n["SUFRAMA"].isNull() &&
+                   n["DATA_EMISSAO"].asDateTime() <= n["DATA_VALIDADE_SUFRAMA"].asDateTime();
 
         itens_ = 0;
         for (i.first(); !i.eof(); i.next())
@@ -185,17 +187,14 @@ private:
                 const bool tipoCarga = i["TIPO"].asFloat() == 3;
                 const bool primeiraDaCarga =
                     n["ORDEM_CARREGAMENTO"].asFloat() == n["MENOR_ORDEM_CARREGAMENTO"].asFloat();
-                if (tipoCarga && !primeiraDaCarga)
-                    return;
+                if (tipoCarga && !primeiraDaCarga) return;
                 r.Imp(linha, tipoCarga ? 11 : 2, i["DESCRICAO"].asString().left(40));
                 const double total = i["TOTAL_ITEM"].asFloat();
-                if (total > 0)
-                    r.Imp(linha, 65, CompletaEsquerda(Mascara(kValor, total), 10));
+                if (total > 0) r.Imp(linha, 65, CompletaEsquerda(Mascara(kValor, total), 10));
             } else {
                 r.ImpF(linha, 2, UneLinhas(i["observacao_corpo"].asString()), textprint::Comprimir20);
                 const double desconto = i["DESCONTO_SUFRAMA"].asFloat();
-                if (desconto != 0)
-                    r.Imp(linha, 65, CompletaEsquerda(Mascara(kValor, desconto), 10));
+                if (desconto != 0) r.Imp(linha, 65, CompletaEsquerda(Mascara(kValor, desconto), 10));
             }
             return;
         }
@@ -210,7 +209,8 @@ private:
         r.Imp(linha, 122, CompletaEsquerda(Mascara(kValor, i["VALOR_UNITARIO"].asFloat()), 9));
         r.Imp(linha, 145, CompletaEsquerda(Mascara(kValor, i["TOTAL_ITEM"].asFloat()), 10));
         if (!suframa_)
-            r.Imp(linha, 160, CompletaEsquerda(Mascara(QStringLiteral("#0"), i["ALIQUOTA_ICMS"].asFloat()), 2));
+            r.Imp(linha, 160,
+                  CompletaEsquerda(Mascara(QStringLiteral("#0"), i["ALIQUOTA_ICMS"].asFloat()), 2));
     }
 
     static void asteriscos(textprint::TextPrinter& r) {
@@ -247,7 +247,8 @@ private:
             QStringLiteral("    AND P.Sequencial_Produto                = NS.Sequencial_Produto "),
             QStringLiteral("    AND NS.SEQUENCIAL_NOTA_SAIDA            = :SEQ_NOTA "),
         });
-        q.paramByName(QStringLiteral("SEQ_NOTA")).setAsFloat(f.Q_Imprime_Nota["SEQUENCIAL_NOTA_SAIDA"].asFloat());
+        q.paramByName(QStringLiteral("SEQ_NOTA"))
+            .setAsFloat(f.Q_Imprime_Nota["SEQUENCIAL_NOTA_SAIDA"].asFloat());
         q.open();
         int linha = paginas_ > 1 ? 78 : 77;
         for (int linhas = 0; !q.eof(); q.next(), ++linhas, ++linha) {

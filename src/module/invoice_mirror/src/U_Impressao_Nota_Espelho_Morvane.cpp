@@ -30,7 +30,8 @@ public:
     }
 
     bool TrocaItens() const override {
-        return calculoFaturamento_ == QLatin1String("METODO_C") || calculoFaturamento_ == QLatin1String("METODO_F");
+        return calculoFaturamento_ == QLatin1String("METODO_C") ||
+               calculoFaturamento_ == QLatin1String("METODO_F");
     }
 
     void Cabecalho(TF_Espelho_Nota_Saida& f) override {
@@ -38,7 +39,8 @@ public:
         db::Query& n = f.Q_Imprime_Nota;
         p.ImpF(6, 5, n["EMPRESA"].asString(), textprint::Expandido);
         p.Imp(7, 5, n["EMDERECO"].asString());
-        p.ImpF(7, 148, Mascara(QStringLiteral("000000"), double(n["NOTA_SAIDA"].asInteger())), textprint::Expandido);
+        p.ImpF(7, 148, Mascara(QStringLiteral("000000"), double(n["NOTA_SAIDA"].asInteger())),
+               textprint::Expandido);
         p.Imp(8, 5, n["CIDADE"].asString());
         p.Imp(9, 5, n["CNPJ"].asString());
         p.Imp(10, 5, n["INSCRICAO_ESTADUAL"].asString());
@@ -67,21 +69,27 @@ public:
         itens_ = 0;
         int linha = 28;
         for (; !i.eof(); i.next(), ++linha, ++itens_) {
-            p.Imp(linha, 5, CompletaEsquerda(Mascara(QStringLiteral("#######"), i["CODIGO_PRODUTO"].asFloat()), 7));
+            p.Imp(linha, 5,
+                  CompletaEsquerda(Mascara(QStringLiteral("#######"), i["CODIGO_PRODUTO"].asFloat()), 7));
             p.Imp(linha, 15, i["DESCRICAO"].asString().left(40));
             p.Imp(linha, 60, CompletaEsquerda(i["NCM"].asString(), 8));
-            p.Imp(linha, imprimeIpi_ ? 70 : 77,
-                  CompletaEsquerda(Mascara(QStringLiteral("#,###,###0.000"), i["PESO_LIQUIDO"].asFloat()), 12));
+            p.Imp(
+                linha, imprimeIpi_ ? 70 : 77,
+                CompletaEsquerda(Mascara(QStringLiteral("#,###,###0.000"), i["PESO_LIQUIDO"].asFloat()), 12));
             p.Imp(linha, imprimeIpi_ ? 86 : 92, TextoCampo(i["CODIGO_SITUACAO_TRIBUTARIA"]));
             p.Imp(linha, imprimeIpi_ ? 92 : 97, i["CODIGO_UNIDADE_MEDIDA"].asString().left(3));
             p.Imp(linha, imprimeIpi_ ? 95 : 105,
                   CompletaEsquerda(Mascara(QStringLiteral("00#.###"), i["QUANTIDADE"].asFloat()), 7));
-            p.Imp(linha, imprimeIpi_ ? 103 : 121, CompletaEsquerda(Mascara(kValor, i["VALOR_UNITARIO"].asFloat()), 10));
-            p.Imp(linha, imprimeIpi_ ? 127 : 147, CompletaEsquerda(Mascara(kValor, i["TOTAL_ITEM"].asFloat()), 10));
-            p.Imp(linha, imprimeIpi_ ? 142 : 159, Mascara(QStringLiteral("##0.00"), i["ALIQUOTA_ICMS"].asFloat()));
+            p.Imp(linha, imprimeIpi_ ? 103 : 121,
+                  CompletaEsquerda(Mascara(kValor, i["VALOR_UNITARIO"].asFloat()), 10));
+            p.Imp(linha, imprimeIpi_ ? 127 : 147,
+                  CompletaEsquerda(Mascara(kValor, i["TOTAL_ITEM"].asFloat()), 10));
+            p.Imp(linha, imprimeIpi_ ? 142 : 159,
+                  Mascara(QStringLiteral("##0.00"), i["ALIQUOTA_ICMS"].asFloat()));
             if (imprimeIpi_) {
                 p.Imp(linha, 148, Mascara(QStringLiteral("##0.00"), i["ALIQUOTA_IPI"].asFloat()));
-                p.Imp(linha, 154, AlinhaDireita(Mascara(QStringLiteral("##0.00"), i["VALOR_IPI"].asFloat()), 8));
+                p.Imp(linha, 154,
+                      AlinhaDireita(Mascara(QStringLiteral("##0.00"), i["VALOR_IPI"].asFloat()), 8));
             }
         }
     }
@@ -100,7 +108,8 @@ public:
             p.Imp(l, 121, QStringLiteral("SUBTOTAL.........: "));
             p.Imp(l, 147, CompletaEsquerda(Mascara(kValor, totalProdutos), 10));
             p.Imp(l + 1, 121,
-                  QStringLiteral("DESCONTO (") + Mascara(QStringLiteral("##0.00"), desconto) + QStringLiteral("%) :"));
+                  QStringLiteral("DESCONTO (") + Mascara(QStringLiteral("##0.00"), desconto) +
+                      QStringLiteral("%) :"));
             p.Imp(l + 1, 147, CompletaEsquerda(Mascara(kValor, desconto * totalProdutos / 100), 10));
             p.Imp(l + 2, 147, QStringLiteral("................. "));
             p.Imp(l + 3, 121, QStringLiteral("VALOR TOTAL......: "));
@@ -143,8 +152,7 @@ public:
         const int colunaIpi = imprimeIpi_ ? 116 : 120;
         auto valor = [&n](const char* campo) { return Mascara(kValor, n[QLatin1String(campo)].asFloat()); };
 
-        if (!n["OBSERVACOES"].isNull())
-            p.Imp(43, 45, n["OBSERVACOES"].asString());
+        if (!n["OBSERVACOES"].isNull()) p.Imp(43, 45, n["OBSERVACOES"].asString());
         const bool zeraIcms = n["BASE_ICMS_SUBSTITUICAO"].asFloat() > 0 && !soap;
         p.Imp(45, 26, zeraIcms ? kZero : valor("BASE_ICMS"));
         p.Imp(45, 60, zeraIcms || n["DESTACA_ICMS"].asFloat() != 1 ? kZero : valor("IMPOSTO_ICMS"));
@@ -170,7 +178,8 @@ public:
         p.Imp(54, 34, trimmed(especie).isEmpty() ? QStringLiteral("DIVERSOS") : especie);
         p.Imp(54, 130, Mascara(QStringLiteral("###0.000"), n["PESO_BRUTO"].asFloat()));
         const double pesoItens = f.Q_PesoNota["PESO_LIQUIDO"].asFloat();
-        p.Imp(54, 148, Mascara(QStringLiteral("###0.000"), pesoItens > 0 ? pesoItens : n["PESO_LIQUIDO"].asFloat()));
+        p.Imp(54, 148,
+              Mascara(QStringLiteral("###0.000"), pesoItens > 0 ? pesoItens : n["PESO_LIQUIDO"].asFloat()));
 
         const double percentualBase = f.Q_Parametros["PERCENTUAL_BASE"].asFloat();
         const bool imprimeFrete = f.Q_Parametros["imprime_frete_nota"].asFloat() == 1;
@@ -180,11 +189,16 @@ public:
         if (percentualBase != 0) {
             if (percentualBase > 0 && imprimeFrete) {
                 p.Imp(57, 10, QStringLiteral("SERVICO DE TRANSPORTE(CONV.ICMS No 25/90 CLAUSULA 2a)"));
-                p.Imp(58, 10, QStringLiteral("VALOR DA PRESTACAO R$        ") + AlinhaDireita(Mascara(kMoeda, frete), 12));
+                p.Imp(58, 10,
+                      QStringLiteral("VALOR DA PRESTACAO R$        ") +
+                          AlinhaDireita(Mascara(kMoeda, frete), 12));
                 linha = 58;
-                if (f.Q_PesquisaEmpresa["UF_EMPRESA"].asString() != f.Q_PesquisaEmpresa["UF_NOTA"].asString()) {
+                if (f.Q_PesquisaEmpresa["UF_EMPRESA"].asString() !=
+                    f.Q_PesquisaEmpresa["UF_NOTA"].asString()) {
                     const double base = percentualBase * frete / 100;
-                    p.Imp(59, 10, QStringLiteral("BASE DE CALCULO    R$        ") + AlinhaDireita(Mascara(kMoeda, base), 12));
+                    p.Imp(59, 10,
+                          QStringLiteral("BASE DE CALCULO    R$        ") +
+                              AlinhaDireita(Mascara(kMoeda, base), 12));
                     p.Imp(60, 10,
                           QStringLiteral("ICMS A SER RETIDO  R$        ") +
                               AlinhaDireita(Mascara(kMoeda, aliquotaFrete * base / 100), 12));
@@ -197,14 +211,16 @@ public:
                           : QStringLiteral(" "));
             }
         } else {
-            p.Imp(57, 10, QStringLiteral("Nat. Op. Base Calculo dos PRODUTOS   Valor do ICMS PRODUTOS  Aliquota"));
+            p.Imp(57, 10,
+                  QStringLiteral("Nat. Op. Base Calculo dos PRODUTOS   Valor do ICMS PRODUTOS  Aliquota"));
             linha = 57;
             db::Query& r = f.Q_Resumo;
             r.close();
             r.paramByName(QStringLiteral("Sequencial_nota_saida")).setAsFloat(sequencial);
             r.open();
             const bool serosa = n["CATEGORIA_SEROSA"].asFloat() == 1;
-            const bool comoGravado = (!imprimeFrete && !serosa) || (n["CALCULA_ICMS_SOBRE_FRETE"].asFloat() == 0 && serosa);
+            const bool comoGravado =
+                (!imprimeFrete && !serosa) || (n["CALCULA_ICMS_SOBRE_FRETE"].asFloat() == 0 && serosa);
             for (r.first(); !r.eof(); r.next()) {
                 ++linha;
                 double base = r["BASE_CALCULO"].asFloat();
@@ -233,7 +249,8 @@ public:
 
         linha = 61;
         if (n["ORIGEM"].asString() == QLatin1String("A")) {
-            p.Imp(62, 10, QStringLiteral("FAVOR DEVOLVER O CANHOTO CARIMBADO E ASSINADO POR EXTENSO E DATADO."));
+            p.Imp(62, 10,
+                  QStringLiteral("FAVOR DEVOLVER O CANHOTO CARIMBADO E ASSINADO POR EXTENSO E DATADO."));
             p.Imp(63, 10, QStringLiteral("Pedido ") + n["DADOS_PEDIDO"].asString());
             p.Imp(64, 10, QStringLiteral("Romaneio ") + TextoCampo(n["SEQUENCIAL_ROMANEIO"]));
             p.Imp(65, 30, QStringLiteral("Vencimento ") + n["DATAS_VENCIMENTO"].asString());
@@ -243,8 +260,9 @@ public:
         if (soap) {
             p.Imp(linha + 1, 10,
                   QStringLiteral("O DESTINATARIO DEVERA, COM RELACAO AS OPERACOES C/ MERCADORIAS RECEBIDAS"));
-            p.Imp(linha + 2, 10,
-                  QStringLiteral("COM IMPOSTO RETIDO, ESCRITURAR O DOCUMENTO FISCAL NOS TERMOS DO ARTIGO 278"));
+            p.Imp(
+                linha + 2, 10,
+                QStringLiteral("COM IMPOSTO RETIDO, ESCRITURAR O DOCUMENTO FISCAL NOS TERMOS DO ARTIGO 278"));
             p.Imp(linha + 3, 10, QStringLiteral("DO RICMS."));
             linha += 3;
         }
@@ -255,12 +273,10 @@ private:
     // from the window's list of chosen invoices.
     static QString tipoFreteNota(TF_Espelho_Nota_Saida& f) {
         db::Query& notas = f.Q_Nota_Saida;
-        if (!notas.isOpen())
-            return QString();
+        if (!notas.isOpen()) return QString();
         const double sequencial = f.Q_Imprime_Nota["SEQUENCIAL_NOTA_SAIDA"].asFloat();
         for (notas.first(); !notas.eof(); notas.next())
-            if (notas["SEQUENCIAL_NOTA_SAIDA"].asFloat() == sequencial)
-                return notas["TIPO_FRETE"].asString();
+            if (notas["SEQUENCIAL_NOTA_SAIDA"].asFloat() == sequencial) return notas["TIPO_FRETE"].asString();
         return QString();
     }
 

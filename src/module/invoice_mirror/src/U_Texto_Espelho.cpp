@@ -135,8 +135,7 @@ QString RemoveAcentos(const QString& texto) {
 void ImprimeObservacao(const QString& texto, int& linha, int& contagem, textprint::TextPrinter& contexto) {
     constexpr int kColuna = 9;
     if (!texto.contains(QChar(13))) {
-        if (!texto.isEmpty())
-            contexto.Imp(linha, kColuna, RemoveAcentos(texto));
+        if (!texto.isEmpty()) contexto.Imp(linha, kColuna, RemoveAcentos(texto));
         return;
     }
     QString resto = RemoveAcentos(texto);
