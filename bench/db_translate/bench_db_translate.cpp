@@ -24,17 +24,19 @@ const std::vector<Statement> statements = {
     {"company_name", "select RAZAO_SOCIAL NOME from ZANTO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"},
     {"current_company", "select ZANTO.PKG_ZANTO.Get_Empresa EMPRESA from dual"},
     {"block", "BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"},
-    {"search_wrapper",
-     "SELECT T.*  FROM (\n"
-     "select distinct c.codigo_cliente \"Código\", c.razao_social \"Razão Social\"\n"
-     "from zanto_fin.cliente c, zanto_fin.cliente_representante cr\n"
-     "where c.codigo_cliente = cr.codigo_cliente and cr.data_exclusao is null\n"
-     ") T \n/* Clausula WHERE */\nWHERE \"Razão Social\" LIKE :valor\n/* Clausula ORDER BY */\nORDER BY \"Código\""},
+    {"search_wrapper", "SELECT T.*  FROM (\n"
+                       "select distinct c.codigo_cliente \"Código\", c.razao_social \"Razão Social\"\n"
+                       "from zanto_fin.cliente c, zanto_fin.cliente_representante cr\n"
+                       "where c.codigo_cliente = cr.codigo_cliente and cr.data_exclusao is null\n"
+                       ") T \n/* Clausula WHERE */\nWHERE \"Razão Social\" LIKE :valor\n/* Clausula ORDER BY "
+                       "*/\nORDER BY \"Código\""},
     {"report_region",
-     "SELECT TMP.CODIGO_REPRESENTANTE, TMP.RAZAO_SOCIAL_REPRESENTANTE, TMP.CODIGO_CLIENTE, TMP.RAZAO_SOCIAL_CLIENTE,"
+     "SELECT TMP.CODIGO_REPRESENTANTE, TMP.RAZAO_SOCIAL_REPRESENTANTE, TMP.CODIGO_CLIENTE, "
+     "TMP.RAZAO_SOCIAL_CLIENTE,"
      " TMP.ENDERECO, TMP.LIMITE_CREDITO, TMP.NOME, TMP.DESC_SITUACAO_CLIENTE,"
      " SUBSTR(ZANTO_VEN.ULTIMA_VENDA(TMP.CODIGO_CLIENTE), 1,30) ULTIMA_VENDA,"
-     " TRUNC(SYSDATE - NVL(ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.GET_DATA_ULTIMA_COMPRA_CLIENTE(TMP.CODIGO_CLIENTE,"
+     " TRUNC(SYSDATE - "
+     "NVL(ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.GET_DATA_ULTIMA_COMPRA_CLIENTE(TMP.CODIGO_CLIENTE,"
      "TMP.CGC_BASE),SYSDATE))DIAS_SEM_COMPRA\n"
      "FROM (SELECT R.CODIGO_REPRESENTANTE, R.RAZAO_SOCIAL RAZAO_SOCIAL_REPRESENTANTE, C.CODIGO_CLIENTE,"
      " C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, C.ENDERECO ||' '|| C.NUMERO ENDERECO, C.LIMITE_CREDITO, RV.NOME,"
@@ -64,14 +66,18 @@ const std::vector<Statement> statements = {
 const char* const schema[] = {
     "CREATE TABLE ZANTO.ZANTO_SESSION (NAME VARCHAR2(100), N_VALUE NUMBER, S_VALUE VARCHAR2(255))",
     "CREATE TABLE ZANTO_FIS.EMPRESA (CODIGO_EMPRESA NUMBER(5), RAZAO_SOCIAL VARCHAR2(60), LOGOTIPO BLOB)",
-    "CREATE TABLE ZANTO_FIN.CLIENTE (CODIGO_CLIENTE NUMBER(10), RAZAO_SOCIAL VARCHAR2(60), ENDERECO VARCHAR2(60),"
-    " NUMERO VARCHAR2(10), LIMITE_CREDITO NUMBER(12,2), CGC_BASE VARCHAR2(8), SEQUENCIAL_REGIAO_VENDA NUMBER(10),"
+    "CREATE TABLE ZANTO_FIN.CLIENTE (CODIGO_CLIENTE NUMBER(10), RAZAO_SOCIAL VARCHAR2(60), ENDERECO "
+    "VARCHAR2(60),"
+    " NUMERO VARCHAR2(10), LIMITE_CREDITO NUMBER(12,2), CGC_BASE VARCHAR2(8), SEQUENCIAL_REGIAO_VENDA "
+    "NUMBER(10),"
     " SEQUENCIAL_SITUACAO_CLIENTE NUMBER(10), SEQUENCIAL_TIPO_CLIENTE NUMBER(10))",
-    "CREATE TABLE ZANTO_FIN.CLIENTE_REPRESENTANTE (CODIGO_CLIENTE NUMBER(10), CODIGO_REPRESENTANTE NUMBER(10),"
+    "CREATE TABLE ZANTO_FIN.CLIENTE_REPRESENTANTE (CODIGO_CLIENTE NUMBER(10), CODIGO_REPRESENTANTE "
+    "NUMBER(10),"
     " DATA_EXCLUSAO DATE)",
     "CREATE TABLE ZANTO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE NUMBER(10), RAZAO_SOCIAL VARCHAR2(60))",
     "CREATE TABLE ZANTO_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE NUMBER(10), CODIGO_TIPO_CLIENTE NUMBER(5))",
-    "CREATE TABLE ZANTO_FIN.SITUACAO_CLIENTE (SEQUENCIAL_SITUACAO_CLIENTE NUMBER(10), DESCRICAO VARCHAR2(40))",
+    "CREATE TABLE ZANTO_FIN.SITUACAO_CLIENTE (SEQUENCIAL_SITUACAO_CLIENTE NUMBER(10), DESCRICAO "
+    "VARCHAR2(40))",
     "CREATE TABLE ZANTO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA NUMBER(10), NOME VARCHAR2(40))",
     "CREATE TABLE ZANTO_FIN.REGIAO_USUARIO (SEQUENCIAL_REGIAO_VENDA NUMBER(10), USUARIO VARCHAR2(30))",
     "CREATE TABLE ZANTO_RH.FUNCIONARIO (USERNAME VARCHAR2(30), VISUALIZAR_REGIOES NUMBER(1))",
@@ -80,10 +86,12 @@ const char* const schema[] = {
 db::Session& session() {
     static std::unique_ptr<db::Session> s = [] {
         auto created = db::Session::openMemory();
-        for (const char* ddl : schema) created->execute(QString::fromUtf8(ddl));
+        for (const char* ddl : schema)
+            created->execute(QString::fromUtf8(ddl));
         auto noop = [](db::Session&, const std::vector<db::Value>&) { return db::Value(); };
-        for (const char* routine : {"ZANTO.PKG_ZANTO.GET_EMPRESA", "ZANTO.PKG_ZANTO.SET_EMPRESA", "ZANTO_VEN.ULTIMA_VENDA",
-                                    "ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.GET_DATA_ULTIMA_COMPRA_CLIENTE"})
+        for (const char* routine :
+             {"ZANTO.PKG_ZANTO.GET_EMPRESA", "ZANTO.PKG_ZANTO.SET_EMPRESA", "ZANTO_VEN.ULTIMA_VENDA",
+              "ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.GET_DATA_ULTIMA_COMPRA_CLIENTE"})
             created->registerRoutine(QString::fromUtf8(routine), db::RoutineKind::Function, noop);
         return created;
     }();
@@ -92,7 +100,8 @@ db::Session& session() {
 
 void translateStatement(benchmark::State& state, const char* sql) {
     auto& catalog = session().impl();
-    for (auto _ : state) benchmark::DoNotOptimize(db::oracle::translate(sql, catalog));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db::oracle::translate(sql, catalog));
 }
 
 void prepareTranslated(benchmark::State& state, const char* sql) {

@@ -19,8 +19,8 @@ struct Name {
 };
 
 enum class ExprKind {
-    Number,   // text: as written
-    String,   // text: the value ('' is Oracle's NULL)
+    Number, // text: as written
+    String, // text: the value ('' is Oracle's NULL)
     Null,
     Date,     // DATE 'YYYY-MM-DD': text holds the value
     Bind,     // text: the name without ':'
@@ -116,8 +116,20 @@ struct TableConstraint {
 };
 
 enum class StmtKind {
-    Query, Insert, Update, Delete, Call, Block, SetRole, Commit, Rollback, CreateTable, CreateIndex, CreateView,
-    Drop, Null
+    Query,
+    Insert,
+    Update,
+    Delete,
+    Call,
+    Block,
+    SetRole,
+    Commit,
+    Rollback,
+    CreateTable,
+    CreateIndex,
+    CreateView,
+    Drop,
+    Null
 };
 
 struct Statement;
@@ -125,24 +137,24 @@ using StatementPtr = std::unique_ptr<Statement>;
 
 struct Statement {
     StmtKind kind = StmtKind::Null;
-    QueryPtr query;                // Query, Insert ... SELECT, CreateView
-    Name target;                   // table, routine, index, view or dropped object
-    std::string alias;             // Update/Delete table alias
-    std::vector<std::string> columns;       // Insert columns; Update SET columns; view column names
-    std::vector<ExprPtr> values;            // Insert VALUES; Update SET values; Call arguments
+    QueryPtr query;                                  // Query, Insert ... SELECT, CreateView
+    Name target;                                     // table, routine, index, view or dropped object
+    std::string alias;                               // Update/Delete table alias
+    std::vector<std::string> columns;                // Insert columns; Update SET columns; view column names
+    std::vector<ExprPtr> values;                     // Insert VALUES; Update SET values; Call arguments
     std::vector<std::vector<std::string>> setGroups; // Update (a, b) = (subquery)
     std::vector<QueryPtr> setQueries;
     ExprPtr where;
-    bool parens = false;           // Call written with ()
-    std::vector<StatementPtr> steps; // Block
-    std::string role, password;    // SetRole (password ":name" for a bind)
+    bool parens = false;                      // Call written with ()
+    std::vector<StatementPtr> steps;          // Block
+    std::string role, password;               // SetRole (password ":name" for a bind)
     std::vector<ColumnDef> columnDefs;        // CreateTable
     std::vector<TableConstraint> constraints; // CreateTable
-    Name onTable;                  // CreateIndex
+    Name onTable;                             // CreateIndex
     std::vector<OrderItem> indexColumns;
-    bool unique = false;           // CreateIndex
-    bool orReplace = false;        // CreateView
-    std::string objectType;        // Drop: TABLE, VIEW, INDEX
+    bool unique = false;    // CreateIndex
+    bool orReplace = false; // CreateView
+    std::string objectType; // Drop: TABLE, VIEW, INDEX
     std::size_t begin = 0;
 };
 

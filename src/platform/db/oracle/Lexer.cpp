@@ -8,10 +8,18 @@ namespace db::oracle {
 
 namespace {
 
-bool isIdentStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80; }
-bool isIdentPart(unsigned char c) { return isIdentStart(c) || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isIdentStart(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
+}
+bool isIdentPart(unsigned char c) {
+    return isIdentStart(c) || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 [[noreturn]] void fail(int code, const std::string& text, std::size_t pos) {
     throw TranslateError(code, oraMessage(code, text + " at position " + std::to_string(pos + 1)));
@@ -28,7 +36,8 @@ std::vector<Token> tokenize(std::string_view sql) {
             if (isSpace(sql[i])) {
                 ++i;
             } else if (sql[i] == '-' && i + 1 < n && sql[i + 1] == '-') {
-                while (i < n && sql[i] != '\n') ++i;
+                while (i < n && sql[i] != '\n')
+                    ++i;
             } else if (sql[i] == '/' && i + 1 < n && sql[i + 1] == '*') {
                 auto end = sql.find("*/", i + 2);
                 if (end == std::string_view::npos) fail(1756, "comment not terminated", i);
@@ -52,7 +61,8 @@ std::vector<Token> tokenize(std::string_view sql) {
         const auto first = static_cast<unsigned char>(sql[i]);
         if (first != '\'' && isIdentStart(first)) {
             std::size_t j = i;
-            while (j < n && isIdentPart(static_cast<unsigned char>(sql[j]))) ++j;
+            while (j < n && isIdentPart(static_cast<unsigned char>(sql[j])))
+                ++j;
             t.type = TokenType::Identifier;
             t.text = toUpper(sql.substr(i, j - i));
             i = j;
@@ -84,16 +94,19 @@ std::vector<Token> tokenize(std::string_view sql) {
             i = j;
         } else if (isDigit(sql[i]) || (c == '.' && i + 1 < n && isDigit(sql[i + 1]))) {
             std::size_t j = i;
-            while (j < n && isDigit(sql[j])) ++j;
+            while (j < n && isDigit(sql[j]))
+                ++j;
             if (j < n && sql[j] == '.' && !(j + 1 < n && sql[j + 1] == '.')) {
                 ++j;
-                while (j < n && isDigit(sql[j])) ++j;
+                while (j < n && isDigit(sql[j]))
+                    ++j;
             }
             if (j < n && (sql[j] == 'e' || sql[j] == 'E')) {
                 std::size_t k = j + 1;
                 if (k < n && (sql[k] == '+' || sql[k] == '-')) ++k;
                 if (k < n && isDigit(sql[k])) {
-                    while (k < n && isDigit(sql[k])) ++k;
+                    while (k < n && isDigit(sql[k]))
+                        ++k;
                     j = k;
                 }
             }
@@ -105,11 +118,13 @@ std::vector<Token> tokenize(std::string_view sql) {
             std::size_t j = i + 1;
             if (sql[j] == '"') {
                 auto end = sql.find('"', j + 1);
-                if (end == std::string_view::npos || end == j + 1) fail(1740, "missing double quote in identifier", i);
+                if (end == std::string_view::npos || end == j + 1)
+                    fail(1740, "missing double quote in identifier", i);
                 t.text = std::string(sql.substr(j + 1, end - j - 1));
                 j = end + 1;
             } else {
-                while (j < n && isIdentPart(static_cast<unsigned char>(sql[j]))) ++j;
+                while (j < n && isIdentPart(static_cast<unsigned char>(sql[j])))
+                    ++j;
                 t.text = std::string(sql.substr(i + 1, j - i - 1));
             }
             t.type = TokenType::Bind;
@@ -119,10 +134,12 @@ std::vector<Token> tokenize(std::string_view sql) {
             // The outer-join marker, blanks allowed inside: ( + )
             if (c == '(') {
                 std::size_t j = i + 1;
-                while (j < n && isSpace(sql[j])) ++j;
+                while (j < n && isSpace(sql[j]))
+                    ++j;
                 if (j < n && sql[j] == '+') {
                     std::size_t k = j + 1;
-                    while (k < n && isSpace(sql[k])) ++k;
+                    while (k < n && isSpace(sql[k]))
+                        ++k;
                     if (k < n && sql[k] == ')') {
                         t.text = "(+)";
                         i = k + 1;

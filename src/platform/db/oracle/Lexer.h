@@ -13,8 +13,8 @@ enum class TokenType { Identifier, QuotedIdentifier, String, Number, Bind, Symbo
 
 struct Token {
     TokenType type = TokenType::End;
-    std::string text;       // identifier (normalised), literal value, bind name, or the symbol
-    std::size_t begin = 0;  // byte offsets into the statement
+    std::string text;      // identifier (normalised), literal value, bind name, or the symbol
+    std::size_t begin = 0; // byte offsets into the statement
     std::size_t end = 0;
 
     bool is(std::string_view symbol) const { return type == TokenType::Symbol && text == symbol; }

@@ -41,8 +41,9 @@ void serialToCivil(std::int64_t z, int& year, int& month, int& day) {
 
 // The session's date language is Brazilian Portuguese (the host sets it on
 // connecting), so month and day names are Portuguese.
-const std::array<const char*, 12> kMonths = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
-                                             "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
+const std::array<const char*, 12> kMonths = {"JANEIRO",  "FEVEREIRO", "MARÇO",    "ABRIL",
+                                             "MAIO",     "JUNHO",     "JULHO",    "AGOSTO",
+                                             "SETEMBRO", "OUTUBRO",   "NOVEMBRO", "DEZEMBRO"};
 const std::array<const char*, 12> kMonthsShort = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
                                                   "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
 const std::array<const char*, 7> kDays = {"DOMINGO",      "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA",
@@ -52,8 +53,32 @@ constexpr std::size_t kMonthWidth = 9; // names are padded to the longest one
 constexpr std::size_t kDayWidth = 13;
 
 enum class Tok {
-    Literal, YYYY, YYY, YY, Y, RRRR, RR, MM, MONTH, MON, DDD, DD, D, DAY, DY, HH24, HH12, MI, SSSSS, SS, AM, AMDots,
-    Q, J, FM, FX
+    Literal,
+    YYYY,
+    YYY,
+    YY,
+    Y,
+    RRRR,
+    RR,
+    MM,
+    MONTH,
+    MON,
+    DDD,
+    DD,
+    D,
+    DAY,
+    DY,
+    HH24,
+    HH12,
+    MI,
+    SSSSS,
+    SS,
+    AM,
+    AMDots,
+    Q,
+    J,
+    FM,
+    FX
 };
 
 struct Element {
@@ -73,12 +98,13 @@ bool startsWithCi(std::string_view s, std::size_t at, std::string_view word) {
 
 std::vector<Element> tokenize(std::string_view f) {
     static const std::vector<std::pair<std::string_view, Tok>> words = {
-        {"YYYY", Tok::YYYY}, {"YYY", Tok::YYY},     {"YY", Tok::YY},       {"Y", Tok::Y},       {"RRRR", Tok::RRRR},
-        {"RR", Tok::RR},     {"MONTH", Tok::MONTH}, {"MON", Tok::MON},     {"MM", Tok::MM},     {"MI", Tok::MI},
-        {"DDD", Tok::DDD},   {"DAY", Tok::DAY},     {"DD", Tok::DD},       {"DY", Tok::DY},     {"D", Tok::D},
-        {"HH24", Tok::HH24}, {"HH12", Tok::HH12},   {"HH", Tok::HH12},     {"SSSSS", Tok::SSSSS}, {"SS", Tok::SS},
-        {"A.M.", Tok::AMDots}, {"P.M.", Tok::AMDots}, {"AM", Tok::AM},     {"PM", Tok::AM},     {"Q", Tok::Q},
-        {"J", Tok::J},       {"FM", Tok::FM},       {"FX", Tok::FX}};
+        {"YYYY", Tok::YYYY},   {"YYY", Tok::YYY},     {"YY", Tok::YY},       {"Y", Tok::Y},
+        {"RRRR", Tok::RRRR},   {"RR", Tok::RR},       {"MONTH", Tok::MONTH}, {"MON", Tok::MON},
+        {"MM", Tok::MM},       {"MI", Tok::MI},       {"DDD", Tok::DDD},     {"DAY", Tok::DAY},
+        {"DD", Tok::DD},       {"DY", Tok::DY},       {"D", Tok::D},         {"HH24", Tok::HH24},
+        {"HH12", Tok::HH12},   {"HH", Tok::HH12},     {"SSSSS", Tok::SSSSS}, {"SS", Tok::SS},
+        {"A.M.", Tok::AMDots}, {"P.M.", Tok::AMDots}, {"AM", Tok::AM},       {"PM", Tok::AM},
+        {"Q", Tok::Q},         {"J", Tok::J},         {"FM", Tok::FM},       {"FX", Tok::FX}};
     std::vector<Element> out;
     std::size_t i = 0;
     while (i < f.size()) {
@@ -119,18 +145,22 @@ std::string casedName(const std::string& name, const std::string& pattern, bool 
         out = name;
     } else {
         auto chars = decodeUtf8(name);
-        for (std::size_t i = 0; i < chars.size(); ++i) appendUtf8(out, i == 0 && firstUpper ? chars[i] : lowerChar(chars[i]));
+        for (std::size_t i = 0; i < chars.size(); ++i)
+            appendUtf8(out, i == 0 && firstUpper ? chars[i] : lowerChar(chars[i]));
     }
     if (!fm) {
-        for (std::size_t n = utf8Length(out); n < width; ++n) out += ' ';
+        for (std::size_t n = utf8Length(out); n < width; ++n)
+            out += ' ';
     }
     return out;
 }
 
 std::string padded(long long value, int width, bool fm) {
     char buf[32];
-    if (fm) std::snprintf(buf, sizeof buf, "%lld", value);
-    else std::snprintf(buf, sizeof buf, "%0*lld", width, value);
+    if (fm)
+        std::snprintf(buf, sizeof buf, "%lld", value);
+    else
+        std::snprintf(buf, sizeof buf, "%0*lld", width, value);
     return buf;
 }
 
@@ -140,14 +170,17 @@ int dayOfWeek(double days) { // 1 = Sunday
 }
 
 int dayOfYear(const DateParts& p) {
-    return static_cast<int>(civilToSerial(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) -
-                            civilToSerial(p.year, 1, 1)) + 1;
+    return static_cast<int>(
+               civilToSerial(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) -
+               civilToSerial(p.year, 1, 1)) +
+           1;
 }
 
 } // namespace
 
 double daysFromCivil(int year, int month, int day) {
-    return static_cast<double>(civilToSerial(year, static_cast<unsigned>(month), static_cast<unsigned>(day))) +
+    return static_cast<double>(
+               civilToSerial(year, static_cast<unsigned>(month), static_cast<unsigned>(day))) +
            kUnixEpochDays;
 }
 
@@ -158,7 +191,8 @@ int daysInMonth(int year, int month) {
 }
 
 DateParts splitDate(double days) {
-    if (!std::isfinite(days) || std::fabs(days) > 5e6) throw OracleError(1841, "(full) year must be between -4713 and +9999, and not be 0");
+    if (!std::isfinite(days) || std::fabs(days) > 5e6)
+        throw OracleError(1841, "(full) year must be between -4713 and +9999, and not be 0");
     auto total = static_cast<std::int64_t>(std::llround(days * 86400.0));
     std::int64_t dayNum = total >= 0 ? total / 86400 : -((-total + 86399) / 86400);
     std::int64_t secs = total - dayNum * 86400;
@@ -181,32 +215,79 @@ std::string formatDate(double days, std::string_view format) {
     std::string out;
     for (const auto& e : elements) {
         switch (e.tok) {
-        case Tok::Literal: out += e.text; break;
-        case Tok::FM: fm = !fm; break;
-        case Tok::FX: break;
+        case Tok::Literal:
+            out += e.text;
+            break;
+        case Tok::FM:
+            fm = !fm;
+            break;
+        case Tok::FX:
+            break;
         case Tok::YYYY:
-        case Tok::RRRR: out += padded(p.year, 4, fm); break;
-        case Tok::YYY: out += padded(p.year % 1000, 3, fm); break;
+        case Tok::RRRR:
+            out += padded(p.year, 4, fm);
+            break;
+        case Tok::YYY:
+            out += padded(p.year % 1000, 3, fm);
+            break;
         case Tok::YY:
-        case Tok::RR: out += padded(p.year % 100, 2, fm); break;
-        case Tok::Y: out += padded(p.year % 10, 1, fm); break;
-        case Tok::MM: out += padded(p.month, 2, fm); break;
-        case Tok::MONTH: out += casedName(kMonths[static_cast<std::size_t>(p.month - 1)], e.text, fm, kMonthWidth); break;
-        case Tok::MON: out += casedName(kMonthsShort[static_cast<std::size_t>(p.month - 1)], e.text, true, 0); break;
-        case Tok::DDD: out += padded(dayOfYear(p), 3, fm); break;
-        case Tok::DD: out += padded(p.day, 2, fm); break;
-        case Tok::D: out += padded(dayOfWeek(days), 1, fm); break;
-        case Tok::DAY: out += casedName(kDays[static_cast<std::size_t>(dayOfWeek(days) - 1)], e.text, fm, kDayWidth); break;
-        case Tok::DY: out += casedName(kDaysShort[static_cast<std::size_t>(dayOfWeek(days) - 1)], e.text, true, 0); break;
-        case Tok::HH24: out += padded(p.hour, 2, fm); break;
-        case Tok::HH12: out += padded(p.hour % 12 == 0 ? 12 : p.hour % 12, 2, fm); break;
-        case Tok::MI: out += padded(p.minute, 2, fm); break;
-        case Tok::SS: out += padded(p.second, 2, fm); break;
-        case Tok::SSSSS: out += padded(p.hour * 3600 + p.minute * 60 + p.second, 5, fm); break;
-        case Tok::AM: out += casedName(p.hour < 12 ? "AM" : "PM", e.text, true, 0); break;
-        case Tok::AMDots: out += casedName(p.hour < 12 ? "A.M." : "P.M.", e.text, true, 0); break;
-        case Tok::Q: out += padded((p.month - 1) / 3 + 1, 1, fm); break;
-        case Tok::J: out += padded(static_cast<long long>(std::floor(days)) + 2415019, 7, fm); break;
+        case Tok::RR:
+            out += padded(p.year % 100, 2, fm);
+            break;
+        case Tok::Y:
+            out += padded(p.year % 10, 1, fm);
+            break;
+        case Tok::MM:
+            out += padded(p.month, 2, fm);
+            break;
+        case Tok::MONTH:
+            out += casedName(kMonths[static_cast<std::size_t>(p.month - 1)], e.text, fm, kMonthWidth);
+            break;
+        case Tok::MON:
+            out += casedName(kMonthsShort[static_cast<std::size_t>(p.month - 1)], e.text, true, 0);
+            break;
+        case Tok::DDD:
+            out += padded(dayOfYear(p), 3, fm);
+            break;
+        case Tok::DD:
+            out += padded(p.day, 2, fm);
+            break;
+        case Tok::D:
+            out += padded(dayOfWeek(days), 1, fm);
+            break;
+        case Tok::DAY:
+            out += casedName(kDays[static_cast<std::size_t>(dayOfWeek(days) - 1)], e.text, fm, kDayWidth);
+            break;
+        case Tok::DY:
+            out += casedName(kDaysShort[static_cast<std::size_t>(dayOfWeek(days) - 1)], e.text, true, 0);
+            break;
+        case Tok::HH24:
+            out += padded(p.hour, 2, fm);
+            break;
+        case Tok::HH12:
+            out += padded(p.hour % 12 == 0 ? 12 : p.hour % 12, 2, fm);
+            break;
+        case Tok::MI:
+            out += padded(p.minute, 2, fm);
+            break;
+        case Tok::SS:
+            out += padded(p.second, 2, fm);
+            break;
+        case Tok::SSSSS:
+            out += padded(p.hour * 3600 + p.minute * 60 + p.second, 5, fm);
+            break;
+        case Tok::AM:
+            out += casedName(p.hour < 12 ? "AM" : "PM", e.text, true, 0);
+            break;
+        case Tok::AMDots:
+            out += casedName(p.hour < 12 ? "A.M." : "P.M.", e.text, true, 0);
+            break;
+        case Tok::Q:
+            out += padded((p.month - 1) / 3 + 1, 1, fm);
+            break;
+        case Tok::J:
+            out += padded(static_cast<long long>(std::floor(days)) + 2415019, 7, fm);
+            break;
         }
     }
     return out;
@@ -226,14 +307,18 @@ double parseDate(std::string_view original, std::string_view format, double now)
     std::size_t i = 0;
     auto isDigit = [&](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
     auto isAlnum = [&](std::size_t at) {
-        return at < text.size() && (isDigit(at) || (text[at] >= 'A' && text[at] <= 'Z') || (text[at] >= 'a' && text[at] <= 'z'));
+        return at < text.size() &&
+               (isDigit(at) || (text[at] >= 'A' && text[at] <= 'Z') || (text[at] >= 'a' && text[at] <= 'z'));
     };
     auto readNumber = [&](int maxDigits) {
-        while (i < text.size() && text[i] == ' ') ++i;
-        if (!isDigit(i)) throw OracleError(1858, "a non-numeric character was found where a numeric was expected");
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        if (!isDigit(i))
+            throw OracleError(1858, "a non-numeric character was found where a numeric was expected");
         long value = 0;
         int n = 0;
-        while (n < maxDigits && isDigit(i)) value = value * 10 + (text[i++] - '0'), ++n;
+        while (n < maxDigits && isDigit(i))
+            value = value * 10 + (text[i++] - '0'), ++n;
         return static_cast<int>(value);
     };
     auto readName = [&](const auto& names, const auto& shortNames, int error, const char* message) -> int {
@@ -258,7 +343,8 @@ double parseDate(std::string_view original, std::string_view format, double now)
             }
             break;
         case Tok::FM:
-        case Tok::FX: break;
+        case Tok::FX:
+            break;
         case Tok::YYYY:
         case Tok::RRRR: {
             std::size_t start = i;
@@ -267,9 +353,15 @@ double parseDate(std::string_view original, std::string_view format, double now)
             p.year = y;
             break;
         }
-        case Tok::YYY: p.year = today.year / 1000 * 1000 + readNumber(3); break;
-        case Tok::YY: p.year = today.year / 100 * 100 + readNumber(2); break;
-        case Tok::Y: p.year = today.year / 10 * 10 + readNumber(1); break;
+        case Tok::YYY:
+            p.year = today.year / 1000 * 1000 + readNumber(3);
+            break;
+        case Tok::YY:
+            p.year = today.year / 100 * 100 + readNumber(2);
+            break;
+        case Tok::Y:
+            p.year = today.year / 10 * 10 + readNumber(1);
+            break;
         case Tok::RR: {
             std::size_t start = i;
             int y = readNumber(4);
@@ -277,10 +369,16 @@ double parseDate(std::string_view original, std::string_view format, double now)
             p.year = y;
             break;
         }
-        case Tok::MM: p.month = readNumber(2); break;
+        case Tok::MM:
+            p.month = readNumber(2);
+            break;
         case Tok::MONTH:
-        case Tok::MON: p.month = readName(kMonths, kMonthsShort, 1843, "not a valid month") + 1; break;
-        case Tok::DD: p.day = readNumber(2); break;
+        case Tok::MON:
+            p.month = readName(kMonths, kMonthsShort, 1843, "not a valid month") + 1;
+            break;
+        case Tok::DD:
+            p.day = readNumber(2);
+            break;
         case Tok::DDD: {
             int doy = readNumber(3);
             DateParts d = splitDate(daysFromCivil(p.year, 1, 1) + doy - 1);
@@ -288,13 +386,25 @@ double parseDate(std::string_view original, std::string_view format, double now)
             p.day = d.day;
             break;
         }
-        case Tok::D: readNumber(1); break;
+        case Tok::D:
+            readNumber(1);
+            break;
         case Tok::DAY:
-        case Tok::DY: readName(kDays, kDaysShort, 1846, "not a valid day of the week"); break;
-        case Tok::HH24: p.hour = readNumber(2); break;
-        case Tok::HH12: hour12 = readNumber(2); break;
-        case Tok::MI: p.minute = readNumber(2); break;
-        case Tok::SS: p.second = readNumber(2); break;
+        case Tok::DY:
+            readName(kDays, kDaysShort, 1846, "not a valid day of the week");
+            break;
+        case Tok::HH24:
+            p.hour = readNumber(2);
+            break;
+        case Tok::HH12:
+            hour12 = readNumber(2);
+            break;
+        case Tok::MI:
+            p.minute = readNumber(2);
+            break;
+        case Tok::SS:
+            p.second = readNumber(2);
+            break;
         case Tok::SSSSS: {
             int s = readNumber(5);
             if (s > 86399) throw OracleError(1853, "seconds in day must be between 0 and 86399");
@@ -305,18 +415,23 @@ double parseDate(std::string_view original, std::string_view format, double now)
         }
         case Tok::AM:
         case Tok::AMDots: {
-            if (startsWithCi(text, i, "PM") || startsWithCi(text, i, "P.M.")) pm = true;
+            if (startsWithCi(text, i, "PM") || startsWithCi(text, i, "P.M."))
+                pm = true;
             else if (!(startsWithCi(text, i, "AM") || startsWithCi(text, i, "A.M.")))
                 throw OracleError(1855, "AM/A.M. or PM/P.M. required");
             i += startsWithCi(text, i, "A.M.") || startsWithCi(text, i, "P.M.") ? 4 : 2;
             break;
         }
-        case Tok::Q: readNumber(1); break;
+        case Tok::Q:
+            readNumber(1);
+            break;
         case Tok::J: {
             long j = 0;
             int n = 0;
-            while (n < 7 && isDigit(i)) j = j * 10 + (text[i++] - '0'), ++n;
-            if (n == 0) throw OracleError(1858, "a non-numeric character was found where a numeric was expected");
+            while (n < 7 && isDigit(i))
+                j = j * 10 + (text[i++] - '0'), ++n;
+            if (n == 0)
+                throw OracleError(1858, "a non-numeric character was found where a numeric was expected");
             DateParts d = splitDate(static_cast<double>(j - 2415019));
             p.year = d.year;
             p.month = d.month;
@@ -325,13 +440,16 @@ double parseDate(std::string_view original, std::string_view format, double now)
         }
         }
     }
-    while (i < text.size() && text[i] == ' ') ++i;
-    if (i < text.size()) throw OracleError(1830, "date format picture ends before converting entire input string");
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (i < text.size())
+        throw OracleError(1830, "date format picture ends before converting entire input string");
     if (hour12 >= 0) {
         if (hour12 < 1 || hour12 > 12) throw OracleError(1849, "hour must be between 1 and 12");
         p.hour = hour12 % 12 + (pm ? 12 : 0);
     }
-    if (p.year < 1 || p.year > 9999) throw OracleError(1841, "(full) year must be between -4713 and +9999, and not be 0");
+    if (p.year < 1 || p.year > 9999)
+        throw OracleError(1841, "(full) year must be between -4713 and +9999, and not be 0");
     if (p.month < 1 || p.month > 12) throw OracleError(1843, "not a valid month");
     if (p.day < 1 || p.day > daysInMonth(p.year, p.month))
         throw OracleError(1847, "day of month must be between 1 and last day of month");
@@ -347,8 +465,8 @@ enum class Unit { Year, Quarter, Month, Week, Day, Hour, Minute };
 
 Unit truncUnit(std::string_view format) {
     std::string f = toUpper(format);
-    if (f == "YYYY" || f == "YYY" || f == "YY" || f == "Y" || f == "YEAR" || f == "SYYYY" || f == "RRRR" || f == "RR" ||
-        f == "SYEAR")
+    if (f == "YYYY" || f == "YYY" || f == "YY" || f == "Y" || f == "YEAR" || f == "SYYYY" || f == "RRRR" ||
+        f == "RR" || f == "SYEAR")
         return Unit::Year;
     if (f == "Q") return Unit::Quarter;
     if (f == "MM" || f == "MON" || f == "MONTH" || f == "RM") return Unit::Month;
@@ -364,16 +482,22 @@ Unit truncUnit(std::string_view format) {
 double truncDate(double days, std::string_view format) {
     DateParts p = splitDate(days);
     switch (truncUnit(format)) {
-    case Unit::Year: return daysFromCivil(p.year, 1, 1);
-    case Unit::Quarter: return daysFromCivil(p.year, (p.month - 1) / 3 * 3 + 1, 1);
-    case Unit::Month: return daysFromCivil(p.year, p.month, 1);
+    case Unit::Year:
+        return daysFromCivil(p.year, 1, 1);
+    case Unit::Quarter:
+        return daysFromCivil(p.year, (p.month - 1) / 3 * 3 + 1, 1);
+    case Unit::Month:
+        return daysFromCivil(p.year, p.month, 1);
     case Unit::Week: {
         double day = daysFromCivil(p.year, p.month, p.day);
         return day - (dayOfWeek(day) - 1);
     }
-    case Unit::Day: return daysFromCivil(p.year, p.month, p.day);
-    case Unit::Hour: return daysFromCivil(p.year, p.month, p.day) + p.hour / 24.0;
-    case Unit::Minute: return daysFromCivil(p.year, p.month, p.day) + (p.hour * 60 + p.minute) / 1440.0;
+    case Unit::Day:
+        return daysFromCivil(p.year, p.month, p.day);
+    case Unit::Hour:
+        return daysFromCivil(p.year, p.month, p.day) + p.hour / 24.0;
+    case Unit::Minute:
+        return daysFromCivil(p.year, p.month, p.day) + (p.hour * 60 + p.minute) / 1440.0;
     }
     return days;
 }
@@ -381,7 +505,8 @@ double truncDate(double days, std::string_view format) {
 double roundDate(double days, std::string_view format) {
     DateParts p = splitDate(days);
     switch (truncUnit(format)) {
-    case Unit::Year: return daysFromCivil(p.month >= 7 ? p.year + 1 : p.year, 1, 1);
+    case Unit::Year:
+        return daysFromCivil(p.month >= 7 ? p.year + 1 : p.year, 1, 1);
     case Unit::Quarter: {
         int first = (p.month - 1) / 3 * 3 + 1;
         bool up = p.month > first + 1 || (p.month == first + 1 && p.day >= 16);
@@ -391,10 +516,14 @@ double roundDate(double days, std::string_view format) {
         double first = daysFromCivil(p.year, p.month, 1);
         return p.day >= 16 ? addMonths(first, 1) : first;
     }
-    case Unit::Week: return truncDate(days + 3.5, "D");
-    case Unit::Day: return std::floor(days + 0.5);
-    case Unit::Hour: return truncDate(days + 1.0 / 48, "HH24");
-    case Unit::Minute: return truncDate(days + 1.0 / 2880, "MI");
+    case Unit::Week:
+        return truncDate(days + 3.5, "D");
+    case Unit::Day:
+        return std::floor(days + 0.5);
+    case Unit::Hour:
+        return truncDate(days + 1.0 / 48, "HH24");
+    case Unit::Minute:
+        return truncDate(days + 1.0 / 2880, "MI");
     }
     return days;
 }
@@ -402,7 +531,8 @@ double roundDate(double days, std::string_view format) {
 double addMonths(double days, double monthsValue) {
     DateParts p = splitDate(days);
     double whole = std::trunc(monthsValue);
-    if (std::fabs(whole) > 120000) throw OracleError(1841, "(full) year must be between -4713 and +9999, and not be 0");
+    if (std::fabs(whole) > 120000)
+        throw OracleError(1841, "(full) year must be between -4713 and +9999, and not be 0");
     int months = static_cast<int>(whole);
     bool lastOfMonth = p.day == daysInMonth(p.year, p.month);
     int index = p.year * 12 + (p.month - 1) + months;

@@ -13,7 +13,9 @@ std::string oraMessage(int code, std::string_view text) {
     return prefix + std::string(text);
 }
 
-OracleError::OracleError(int code, const std::string& text) : std::runtime_error(oraMessage(code, text)), code(code) {}
+OracleError::OracleError(int code, const std::string& text)
+    : std::runtime_error(oraMessage(code, text))
+    , code(code) {}
 
 std::vector<char32_t> decodeUtf8(std::string_view s) {
     std::vector<char32_t> out;
@@ -62,11 +64,14 @@ void appendUtf8(std::string& out, char32_t c) {
 std::string encodeUtf8(const std::u32string_view& chars) {
     std::string out;
     out.reserve(chars.size());
-    for (char32_t c : chars) appendUtf8(out, c);
+    for (char32_t c : chars)
+        appendUtf8(out, c);
     return out;
 }
 
-std::size_t utf8Length(std::string_view text) { return decodeUtf8(text).size(); }
+std::size_t utf8Length(std::string_view text) {
+    return decodeUtf8(text).size();
+}
 
 namespace {
 
@@ -76,7 +81,9 @@ bool pairedEvenUpper(char32_t c) {
     return (c >= 0x0100 && c <= 0x0137) || (c >= 0x014A && c <= 0x0177) || (c >= 0x1E00 && c <= 0x1E95) ||
            (c >= 0x1EA0 && c <= 0x1EFF);
 }
-bool pairedOddUpper(char32_t c) { return (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E); }
+bool pairedOddUpper(char32_t c) {
+    return (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
+}
 
 } // namespace
 
@@ -114,14 +121,16 @@ bool isLetterOrDigit(char32_t c) {
 std::string toUpper(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char32_t c : decodeUtf8(text)) appendUtf8(out, upperChar(c));
+    for (char32_t c : decodeUtf8(text))
+        appendUtf8(out, upperChar(c));
     return out;
 }
 
 std::string toLower(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char32_t c : decodeUtf8(text)) appendUtf8(out, lowerChar(c));
+    for (char32_t c : decodeUtf8(text))
+        appendUtf8(out, lowerChar(c));
     return out;
 }
 
@@ -137,12 +146,15 @@ std::string initCap(std::string_view text) {
     return out;
 }
 
-std::string integerToText(std::int64_t value) { return std::to_string(value); }
+std::string integerToText(std::int64_t value) {
+    return std::to_string(value);
+}
 
 std::string numberToText(double value) {
     if (std::isnan(value)) return "Nan";
     if (std::isinf(value)) return value > 0 ? "~" : "-~";
-    if (value == std::floor(value) && std::fabs(value) < 1e15) return std::to_string(static_cast<long long>(value));
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return std::to_string(static_cast<long long>(value));
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", value);
     std::string s = buf;
@@ -152,33 +164,41 @@ std::string numberToText(double value) {
         std::string exponent = s.substr(e + 1);
         char sign = exponent[0] == '-' ? '-' : '+';
         exponent = exponent.substr(exponent[0] == '-' || exponent[0] == '+' ? 1 : 0);
-        while (exponent.size() > 2 && exponent[0] == '0') exponent.erase(0, 1);
+        while (exponent.size() > 2 && exponent[0] == '0')
+            exponent.erase(0, 1);
         s = mantissa + "E" + sign + exponent;
     }
-    if (s.rfind("0.", 0) == 0) s.erase(0, 1);
-    else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
+    if (s.rfind("0.", 0) == 0)
+        s.erase(0, 1);
+    else if (s.rfind("-0.", 0) == 0)
+        s.erase(1, 1);
     return s;
 }
 
 bool parseNumber(std::string_view text, double& value) {
     std::size_t b = 0, e = text.size();
-    while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\n' || text[b] == '\r')) ++b;
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\n' || text[e - 1] == '\r')) --e;
+    while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\n' || text[b] == '\r'))
+        ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\n' || text[e - 1] == '\r'))
+        --e;
     std::string s(text.substr(b, e - b));
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     std::size_t digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+        ++i, ++digits;
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i, ++digits;
     }
     if (digits == 0) return false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         std::size_t expDigits = 0;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++expDigits;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i, ++expDigits;
         if (expDigits == 0) return false;
     }
     if (i != s.size()) return false;
@@ -191,7 +211,8 @@ std::string formatNumber(double value, std::string_view maskText) {
     std::string mask = toUpper(maskText);
     bool fm = false, dollar = false, signS = false, trailingMinus = false;
     if (mask.rfind("FM", 0) == 0) fm = true, mask.erase(0, 2);
-    if (mask.size() >= 2 && mask.compare(mask.size() - 2, 2, "MI") == 0) trailingMinus = true, mask.resize(mask.size() - 2);
+    if (mask.size() >= 2 && mask.compare(mask.size() - 2, 2, "MI") == 0)
+        trailingMinus = true, mask.resize(mask.size() - 2);
     if (!mask.empty() && mask.front() == 'S') signS = true, mask.erase(0, 1);
     std::string intMask, fracMask;
     bool seenPoint = false;
@@ -205,7 +226,8 @@ std::string formatNumber(double value, std::string_view maskText) {
             seenPoint = true;
             continue;
         }
-        if (c != '9' && c != '0' && c != ',' && c != 'G') throw OracleError(1481, "invalid number format model");
+        if (c != '9' && c != '0' && c != ',' && c != 'G')
+            throw OracleError(1481, "invalid number format model");
         if (seenPoint && (c == ',' || c == 'G')) throw OracleError(1481, "invalid number format model");
         (seenPoint ? fracMask : intMask) += c;
     }
@@ -227,8 +249,7 @@ std::string formatNumber(double value, std::string_view maskText) {
         fracPart.find_first_not_of('0') == std::string::npos)
         negative = false;
     if (intPart == "0") intPart.clear();
-    if (static_cast<int>(intPart.size()) > intDigits)
-        return std::string(maskText.size() + 1, '#');
+    if (static_cast<int>(intPart.size()) > intDigits) return std::string(maskText.size() + 1, '#');
     // Integer part, right to left: digits, then zero fill from the leftmost '0'.
     std::size_t firstZero = intMask.find('0');
     std::string out;
@@ -238,17 +259,22 @@ std::string formatNumber(double value, std::string_view maskText) {
         char m = intMask[static_cast<std::size_t>(i)];
         bool zeroFill = firstZero != std::string::npos && static_cast<std::size_t>(i) >= firstZero;
         if (m == ',' || m == 'G') {
-            bool digitLeft = placed < n || (firstZero != std::string::npos && static_cast<std::size_t>(i) > firstZero);
+            bool digitLeft =
+                placed < n || (firstZero != std::string::npos && static_cast<std::size_t>(i) > firstZero);
             out.insert(out.begin(), digitLeft ? ',' : ' ');
             continue;
         }
-        if (placed < n) out.insert(out.begin(), intPart[static_cast<std::size_t>(n - 1 - placed)]);
-        else out.insert(out.begin(), zeroFill ? '0' : ' ');
+        if (placed < n)
+            out.insert(out.begin(), intPart[static_cast<std::size_t>(n - 1 - placed)]);
+        else
+            out.insert(out.begin(), zeroFill ? '0' : ' ');
         ++placed;
     }
     if (intPart.empty() && fracDigits == 0 && firstZero == std::string::npos) {
-        if (!out.empty()) out.back() = '0';
-        else out = "0";
+        if (!out.empty())
+            out.back() = '0';
+        else
+            out = "0";
     }
     std::string frac;
     if (seenPoint) {
@@ -257,7 +283,8 @@ std::string formatNumber(double value, std::string_view maskText) {
         if (fm) {
             // FM drops the trailing zeros of '9' places only.
             std::size_t keep = frac.size();
-            while (keep > 1 && frac[keep - 1] == '0' && fracMask[keep - 2] == '9') --keep;
+            while (keep > 1 && frac[keep - 1] == '0' && fracMask[keep - 2] == '9')
+                --keep;
             frac.resize(keep);
         }
     }
@@ -267,8 +294,10 @@ std::string formatNumber(double value, std::string_view maskText) {
     std::string lead = out.substr(0, firstNonBlank), body = out.substr(firstNonBlank);
     // One sign character, or none (FM without a minus).
     char signChar = 0;
-    if (signS) signChar = negative ? '-' : '+';
-    else if (!trailingMinus) signChar = negative ? '-' : (fm ? 0 : ' ');
+    if (signS)
+        signChar = negative ? '-' : '+';
+    else if (!trailingMinus)
+        signChar = negative ? '-' : (fm ? 0 : ' ');
     std::string sign(signChar ? 1 : 0, signChar);
     std::string result;
     result.reserve(lead.size() + sign.size() + body.size() + frac.size() + 2);

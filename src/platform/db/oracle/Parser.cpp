@@ -24,16 +24,18 @@ namespace {
 // Words that end an expression or a list, so they can be neither an alias
 // nor a bare column name.
 const std::set<std::string, std::less<>> kReserved = {
-    "ALL",    "AND",     "AS",      "ASC",    "BETWEEN", "BY",        "CASE",   "CONNECT", "CREATE", "DELETE",
-    "DESC",   "DISTINCT", "DROP",   "ELSE",   "END",     "ESCAPE",    "EXISTS", "FOR",     "FROM",   "GROUP",
-    "HAVING", "IN",      "INSERT",  "INTERSECT", "INTO", "IS",        "JOIN",   "LIKE",    "MINUS",  "NOT",
-    "NULL",   "NULLS",   "ON",      "OR",     "ORDER",   "PRIOR",     "SELECT", "SET",     "START",  "THEN",
-    "UNION",  "UPDATE",  "VALUES",  "WHEN",   "WHERE",   "WITH",      "LEFT",   "RIGHT",   "INNER",  "FULL",
-    "OUTER",  "CROSS",   "USING"};
+    "ALL",    "AND",   "AS",       "ASC",   "BETWEEN", "BY",        "CASE",   "CONNECT", "CREATE",
+    "DELETE", "DESC",  "DISTINCT", "DROP",  "ELSE",    "END",       "ESCAPE", "EXISTS",  "FOR",
+    "FROM",   "GROUP", "HAVING",   "IN",    "INSERT",  "INTERSECT", "INTO",   "IS",      "JOIN",
+    "LIKE",   "MINUS", "NOT",      "NULL",  "NULLS",   "ON",        "OR",     "ORDER",   "PRIOR",
+    "SELECT", "SET",   "START",    "THEN",  "UNION",   "UPDATE",    "VALUES", "WHEN",    "WHERE",
+    "WITH",   "LEFT",  "RIGHT",    "INNER", "FULL",    "OUTER",     "CROSS",  "USING"};
 
 class Parser {
 public:
-    Parser(std::string_view sql, std::vector<Token> tokens) : sql_(sql), tokens_(std::move(tokens)) {}
+    Parser(std::string_view sql, std::vector<Token> tokens)
+        : sql_(sql)
+        , tokens_(std::move(tokens)) {}
 
     StatementPtr statement() {
         auto stmt = parseOne(false);
@@ -50,7 +52,8 @@ private:
 
     struct DepthGuard {
         Parser& p;
-        explicit DepthGuard(Parser& parser) : p(parser) {
+        explicit DepthGuard(Parser& parser)
+            : p(parser) {
             if (++p.depth_ > kMaxNesting) p.fail(3001, "unimplemented feature: statement nested too deeply");
         }
         ~DepthGuard() { --p.depth_; }
@@ -77,9 +80,11 @@ private:
     [[noreturn]] void fail(int code, std::string_view text) const {
         const Token& t = peek();
         std::string where;
-        if (t.type == TokenType::End) where = " at end of statement";
-        else where = " at \"" + std::string(sql_.substr(t.begin, std::min<std::size_t>(t.end - t.begin, 40))) +
-                     "\" (position " + std::to_string(t.begin + 1) + ")";
+        if (t.type == TokenType::End)
+            where = " at end of statement";
+        else
+            where = " at \"" + std::string(sql_.substr(t.begin, std::min<std::size_t>(t.end - t.begin, 40))) +
+                    "\" (position " + std::to_string(t.begin + 1) + ")";
         throw TranslateError(code, oraMessage(code, std::string(text) + where));
     }
 
@@ -101,7 +106,8 @@ private:
     }
 
     bool isName(const Token& t) const {
-        return t.type == TokenType::QuotedIdentifier || (t.type == TokenType::Identifier && !kReserved.count(t.text));
+        return t.type == TokenType::QuotedIdentifier ||
+               (t.type == TokenType::Identifier && !kReserved.count(t.text));
     }
 
     std::string identifier(int code = 904, std::string_view text = "invalid identifier") {
@@ -129,7 +135,8 @@ private:
         e->end = tokens_[pos_ > 0 ? pos_ - 1 : 0].end;
         if (e->end < e->begin) e->end = e->begin;
         int depth = e->query ? e->query->depth : 0;
-        for (const auto& a : e->args) depth = std::max(depth, a->depth);
+        for (const auto& a : e->args)
+            depth = std::max(depth, a->depth);
         e->depth = depth + 1;
         checkDepth(e->depth);
         return e;
@@ -144,15 +151,18 @@ private:
         int depth = 0;
         for (const auto& m : q.members) {
             if (m.nested) depth = std::max(depth, m.nested->depth);
-            for (const auto& item : m.items) depth = std::max(depth, depthOf(item.expr));
+            for (const auto& item : m.items)
+                depth = std::max(depth, depthOf(item.expr));
             for (const auto& t : m.from) {
                 if (t.query) depth = std::max(depth, t.query->depth);
                 depth = std::max(depth, depthOf(t.on));
             }
             depth = std::max({depth, depthOf(m.where), depthOf(m.having)});
-            for (const auto& g : m.groupBy) depth = std::max(depth, depthOf(g));
+            for (const auto& g : m.groupBy)
+                depth = std::max(depth, depthOf(g));
         }
-        for (const auto& o : q.orderBy) depth = std::max(depth, depthOf(o.expr));
+        for (const auto& o : q.orderBy)
+            depth = std::max(depth, depthOf(o.expr));
         q.depth = depth + 1;
         checkDepth(q.depth);
     }
@@ -178,7 +188,8 @@ private:
                 expectWord("UPDATE");
                 if (acceptWord("OF")) {
                     dottedName(904, "invalid identifier");
-                    while (accept(",")) dottedName(904, "invalid identifier");
+                    while (accept(","))
+                        dottedName(904, "invalid identifier");
                 }
                 acceptWord("NOWAIT");
             }
@@ -229,7 +240,8 @@ private:
         advance(); // BEGIN
         while (!peek().isWord("END")) {
             if (peek().type == TokenType::End) blockFail();
-            if (peek().isWord("EXCEPTION") || peek().isWord("IF") || peek().isWord("FOR") || peek().isWord("LOOP"))
+            if (peek().isWord("EXCEPTION") || peek().isWord("IF") || peek().isWord("FOR") ||
+                peek().isWord("LOOP"))
                 fail(3001, "unimplemented feature: PL/SQL control statements");
             auto step = parseOne(true);
             if (!peek().is(";")) blockFail();
@@ -245,12 +257,16 @@ private:
         const Token& t = peek();
         std::size_t line = 1, column = 1;
         for (std::size_t i = 0; i < t.begin && i < sql_.size(); ++i) {
-            if (sql_[i] == '\n') ++line, column = 1;
-            else ++column;
+            if (sql_[i] == '\n')
+                ++line, column = 1;
+            else
+                ++column;
         }
-        std::string symbol = t.type == TokenType::End ? "end-of-file" : std::string(sql_.substr(t.begin, t.end - t.begin));
-        throw TranslateError(6550, oraMessage(6550, "line " + std::to_string(line) + ", column " + std::to_string(column) +
-                                                        ":\nPLS-00103: Encountered the symbol \"" + symbol + "\""));
+        std::string symbol =
+            t.type == TokenType::End ? "end-of-file" : std::string(sql_.substr(t.begin, t.end - t.begin));
+        throw TranslateError(
+            6550, oraMessage(6550, "line " + std::to_string(line) + ", column " + std::to_string(column) +
+                                       ":\nPLS-00103: Encountered the symbol \"" + symbol + "\""));
     }
 
     void parseSetRole(Statement& stmt) {
@@ -261,11 +277,13 @@ private:
         if (acceptWord("IDENTIFIED")) {
             expectWord("BY");
             const Token& p = peek();
-            if (p.type == TokenType::Bind) stmt.password = ":" + p.text;
+            if (p.type == TokenType::Bind)
+                stmt.password = ":" + p.text;
             else if (p.type == TokenType::Identifier || p.type == TokenType::QuotedIdentifier ||
                      p.type == TokenType::String)
                 stmt.password = p.text;
-            else fail(988, "missing or invalid password(s)");
+            else
+                fail(988, "missing or invalid password(s)");
             advance();
         }
     }
@@ -358,8 +376,10 @@ private:
             expectWord("AS");
             stmt.query = parseQuery();
             if (acceptWord("WITH")) {
-                if (acceptWord("READ")) expectWord("ONLY");
-                else fail(905, "missing keyword");
+                if (acceptWord("READ"))
+                    expectWord("ONLY");
+                else
+                    fail(905, "missing keyword");
             }
             return;
         }
@@ -374,8 +394,10 @@ private:
             do {
                 OrderItem item;
                 item.expr = parseExpr();
-                if (acceptWord("DESC")) item.descending = true;
-                else acceptWord("ASC");
+                if (acceptWord("DESC"))
+                    item.descending = true;
+                else
+                    acceptWord("ASC");
                 stmt.indexColumns.push_back(std::move(item));
             } while (accept(","));
             expect(")");
@@ -391,7 +413,8 @@ private:
             if (peek().isWord("CONSTRAINT") || peek().isWord("PRIMARY") || peek().isWord("UNIQUE") ||
                 peek().isWord("CHECK") || peek().isWord("FOREIGN"))
                 stmt.constraints.push_back(tableConstraint());
-            else stmt.columnDefs.push_back(columnDef());
+            else
+                stmt.columnDefs.push_back(columnDef());
         } while (accept(","));
         expect(")");
         skipStorage();
@@ -422,8 +445,8 @@ private:
     }
 
     void constraintState() {
-        while (acceptWord("ENABLE") || acceptWord("DISABLE") || acceptWord("VALIDATE") || acceptWord("NOVALIDATE") ||
-               acceptWord("DEFERRABLE") || acceptWord("RELY")) {
+        while (acceptWord("ENABLE") || acceptWord("DISABLE") || acceptWord("VALIDATE") ||
+               acceptWord("NOVALIDATE") || acceptWord("DEFERRABLE") || acceptWord("RELY")) {
         }
     }
 
@@ -476,17 +499,22 @@ private:
         c.name = identifier();
         if (peek().type != TokenType::Identifier) fail(902, "invalid datatype");
         std::string type = advance().text;
-        if (type == "LONG" && acceptWord("RAW")) type = "LONG RAW";
-        else if (type == "DOUBLE" && acceptWord("PRECISION")) type = "DOUBLE PRECISION";
+        if (type == "LONG" && acceptWord("RAW"))
+            type = "LONG RAW";
+        else if (type == "DOUBLE" && acceptWord("PRECISION"))
+            type = "DOUBLE PRECISION";
         if (accept("(")) {
             type += "(";
             bool first = true;
             do {
                 if (!first) type += ",";
                 first = false;
-                if (accept("*")) type += "38";
-                else if (peek().type == TokenType::Number) type += advance().text;
-                else fail(910, "specified length too long for its datatype");
+                if (accept("*"))
+                    type += "38";
+                else if (peek().type == TokenType::Number)
+                    type += advance().text;
+                else
+                    fail(910, "specified length too long for its datatype");
             } while (accept(","));
             if (!acceptWord("CHAR")) acceptWord("BYTE");
             expect(")");
@@ -527,10 +555,14 @@ private:
     void parseDrop(Statement& stmt) {
         advance();
         stmt.kind = StmtKind::Drop;
-        if (acceptWord("TABLE")) stmt.objectType = "TABLE";
-        else if (acceptWord("VIEW")) stmt.objectType = "VIEW";
-        else if (acceptWord("INDEX")) stmt.objectType = "INDEX";
-        else fail(950, "invalid DROP option");
+        if (acceptWord("TABLE"))
+            stmt.objectType = "TABLE";
+        else if (acceptWord("VIEW"))
+            stmt.objectType = "VIEW";
+        else if (acceptWord("INDEX"))
+            stmt.objectType = "INDEX";
+        else
+            fail(950, "invalid DROP option");
         stmt.target = dottedName();
         if (acceptWord("CASCADE")) expectWord("CONSTRAINTS");
         acceptWord("PURGE");
@@ -545,10 +577,14 @@ private:
         q->members.push_back(parseMember());
         while (true) {
             std::string op;
-            if (acceptWord("UNION")) op = acceptWord("ALL") ? "UNION ALL" : "UNION";
-            else if (acceptWord("MINUS")) op = "MINUS";
-            else if (acceptWord("INTERSECT")) op = "INTERSECT";
-            else break;
+            if (acceptWord("UNION"))
+                op = acceptWord("ALL") ? "UNION ALL" : "UNION";
+            else if (acceptWord("MINUS"))
+                op = "MINUS";
+            else if (acceptWord("INTERSECT"))
+                op = "INTERSECT";
+            else
+                break;
             q->setOps.push_back(op);
             q->members.push_back(parseMember());
         }
@@ -557,12 +593,17 @@ private:
             do {
                 OrderItem item;
                 item.expr = parseExpr();
-                if (acceptWord("DESC")) item.descending = true;
-                else acceptWord("ASC");
+                if (acceptWord("DESC"))
+                    item.descending = true;
+                else
+                    acceptWord("ASC");
                 if (acceptWord("NULLS")) {
-                    if (acceptWord("FIRST")) item.nulls = 1;
-                    else if (acceptWord("LAST")) item.nulls = 2;
-                    else fail(905, "missing keyword");
+                    if (acceptWord("FIRST"))
+                        item.nulls = 1;
+                    else if (acceptWord("LAST"))
+                        item.nulls = 2;
+                    else
+                        fail(905, "missing keyword");
                 }
                 q->orderBy.push_back(std::move(item));
             } while (accept(","));
@@ -579,8 +620,10 @@ private:
             return s;
         }
         if (!acceptWord("SELECT")) fail(928, "missing SELECT keyword");
-        if (acceptWord("DISTINCT") || acceptWord("UNIQUE")) s.distinct = true;
-        else acceptWord("ALL");
+        if (acceptWord("DISTINCT") || acceptWord("UNIQUE"))
+            s.distinct = true;
+        else
+            acceptWord("ALL");
         do {
             s.items.push_back(selectItem());
         } while (accept(","));
@@ -597,9 +640,12 @@ private:
             TableRef ref = tableRef();
             ref.join = join;
             if (join != "CROSS JOIN") {
-                if (acceptWord("ON")) ref.on = parseExpr();
-                else if (acceptWord("USING")) ref.usingColumns = nameList();
-                else fail(905, "missing keyword");
+                if (acceptWord("ON"))
+                    ref.on = parseExpr();
+                else if (acceptWord("USING"))
+                    ref.usingColumns = nameList();
+                else
+                    fail(905, "missing keyword");
             }
             s.from.push_back(std::move(ref));
         }
@@ -618,13 +664,20 @@ private:
 
     std::string joinKeyword() {
         std::string kind;
-        if (acceptWord("INNER")) kind = "JOIN";
-        else if (acceptWord("CROSS")) kind = "CROSS JOIN";
-        else if (acceptWord("LEFT")) kind = "LEFT JOIN";
-        else if (acceptWord("RIGHT")) kind = "RIGHT JOIN";
-        else if (acceptWord("FULL")) kind = "FULL JOIN";
-        else if (peek().isWord("JOIN")) kind = "JOIN";
-        else return {};
+        if (acceptWord("INNER"))
+            kind = "JOIN";
+        else if (acceptWord("CROSS"))
+            kind = "CROSS JOIN";
+        else if (acceptWord("LEFT"))
+            kind = "LEFT JOIN";
+        else if (acceptWord("RIGHT"))
+            kind = "RIGHT JOIN";
+        else if (acceptWord("FULL"))
+            kind = "FULL JOIN";
+        else if (peek().isWord("JOIN"))
+            kind = "JOIN";
+        else
+            return {};
         if (kind != "JOIN" && kind != "CROSS JOIN") acceptWord("OUTER");
         expectWord("JOIN");
         return kind;
@@ -641,7 +694,8 @@ private:
         }
         item.expr = parseExpr();
         if (acceptWord("AS")) {
-            if (!isName(peek()) && peek().type != TokenType::Identifier) fail(923, "FROM keyword not found where expected");
+            if (!isName(peek()) && peek().type != TokenType::Identifier)
+                fail(923, "FROM keyword not found where expected");
             item.quotedAlias = peek().type == TokenType::QuotedIdentifier;
             item.alias = advance().text;
         } else if (isName(peek())) {
@@ -668,13 +722,15 @@ private:
     ExprPtr parseExpr() {
         DepthGuard guard(*this);
         auto left = parseAnd();
-        while (acceptWord("OR")) left = binary("OR", std::move(left), parseAnd());
+        while (acceptWord("OR"))
+            left = binary("OR", std::move(left), parseAnd());
         return left;
     }
 
     ExprPtr parseAnd() {
         auto left = parseNot();
-        while (acceptWord("AND")) left = binary("AND", std::move(left), parseNot());
+        while (acceptWord("AND"))
+            left = binary("AND", std::move(left), parseNot());
         return left;
     }
 
@@ -717,7 +773,8 @@ private:
             return finish(std::move(e));
         }
         bool negated = false;
-        if (peek().isWord("NOT") && (peek(1).isWord("LIKE") || peek(1).isWord("BETWEEN") || peek(1).isWord("IN"))) {
+        if (peek().isWord("NOT") &&
+            (peek(1).isWord("LIKE") || peek(1).isWord("BETWEEN") || peek(1).isWord("IN"))) {
             advance();
             negated = true;
         }
@@ -817,7 +874,8 @@ private:
                 return inner;
             }
             fail(936, "missing expression");
-        case TokenType::End: fail(936, "missing expression");
+        case TokenType::End:
+            fail(936, "missing expression");
         case TokenType::Identifier:
             if (t.text == "NULL") {
                 auto e = node(ExprKind::Null, advance().begin);
@@ -833,9 +891,11 @@ private:
                 auto e = node(ExprKind::Rownum, advance().begin);
                 return finish(std::move(e));
             }
-            if (kReserved.count(t.text) && !(t.text == "LEFT" || t.text == "RIGHT") ) fail(936, "missing expression");
+            if (kReserved.count(t.text) && !(t.text == "LEFT" || t.text == "RIGHT"))
+                fail(936, "missing expression");
             [[fallthrough]];
-        case TokenType::QuotedIdentifier: return parseNameExpr();
+        case TokenType::QuotedIdentifier:
+            return parseNameExpr();
         }
         fail(936, "missing expression");
     }
@@ -892,9 +952,12 @@ private:
         expect("(");
         std::string single = e->name.parts.size() == 1 ? e->name.parts[0] : "";
         if (single == "TRIM") {
-            if (acceptWord("LEADING")) e->text = "LEADING";
-            else if (acceptWord("TRAILING")) e->text = "TRAILING";
-            else if (acceptWord("BOTH")) e->text = "BOTH";
+            if (acceptWord("LEADING"))
+                e->text = "LEADING";
+            else if (acceptWord("TRAILING"))
+                e->text = "TRAILING";
+            else if (acceptWord("BOTH"))
+                e->text = "BOTH";
             if (acceptWord("FROM")) {
                 e->args.push_back(parseExpr());
             } else {
@@ -917,7 +980,8 @@ private:
             if (peek().type != TokenType::Identifier) fail(902, "invalid datatype");
             e->text = advance().text;
             if (accept("(")) {
-                while (!peek().is(")") && peek().type != TokenType::End) advance();
+                while (!peek().is(")") && peek().type != TokenType::End)
+                    advance();
                 expect(")");
             }
             expect(")");
@@ -929,8 +993,10 @@ private:
             expect(")");
             return finish(std::move(e));
         }
-        if (acceptWord("DISTINCT") || acceptWord("UNIQUE")) e->distinct = true;
-        else acceptWord("ALL");
+        if (acceptWord("DISTINCT") || acceptWord("UNIQUE"))
+            e->distinct = true;
+        else
+            acceptWord("ALL");
         if (!peek().is(")")) {
             do {
                 e->args.push_back(parseExpr());

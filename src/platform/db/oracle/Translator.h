@@ -15,7 +15,9 @@ namespace db::oracle {
 // (933 for "SQL command not properly ended", 904 for an invalid identifier...).
 class TranslateError : public std::runtime_error {
 public:
-    TranslateError(int code, const std::string& message) : std::runtime_error(message), code(code) {}
+    TranslateError(int code, const std::string& message)
+        : std::runtime_error(message)
+        , code(code) {}
     int code;
 };
 

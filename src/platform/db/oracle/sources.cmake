@@ -6,6 +6,8 @@ set(ZANTO_DB_ORACLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Lexer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Parser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Translator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ExpressionEmitter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QueryEmitter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OracleText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OracleDates.cpp)
 set(ZANTO_DB_ORACLE_FUNCTION_SOURCES

@@ -24,9 +24,12 @@ using oracle::OracleError;
 
 std::optional<std::string> textArg(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL: return std::nullopt;
-    case SQLITE_INTEGER: return oracle::integerToText(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return oracle::numberToText(sqlite3_value_double(v));
+    case SQLITE_NULL:
+        return std::nullopt;
+    case SQLITE_INTEGER:
+        return oracle::integerToText(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return oracle::numberToText(sqlite3_value_double(v));
     default: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
         int n = sqlite3_value_bytes(v);
@@ -38,9 +41,12 @@ std::optional<std::string> textArg(sqlite3_value* v) {
 
 std::optional<double> numberArg(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL: return std::nullopt;
-    case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    case SQLITE_NULL:
+        return std::nullopt;
+    case SQLITE_INTEGER:
+        return static_cast<double>(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v);
     default: {
         auto text = textArg(v);
         if (!text) return std::nullopt;
@@ -71,11 +77,15 @@ void resultNumber(sqlite3_context* ctx, double v) {
 }
 
 void resultText(sqlite3_context* ctx, const std::string& s) {
-    if (s.empty()) sqlite3_result_null(ctx);
-    else sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    if (s.empty())
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
-FunctionHost& hostOf(sqlite3_context* ctx) { return *static_cast<FunctionHost*>(sqlite3_user_data(ctx)); }
+FunctionHost& hostOf(sqlite3_context* ctx) {
+    return *static_cast<FunctionHost*>(sqlite3_user_data(ctx));
+}
 
 template <typename Body> void guarded(sqlite3_context* ctx, Body body) {
     try {
@@ -111,25 +121,41 @@ void oraCall(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         for (int i = 1; i < argc; ++i) {
             sqlite3_value* v = argv[i];
             switch (sqlite3_value_type(v)) {
-            case SQLITE_NULL: args.emplace_back(); break;
-            case SQLITE_INTEGER: args.push_back(Value::integer(sqlite3_value_int64(v))); break;
-            case SQLITE_FLOAT: args.push_back(Value::fromDouble(sqlite3_value_double(v))); break;
+            case SQLITE_NULL:
+                args.emplace_back();
+                break;
+            case SQLITE_INTEGER:
+                args.push_back(Value::integer(sqlite3_value_int64(v)));
+                break;
+            case SQLITE_FLOAT:
+                args.push_back(Value::fromDouble(sqlite3_value_double(v)));
+                break;
             case SQLITE_BLOB:
-                args.push_back(Value::blob(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)),
-                                                      sqlite3_value_bytes(v))));
+                args.push_back(Value::blob(
+                    QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v))));
                 break;
             default:
-                args.push_back(Value::text(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                                             sqlite3_value_bytes(v))));
+                args.push_back(Value::text(QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v))));
             }
         }
         Value r = hostOf(ctx).callRoutine(QString::fromStdString(*name), args);
         switch (r.type()) {
-        case FieldType::Unknown: sqlite3_result_null(ctx); break;
-        case FieldType::Integer: sqlite3_result_int64(ctx, r.asInteger()); break;
-        case FieldType::Float: sqlite3_result_double(ctx, r.asFloat()); break;
-        case FieldType::DateTime: sqlite3_result_double(ctx, r.asDateTime()); break;
-        case FieldType::Text: resultText(ctx, r.asString().toStdString()); break;
+        case FieldType::Unknown:
+            sqlite3_result_null(ctx);
+            break;
+        case FieldType::Integer:
+            sqlite3_result_int64(ctx, r.asInteger());
+            break;
+        case FieldType::Float:
+            sqlite3_result_double(ctx, r.asFloat());
+            break;
+        case FieldType::DateTime:
+            sqlite3_result_double(ctx, r.asDateTime());
+            break;
+        case FieldType::Text:
+            resultText(ctx, r.asString().toStdString());
+            break;
         case FieldType::Blob: {
             QByteArray b = r.asBlob();
             sqlite3_result_blob(ctx, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
@@ -184,7 +210,8 @@ void oraInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         double pos = argc > 2 ? std::trunc(*numberArg(argv[2])) : 1;
         double occurrence = argc > 3 ? std::trunc(*numberArg(argv[3])) : 1;
         if (!s || !sub) return sqlite3_result_null(ctx);
-        if (occurrence < 1) throw OracleError(1428, "argument '" + oracle::numberToText(occurrence) + "' is out of range");
+        if (occurrence < 1)
+            throw OracleError(1428, "argument '" + oracle::numberToText(occurrence) + "' is out of range");
         if (pos == 0) return sqlite3_result_int(ctx, 0);
         auto hay = oracle::decodeUtf8(*s), needle = oracle::decodeUtf8(*sub);
         auto n = static_cast<long long>(hay.size()), m = static_cast<long long>(needle.size());
@@ -214,14 +241,18 @@ void oraLength(sqlite3_context* ctx, int, sqlite3_value** argv) {
     });
 }
 
-std::u32string trimmed(const std::vector<char32_t>& chars, const std::vector<char32_t>& set, bool left, bool right) {
+std::u32string trimmed(const std::vector<char32_t>& chars, const std::vector<char32_t>& set, bool left,
+                       bool right) {
     auto inSet = [&](char32_t c) { return std::find(set.begin(), set.end(), c) != set.end(); };
     std::size_t b = 0, e = chars.size();
     if (left)
-        while (b < e && inSet(chars[b])) ++b;
+        while (b < e && inSet(chars[b]))
+            ++b;
     if (right)
-        while (e > b && inSet(chars[e - 1])) --e;
-    return std::u32string(chars.begin() + static_cast<std::ptrdiff_t>(b), chars.begin() + static_cast<std::ptrdiff_t>(e));
+        while (e > b && inSet(chars[e - 1]))
+            --e;
+    return std::u32string(chars.begin() + static_cast<std::ptrdiff_t>(b),
+                          chars.begin() + static_cast<std::ptrdiff_t>(e));
 }
 
 void oraTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -256,8 +287,12 @@ void sideTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
         resultText(ctx, oracle::encodeUtf8(trimmed(oracle::decodeUtf8(*s), set, left, !left)));
     });
 }
-void oraLtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { sideTrim(ctx, argc, argv, true); }
-void oraRtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { sideTrim(ctx, argc, argv, false); }
+void oraLtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    sideTrim(ctx, argc, argv, true);
+}
+void oraRtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    sideTrim(ctx, argc, argv, false);
+}
 
 void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
     guarded(ctx, [&] {
@@ -275,15 +310,20 @@ void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
             out.assign(chars.begin(), chars.begin() + static_cast<std::ptrdiff_t>(w));
         } else {
             std::u32string filler;
-            for (std::size_t i = 0; filler.size() < w - chars.size(); ++i) filler += fill[i % fill.size()];
+            for (std::size_t i = 0; filler.size() < w - chars.size(); ++i)
+                filler += fill[i % fill.size()];
             std::u32string body(chars.begin(), chars.end());
             out = left ? filler + body : body + filler;
         }
         resultText(ctx, oracle::encodeUtf8(out));
     });
 }
-void oraLpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { pad(ctx, argc, argv, true); }
-void oraRpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { pad(ctx, argc, argv, false); }
+void oraLpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    pad(ctx, argc, argv, true);
+}
+void oraRpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    pad(ctx, argc, argv, false);
+}
 
 void oraReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     guarded(ctx, [&] {
@@ -306,7 +346,8 @@ void oraReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     });
 }
 
-template <std::string (*Map)(std::string_view)> void caseFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+template <std::string (*Map)(std::string_view)>
+void caseFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     guarded(ctx, [&] {
         auto s = textArg(argv[0]);
         if (!s) return sqlite3_result_null(ctx);
@@ -319,7 +360,8 @@ void oraChr(sqlite3_context* ctx, int, sqlite3_value** argv) {
         auto n = numberArg(argv[0]);
         if (!n) return sqlite3_result_null(ctx);
         double c = std::trunc(*n);
-        if (c < 0 || c > 0x10FFFF) throw OracleError(1428, "argument '" + oracle::numberToText(c) + "' is out of range");
+        if (c < 0 || c > 0x10FFFF)
+            throw OracleError(1428, "argument '" + oracle::numberToText(c) + "' is out of range");
         std::string out;
         oracle::appendUtf8(out, static_cast<char32_t>(c));
         if (c == 0) out = std::string(1, '\0');
@@ -418,9 +460,15 @@ template <double (*Op)(double)> void unaryMath(sqlite3_context* ctx, int, sqlite
         resultNumber(ctx, Op(*x));
     });
 }
-double ceilOf(double x) { return std::ceil(decimalClean(x)); }
-double floorOf(double x) { return std::floor(decimalClean(x)); }
-double signOf(double x) { return x > 0 ? 1 : x < 0 ? -1 : 0; }
+double ceilOf(double x) {
+    return std::ceil(decimalClean(x));
+}
+double floorOf(double x) {
+    return std::floor(decimalClean(x));
+}
+double signOf(double x) {
+    return x > 0 ? 1 : x < 0 ? -1 : 0;
+}
 double sqrtOf(double x) {
     if (x < 0) throw OracleError(1428, "argument '" + oracle::numberToText(x) + "' is out of range");
     return std::sqrt(x);
@@ -515,7 +563,8 @@ void oraToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     });
 }
 
-template <double (*Op)(double, std::string_view)> void dateWithFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+template <double (*Op)(double, std::string_view)>
+void dateWithFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     guarded(ctx, [&] {
         auto d = dateArg(argv[0], hostOf(ctx).now());
         std::string format = "DD";
@@ -572,7 +621,8 @@ void like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             auto e = textArg(argv[2]);
             if (!e) return sqlite3_result_null(ctx);
             auto chars = oracle::decodeUtf8(*e);
-            if (chars.size() != 1) throw OracleError(1425, "escape character must be character string of length 1");
+            if (chars.size() != 1)
+                throw OracleError(1425, "escape character must be character string of length 1");
             escape = chars[0];
         }
         if (!pattern || !text) return sqlite3_result_null(ctx);
@@ -607,7 +657,8 @@ void like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
                 return sqlite3_result_int(ctx, 0);
             }
         }
-        while (pi < items.size() && items[pi].kind == PatternItem::Any) ++pi;
+        while (pi < items.size() && items[pi].kind == PatternItem::Any)
+            ++pi;
         sqlite3_result_int(ctx, pi == items.size() ? 1 : 0);
     });
 }
@@ -618,8 +669,8 @@ void add(sqlite3* db, const char* name, int args, Fn fn, FunctionHost& host, boo
     int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
     int rc = sqlite3_create_function_v2(db, name, args, flags, &host, fn, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        throw DatabaseError(0, QStringLiteral("cannot register SQL function %1: %2").arg(QString::fromUtf8(name),
-                                                                                         QString::fromUtf8(sqlite3_errstr(rc))));
+        throw DatabaseError(0, QStringLiteral("cannot register SQL function %1: %2")
+                                   .arg(QString::fromUtf8(name), QString::fromUtf8(sqlite3_errstr(rc))));
 }
 
 } // namespace
@@ -639,10 +690,13 @@ void registerOracleFunctions(sqlite3* db, FunctionHost& host) {
     add(db, "ora_concat", -1, oraConcat, host);
     add(db, "ora_num", 1, oraNum, host);
     add(db, "ora_div", 2, oraDiv, host);
-    for (int n : {2, 3}) add(db, "ora_substr", n, oraSubstr, host);
-    for (int n : {2, 3, 4}) add(db, "ora_instr", n, oraInstr, host);
+    for (int n : {2, 3})
+        add(db, "ora_substr", n, oraSubstr, host);
+    for (int n : {2, 3, 4})
+        add(db, "ora_instr", n, oraInstr, host);
     add(db, "ora_length", 1, oraLength, host);
-    for (int n : {1, 3}) add(db, "ora_trim", n, oraTrim, host);
+    for (int n : {1, 3})
+        add(db, "ora_trim", n, oraTrim, host);
     for (int n : {1, 2}) {
         add(db, "ora_ltrim", n, oraLtrim, host);
         add(db, "ora_rtrim", n, oraRtrim, host);

@@ -20,11 +20,14 @@ std::string upper(std::string_view s) {
     return out;
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 } // namespace
 
-std::vector<SqliteCatalog::Column> SqliteCatalog::tableInfo(std::string_view schema, std::string_view table) const {
+std::vector<SqliteCatalog::Column> SqliteCatalog::tableInfo(std::string_view schema,
+                                                            std::string_view table) const {
     std::string sql = schema.empty() ? "PRAGMA table_info(" + quoted(table) + ")"
                                      : "PRAGMA " + quoted(schema) + ".table_info(" + quoted(table) + ")";
     std::vector<Column> out;
@@ -32,15 +35,16 @@ std::vector<SqliteCatalog::Column> SqliteCatalog::tableInfo(std::string_view sch
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-            out.push_back({upper(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))), upper(type ? type : "")});
+            out.push_back({upper(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))),
+                           upper(type ? type : "")});
         }
     }
     sqlite3_finalize(stmt);
     return out;
 }
 
-std::optional<db::oracle::ColumnKind> SqliteCatalog::columnKind(std::string_view schema, std::string_view table,
-                                                                std::string_view column) const {
+std::optional<db::oracle::ColumnKind>
+SqliteCatalog::columnKind(std::string_view schema, std::string_view table, std::string_view column) const {
     using db::oracle::ColumnKind;
     for (const auto& c : tableInfo(schema, table)) {
         if (c.name != upper(column)) continue;
@@ -55,7 +59,8 @@ std::optional<db::oracle::ColumnKind> SqliteCatalog::columnKind(std::string_view
 
 std::vector<std::string> SqliteCatalog::columns(std::string_view schema, std::string_view table) const {
     std::vector<std::string> names;
-    for (const auto& c : tableInfo(schema, table)) names.push_back(c.name);
+    for (const auto& c : tableInfo(schema, table))
+        names.push_back(c.name);
     return names;
 }
 
@@ -63,14 +68,17 @@ db::Value TestHost::callRoutine(const QString& fullName, const std::vector<db::V
     calls.push_back(fullName);
     auto it = routines.find(fullName);
     if (it == routines.end())
-        throw db::DatabaseError(6550, "line 1, column 7:\nPLS-00201: identifier '" + fullName + "' must be declared");
+        throw db::DatabaseError(6550, "line 1, column 7:\nPLS-00201: identifier '" + fullName +
+                                          "' must be declared");
     return it->second(args);
 }
 
-OracleDb::OracleDb() : catalog(nullptr) {
+OracleDb::OracleDb()
+    : catalog(nullptr) {
     if (sqlite3_open(":memory:", &db) != SQLITE_OK) throw std::runtime_error("cannot open sqlite");
     catalog = SqliteCatalog(db);
-    for (const char* schema : {"ZANTO", "ZANTO_FIS", "ZANTO_FIN", "ZANTO_VEN", "ZANTO_MAT", "ZANTO_RH", "ZANTO_PEC"}) {
+    for (const char* schema :
+         {"ZANTO", "ZANTO_FIS", "ZANTO_FIN", "ZANTO_VEN", "ZANTO_MAT", "ZANTO_RH", "ZANTO_PEC"}) {
         std::string sql = std::string("ATTACH ':memory:' AS ") + schema;
         sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     }
@@ -78,7 +86,9 @@ OracleDb::OracleDb() : catalog(nullptr) {
     db::sqlite::registerOracleFunctions(db, host);
 }
 
-OracleDb::~OracleDb() { sqlite3_close(db); }
+OracleDb::~OracleDb() {
+    sqlite3_close(db);
+}
 
 void OracleDb::addRoutine(const std::string& name, Routine r) {
     catalog.routines.insert(name);
@@ -95,27 +105,37 @@ Result OracleDb::run(const std::string& oracleSql, const std::map<std::string, P
         int count = sqlite3_bind_parameter_count(stmt);
         for (int i = 1; i <= count && i <= static_cast<int>(t.parameters.size()); ++i) {
             auto it = params.find(t.parameters[static_cast<std::size_t>(i - 1)]);
-            if (it == params.end() || it->second.type == Param::Null) sqlite3_bind_null(stmt, i);
-            else if (it->second.type == Param::Number) sqlite3_bind_double(stmt, i, it->second.number);
-            else if (it->second.text.empty()) sqlite3_bind_null(stmt, i);
-            else sqlite3_bind_text(stmt, i, it->second.text.c_str(), -1, SQLITE_TRANSIENT);
+            if (it == params.end() || it->second.type == Param::Null)
+                sqlite3_bind_null(stmt, i);
+            else if (it->second.type == Param::Number)
+                sqlite3_bind_double(stmt, i, it->second.number);
+            else if (it->second.text.empty())
+                sqlite3_bind_null(stmt, i);
+            else
+                sqlite3_bind_text(stmt, i, it->second.text.c_str(), -1, SQLITE_TRANSIENT);
         }
         result = Result();
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) result.names.push_back(sqlite3_column_name(stmt, c));
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+            result.names.push_back(sqlite3_column_name(stmt, c));
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             std::vector<std::string> row;
             for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
                 switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_NULL: row.push_back("<null>"); break;
-                case SQLITE_INTEGER: row.push_back(std::to_string(sqlite3_column_int64(stmt, c))); break;
+                case SQLITE_NULL:
+                    row.push_back("<null>");
+                    break;
+                case SQLITE_INTEGER:
+                    row.push_back(std::to_string(sqlite3_column_int64(stmt, c)));
+                    break;
                 case SQLITE_FLOAT: {
                     char buf[40];
                     std::snprintf(buf, sizeof buf, "%.15g", sqlite3_column_double(stmt, c));
                     row.push_back(buf);
                     break;
                 }
-                default: row.push_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+                default:
+                    row.push_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
                 }
             }
             result.rows.push_back(std::move(row));
@@ -135,7 +155,8 @@ std::string OracleDb::value(const std::string& oracleSql, const std::map<std::st
 }
 
 double day(int year, int month, int dayOfMonth, int hour, int minute, int second) {
-    return db::oracle::daysFromCivil(year, month, dayOfMonth) + (hour * 3600 + minute * 60 + second) / 86400.0;
+    return db::oracle::daysFromCivil(year, month, dayOfMonth) +
+           (hour * 3600 + minute * 60 + second) / 86400.0;
 }
 
 } // namespace oracletest

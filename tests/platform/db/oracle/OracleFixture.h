@@ -18,11 +18,14 @@ namespace oracletest {
 
 class SqliteCatalog : public db::oracle::Catalog {
 public:
-    explicit SqliteCatalog(sqlite3* db) : db_(db) {}
+    explicit SqliteCatalog(sqlite3* db)
+        : db_(db) {}
     std::optional<db::oracle::ColumnKind> columnKind(std::string_view schema, std::string_view table,
                                                      std::string_view column) const override;
     std::vector<std::string> columns(std::string_view schema, std::string_view table) const override;
-    bool isRoutine(std::string_view fullName) const override { return routines.count(std::string(fullName)) > 0; }
+    bool isRoutine(std::string_view fullName) const override {
+        return routines.count(std::string(fullName)) > 0;
+    }
     std::set<std::string> routines;
 
 private:

@@ -13,21 +13,22 @@ namespace {
 class Clients : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* ddl : {
-                 "CREATE TABLE ZANTO_FIN.CLIENTE (CODIGO_CLIENTE NUMBER(10) NOT NULL PRIMARY KEY,"
-                 " RAZAO_SOCIAL VARCHAR2(60 CHAR), SEQUENCIAL_TIPO_CLIENTE NUMBER(10),"
-                 " SEQUENCIAL_SITUACAO_CLIENTE NUMBER(10), DATA_CADASTRO DATE, LIMITE_CREDITO NUMBER(12,2))",
-                 "CREATE TABLE ZANTO_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE NUMBER(10) PRIMARY KEY,"
-                 " CODIGO_TIPO_CLIENTE NUMBER(5), DESCRICAO VARCHAR2(40), TIPO CHAR(1))",
-                 "CREATE TABLE ZANTO_FIN.SITUACAO_CLIENTE (SEQUENCIAL_SITUACAO_CLIENTE NUMBER(10), DESCRICAO VARCHAR2(40))",
-                 "CREATE TABLE ZANTO_VEN.GRUPO_TIPO (CODIGO_TIPO_CLIENTE NUMBER(5), GRUPO VARCHAR2(20))",
-                 "insert into zanto_fin.cliente values (1, 'Alfa', 10, 100, DATE '2024-01-10', 1000)",
-                 "insert into zanto_fin.cliente values (2, 'Beta', 20, NULL, DATE '2023-06-01', NULL)",
-                 "insert into zanto_fin.cliente values (3, 'Gama', NULL, 100, NULL, 250.5)",
-                 "insert into zanto_fin.tipo_cliente values (10, 1, 'Varejo', 'A')",
-                 "insert into zanto_fin.tipo_cliente values (20, 2, 'Atacado', 'B')",
-                 "insert into zanto_fin.situacao_cliente values (100, 'Ativo')",
-                 "insert into zanto_ven.grupo_tipo values (2, 'Grandes')"})
+        for (const char* ddl :
+             {"CREATE TABLE ZANTO_FIN.CLIENTE (CODIGO_CLIENTE NUMBER(10) NOT NULL PRIMARY KEY,"
+              " RAZAO_SOCIAL VARCHAR2(60 CHAR), SEQUENCIAL_TIPO_CLIENTE NUMBER(10),"
+              " SEQUENCIAL_SITUACAO_CLIENTE NUMBER(10), DATA_CADASTRO DATE, LIMITE_CREDITO NUMBER(12,2))",
+              "CREATE TABLE ZANTO_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE NUMBER(10) PRIMARY KEY,"
+              " CODIGO_TIPO_CLIENTE NUMBER(5), DESCRICAO VARCHAR2(40), TIPO CHAR(1))",
+              "CREATE TABLE ZANTO_FIN.SITUACAO_CLIENTE (SEQUENCIAL_SITUACAO_CLIENTE NUMBER(10), DESCRICAO "
+              "VARCHAR2(40))",
+              "CREATE TABLE ZANTO_VEN.GRUPO_TIPO (CODIGO_TIPO_CLIENTE NUMBER(5), GRUPO VARCHAR2(20))",
+              "insert into zanto_fin.cliente values (1, 'Alfa', 10, 100, DATE '2024-01-10', 1000)",
+              "insert into zanto_fin.cliente values (2, 'Beta', 20, NULL, DATE '2023-06-01', NULL)",
+              "insert into zanto_fin.cliente values (3, 'Gama', NULL, 100, NULL, 250.5)",
+              "insert into zanto_fin.tipo_cliente values (10, 1, 'Varejo', 'A')",
+              "insert into zanto_fin.tipo_cliente values (20, 2, 'Atacado', 'B')",
+              "insert into zanto_fin.situacao_cliente values (100, 'Ativo')",
+              "insert into zanto_ven.grupo_tipo values (2, 'Grandes')"})
             db.run(ddl);
     }
     OracleDb db;
@@ -43,45 +44,55 @@ TEST_F(Clients, OuterJoinsWithTheOptionalTablesListedFirst) {
 }
 
 TEST_F(Clients, ConstantConditionWithMarkerFiltersTheJoinNotTheRows) {
-    const char* marked = "SELECT C.CODIGO_CLIENTE, TC.DESCRICAO FROM ZANTO_FIN.CLIENTE C, ZANTO_FIN.TIPO_CLIENTE TC"
-                         " WHERE C.SEQUENCIAL_TIPO_CLIENTE = TC.SEQUENCIAL_TIPO_CLIENTE(+) AND TC.TIPO(+) = 'B'"
-                         " ORDER BY 1";
+    const char* marked =
+        "SELECT C.CODIGO_CLIENTE, TC.DESCRICAO FROM ZANTO_FIN.CLIENTE C, ZANTO_FIN.TIPO_CLIENTE TC"
+        " WHERE C.SEQUENCIAL_TIPO_CLIENTE = TC.SEQUENCIAL_TIPO_CLIENTE(+) AND TC.TIPO(+) = 'B'"
+        " ORDER BY 1";
     EXPECT_EQ(db.run(marked).rows, (Rows{{"1", "<null>"}, {"2", "Atacado"}, {"3", "<null>"}}));
-    const char* unmarked = "SELECT C.CODIGO_CLIENTE, TC.DESCRICAO FROM ZANTO_FIN.CLIENTE C, ZANTO_FIN.TIPO_CLIENTE TC"
-                           " WHERE C.SEQUENCIAL_TIPO_CLIENTE = TC.SEQUENCIAL_TIPO_CLIENTE(+) AND TC.TIPO = 'B'";
+    const char* unmarked =
+        "SELECT C.CODIGO_CLIENTE, TC.DESCRICAO FROM ZANTO_FIN.CLIENTE C, ZANTO_FIN.TIPO_CLIENTE TC"
+        " WHERE C.SEQUENCIAL_TIPO_CLIENTE = TC.SEQUENCIAL_TIPO_CLIENTE(+) AND TC.TIPO = 'B'";
     EXPECT_EQ(db.run(unmarked).rows, (Rows{{"2", "Atacado"}}));
 }
 
 TEST_F(Clients, OuterJoinChainAndAntiJoin) {
-    auto chain = db.run("select c.codigo_cliente, g.grupo from zanto_ven.grupo_tipo g, zanto_fin.tipo_cliente t,"
-                        " zanto_fin.cliente c where t.codigo_tipo_cliente = g.codigo_tipo_cliente(+)"
-                        " and c.sequencial_tipo_cliente = t.sequencial_tipo_cliente(+) order by 1");
+    auto chain =
+        db.run("select c.codigo_cliente, g.grupo from zanto_ven.grupo_tipo g, zanto_fin.tipo_cliente t,"
+               " zanto_fin.cliente c where t.codigo_tipo_cliente = g.codigo_tipo_cliente(+)"
+               " and c.sequencial_tipo_cliente = t.sequencial_tipo_cliente(+) order by 1");
     EXPECT_EQ(chain.rows, (Rows{{"1", "<null>"}, {"2", "Grandes"}, {"3", "<null>"}}));
     auto anti = db.run("select c.codigo_cliente from zanto_fin.cliente c, zanto_fin.tipo_cliente t"
                        " where c.sequencial_tipo_cliente = t.sequencial_tipo_cliente(+)"
                        " and t.sequencial_tipo_cliente is null");
     EXPECT_EQ(anti.rows, (Rows{{"3"}}));
-    auto twoConditions = db.run("select c.codigo_cliente, t.descricao from zanto_fin.cliente c, zanto_fin.tipo_cliente t"
-                                " where c.sequencial_tipo_cliente = t.sequencial_tipo_cliente(+)"
-                                " and c.codigo_cliente * 2 = t.codigo_tipo_cliente(+) order by 1");
+    auto twoConditions =
+        db.run("select c.codigo_cliente, t.descricao from zanto_fin.cliente c, zanto_fin.tipo_cliente t"
+               " where c.sequencial_tipo_cliente = t.sequencial_tipo_cliente(+)"
+               " and c.codigo_cliente * 2 = t.codigo_tipo_cliente(+) order by 1");
     EXPECT_EQ(twoConditions.rows, (Rows{{"1", "<null>"}, {"2", "<null>"}, {"3", "<null>"}}));
-    auto bothMatch = db.run("select c.codigo_cliente, t.descricao from zanto_fin.cliente c, zanto_fin.tipo_cliente t"
-                            " where c.sequencial_tipo_cliente = t.sequencial_tipo_cliente(+)"
-                            " and c.codigo_cliente = t.codigo_tipo_cliente(+) order by 1");
+    auto bothMatch =
+        db.run("select c.codigo_cliente, t.descricao from zanto_fin.cliente c, zanto_fin.tipo_cliente t"
+               " where c.sequencial_tipo_cliente = t.sequencial_tipo_cliente(+)"
+               " and c.codigo_cliente = t.codigo_tipo_cliente(+) order by 1");
     EXPECT_EQ(bothMatch.rows, (Rows{{"1", "Varejo"}, {"2", "Atacado"}, {"3", "<null>"}}));
 }
 
 TEST_F(Clients, AnsiJoins) {
     EXPECT_EQ(db.run("select c.codigo_cliente, t.descricao from zanto_fin.cliente c"
-                     " left outer join zanto_fin.tipo_cliente t on t.sequencial_tipo_cliente = c.sequencial_tipo_cliente"
-                     " order by 1").rows,
+                     " left outer join zanto_fin.tipo_cliente t on t.sequencial_tipo_cliente = "
+                     "c.sequencial_tipo_cliente"
+                     " order by 1")
+                  .rows,
               (Rows{{"1", "Varejo"}, {"2", "Atacado"}, {"3", "<null>"}}));
     EXPECT_EQ(db.run("select c.codigo_cliente from zanto_fin.cliente c inner join zanto_fin.tipo_cliente t"
-                     " using (sequencial_tipo_cliente) where t.tipo = 'B'").rows,
+                     " using (sequencial_tipo_cliente) where t.tipo = 'B'")
+                  .rows,
               (Rows{{"2"}}));
-    EXPECT_EQ(db.run("select count(*) from zanto_fin.cliente c cross join zanto_fin.tipo_cliente t").rows, (Rows{{"6"}}));
+    EXPECT_EQ(db.run("select count(*) from zanto_fin.cliente c cross join zanto_fin.tipo_cliente t").rows,
+              (Rows{{"6"}}));
     try {
-        db.translate("select 1 from zanto_fin.cliente c join zanto_fin.tipo_cliente t on 1 = 1, zanto_fin.situacao_cliente s"
+        db.translate("select 1 from zanto_fin.cliente c join zanto_fin.tipo_cliente t on 1 = 1, "
+                     "zanto_fin.situacao_cliente s"
                      " where c.sequencial_situacao_cliente = s.sequencial_situacao_cliente(+)");
         FAIL();
     } catch (const db::oracle::TranslateError& e) {
@@ -94,12 +105,15 @@ TEST_F(Clients, OuterJoinMisuseIsRefused) {
         const char* where;
         int code;
     };
-    for (const Case& c : {Case{"c.sequencial_tipo_cliente = t.sequencial_tipo_cliente(+) or c.codigo_cliente = 1", 1719},
-                          Case{"c.sequencial_tipo_cliente(+) = t.sequencial_tipo_cliente(+)", 1468},
-                          Case{"c.sequencial_tipo_cliente(+) = t.sequencial_tipo_cliente"
-                               " and t.codigo_tipo_cliente(+) = c.codigo_cliente", 1416}}) {
+    for (const Case& c :
+         {Case{"c.sequencial_tipo_cliente = t.sequencial_tipo_cliente(+) or c.codigo_cliente = 1", 1719},
+          Case{"c.sequencial_tipo_cliente(+) = t.sequencial_tipo_cliente(+)", 1468},
+          Case{"c.sequencial_tipo_cliente(+) = t.sequencial_tipo_cliente"
+               " and t.codigo_tipo_cliente(+) = c.codigo_cliente",
+               1416}}) {
         try {
-            db.translate(std::string("select 1 from zanto_fin.cliente c, zanto_fin.tipo_cliente t where ") + c.where);
+            db.translate(std::string("select 1 from zanto_fin.cliente c, zanto_fin.tipo_cliente t where ") +
+                         c.where);
             ADD_FAILURE() << c.where;
         } catch (const db::oracle::TranslateError& e) {
             EXPECT_EQ(e.code, c.code) << e.what();
@@ -108,22 +122,30 @@ TEST_F(Clients, OuterJoinMisuseIsRefused) {
 }
 
 TEST_F(Clients, ResultColumnsAreNamedAndTypedAsOracleDoes) {
-    auto t = db.translate("select c.codigo_cliente, c.razao_social nome, c.data_cadastro \"Data Cadastro\","
-                          " sysdate, count(*), nvl(c.limite_credito, 0), trunc(c.data_cadastro) dia,"
-                          " c.data_cadastro + 30 vence, nvl(c.data_cadastro, sysdate) d2,"
-                          " decode(c.codigo_cliente, 1, c.data_cadastro) d3, max(c.data_cadastro) ultima,"
-                          " c.razao_social || '!' texto, trunc(c.limite_credito) inteiro,"
-                          " sysdate - c.data_cadastro dias, add_months(c.data_cadastro, 1) mes"
-                          " from zanto_fin.cliente c group by c.codigo_cliente, c.razao_social, c.data_cadastro,"
-                          " c.limite_credito");
+    auto t =
+        db.translate("select c.codigo_cliente, c.razao_social nome, c.data_cadastro \"Data Cadastro\","
+                     " sysdate, count(*), nvl(c.limite_credito, 0), trunc(c.data_cadastro) dia,"
+                     " c.data_cadastro + 30 vence, nvl(c.data_cadastro, sysdate) d2,"
+                     " decode(c.codigo_cliente, 1, c.data_cadastro) d3, max(c.data_cadastro) ultima,"
+                     " c.razao_social || '!' texto, trunc(c.limite_credito) inteiro,"
+                     " sysdate - c.data_cadastro dias, add_months(c.data_cadastro, 1) mes"
+                     " from zanto_fin.cliente c group by c.codigo_cliente, c.razao_social, c.data_cadastro,"
+                     " c.limite_credito");
     std::vector<std::pair<std::string, ColumnKind>> expected = {
-        {"CODIGO_CLIENTE", ColumnKind::Number}, {"NOME", ColumnKind::Text},
-        {"Data Cadastro", ColumnKind::Date},    {"SYSDATE", ColumnKind::Date},
-        {"COUNT(*)", ColumnKind::Number},       {"NVL(C.LIMITE_CREDITO,0)", ColumnKind::Number},
-        {"DIA", ColumnKind::Date},              {"VENCE", ColumnKind::Date},
-        {"D2", ColumnKind::Date},               {"D3", ColumnKind::Date},
-        {"ULTIMA", ColumnKind::Date},           {"TEXTO", ColumnKind::Text},
-        {"INTEIRO", ColumnKind::Number},        {"DIAS", ColumnKind::Number},
+        {"CODIGO_CLIENTE", ColumnKind::Number},
+        {"NOME", ColumnKind::Text},
+        {"Data Cadastro", ColumnKind::Date},
+        {"SYSDATE", ColumnKind::Date},
+        {"COUNT(*)", ColumnKind::Number},
+        {"NVL(C.LIMITE_CREDITO,0)", ColumnKind::Number},
+        {"DIA", ColumnKind::Date},
+        {"VENCE", ColumnKind::Date},
+        {"D2", ColumnKind::Date},
+        {"D3", ColumnKind::Date},
+        {"ULTIMA", ColumnKind::Date},
+        {"TEXTO", ColumnKind::Text},
+        {"INTEIRO", ColumnKind::Number},
+        {"DIAS", ColumnKind::Number},
         {"MES", ColumnKind::Date}};
     ASSERT_EQ(t.columns.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -138,12 +160,15 @@ TEST_F(Clients, ResultColumnsAreNamedAndTypedAsOracleDoes) {
 TEST_F(Clients, StarsExpandToTheColumnsInCapitals) {
     auto t = db.translate("select t.*, 1 um from zanto_fin.tipo_cliente t");
     std::vector<std::string> names;
-    for (const auto& c : t.columns) names.push_back(c.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"SEQUENCIAL_TIPO_CLIENTE", "CODIGO_TIPO_CLIENTE", "DESCRICAO", "TIPO", "UM"}));
-    auto wrapped = db.run("SELECT T.*  FROM (\nselect codigo_cliente \"Código\", razao_social \"Razão Social\", data_cadastro"
-                          " from zanto_fin.cliente\n) T \n/* Clausula WHERE */\nWHERE \"Código\" = :valor\n"
-                          "/* Clausula ORDER BY */\nORDER BY \"Razão Social\"",
-                          {{"valor", Param::str("2")}});
+    for (const auto& c : t.columns)
+        names.push_back(c.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"SEQUENCIAL_TIPO_CLIENTE", "CODIGO_TIPO_CLIENTE", "DESCRICAO",
+                                               "TIPO", "UM"}));
+    auto wrapped = db.run(
+        "SELECT T.*  FROM (\nselect codigo_cliente \"Código\", razao_social \"Razão Social\", data_cadastro"
+        " from zanto_fin.cliente\n) T \n/* Clausula WHERE */\nWHERE \"Código\" = :valor\n"
+        "/* Clausula ORDER BY */\nORDER BY \"Razão Social\"",
+        {{"valor", Param::str("2")}});
     EXPECT_EQ(wrapped.names, (std::vector<std::string>{"Código", "Razão Social", "DATA_CADASTRO"}));
     ASSERT_EQ(wrapped.rows.size(), 1u);
     EXPECT_EQ(wrapped.rows[0][1], "Beta");
@@ -154,15 +179,18 @@ TEST_F(Clients, StarsExpandToTheColumnsInCapitals) {
 }
 
 TEST_F(Clients, DecodeFiltersWithRepeatedBinds) {
-    const char* sql = "SELECT C.CODIGO_CLIENTE FROM ZANTO_FIN.CLIENTE C"
-                      " WHERE C.CODIGO_CLIENTE = DECODE(:CODIGO_CLIENTE, 0, C.CODIGO_CLIENTE, :CODIGO_CLIENTE)"
-                      " AND NVL(C.SEQUENCIAL_TIPO_CLIENTE ,0)= DECODE(:TIPO, 0, NVL(C.SEQUENCIAL_TIPO_CLIENTE,0) , :TIPO)"
-                      " ORDER BY 1";
+    const char* sql =
+        "SELECT C.CODIGO_CLIENTE FROM ZANTO_FIN.CLIENTE C"
+        " WHERE C.CODIGO_CLIENTE = DECODE(:CODIGO_CLIENTE, 0, C.CODIGO_CLIENTE, :CODIGO_CLIENTE)"
+        " AND NVL(C.SEQUENCIAL_TIPO_CLIENTE ,0)= DECODE(:TIPO, 0, NVL(C.SEQUENCIAL_TIPO_CLIENTE,0) , :TIPO)"
+        " ORDER BY 1";
     auto t = db.translate(sql);
     EXPECT_EQ(t.parameters, (std::vector<std::string>{"CODIGO_CLIENTE", "TIPO"}));
-    EXPECT_EQ(db.run(sql, {{"CODIGO_CLIENTE", Param::num(0)}, {"TIPO", Param::num(0)}}).rows, (Rows{{"1"}, {"2"}, {"3"}}));
+    EXPECT_EQ(db.run(sql, {{"CODIGO_CLIENTE", Param::num(0)}, {"TIPO", Param::num(0)}}).rows,
+              (Rows{{"1"}, {"2"}, {"3"}}));
     EXPECT_EQ(db.run(sql, {{"CODIGO_CLIENTE", Param::num(2)}, {"TIPO", Param::num(0)}}).rows, (Rows{{"2"}}));
-    EXPECT_EQ(db.run(sql, {{"CODIGO_CLIENTE", Param::str("0")}, {"TIPO", Param::num(10)}}).rows, (Rows{{"1"}}));
+    EXPECT_EQ(db.run(sql, {{"CODIGO_CLIENTE", Param::str("0")}, {"TIPO", Param::num(10)}}).rows,
+              (Rows{{"1"}}));
 }
 
 TEST_F(Clients, TextThatIsNoNumberFailsAgainstANumberColumn) {
@@ -179,35 +207,46 @@ TEST_F(Clients, TextThatIsNoNumberFailsAgainstANumberColumn) {
 TEST_F(Clients, SetOperationsGroupingAndSubqueries) {
     EXPECT_EQ(db.run("select codigo_cliente from zanto_fin.cliente minus select 2 from dual order by 1").rows,
               (Rows{{"1"}, {"3"}}));
-    EXPECT_EQ(db.run("select 1 x from dual union all select 1 from dual union select 2 from dual order by 1 desc").rows,
-              (Rows{{"2"}, {"1"}}));
+    EXPECT_EQ(
+        db.run("select 1 x from dual union all select 1 from dual union select 2 from dual order by 1 desc")
+            .rows,
+        (Rows{{"2"}, {"1"}}));
     EXPECT_EQ(db.run("select sequencial_situacao_cliente, count(*) n from zanto_fin.cliente"
-                     " group by sequencial_situacao_cliente having count(*) >= 1 order by 1").rows,
+                     " group by sequencial_situacao_cliente having count(*) >= 1 order by 1")
+                  .rows,
               (Rows{{"100", "2"}, {"<null>", "1"}}));
     EXPECT_EQ(db.run("select limite_credito from zanto_fin.cliente order by limite_credito desc").rows,
               (Rows{{"<null>"}, {"1000"}, {"250.5"}}));
     EXPECT_EQ(db.run("select limite_credito from zanto_fin.cliente order by 1 nulls first").rows,
               (Rows{{"<null>"}, {"250.5"}, {"1000"}}));
-    EXPECT_EQ(db.run("select distinct t.tipo from zanto_fin.tipo_cliente t where exists (select 1 from"
-                     " zanto_fin.cliente c where c.sequencial_tipo_cliente = t.sequencial_tipo_cliente)"
-                     " and t.sequencial_tipo_cliente in (select sequencial_tipo_cliente from zanto_fin.cliente"
-                     " where codigo_cliente > 1) order by 1").rows,
-              (Rows{{"B"}}));
+    EXPECT_EQ(
+        db.run("select distinct t.tipo from zanto_fin.tipo_cliente t where exists (select 1 from"
+               " zanto_fin.cliente c where c.sequencial_tipo_cliente = t.sequencial_tipo_cliente)"
+               " and t.sequencial_tipo_cliente in (select sequencial_tipo_cliente from zanto_fin.cliente"
+               " where codigo_cliente > 1) order by 1")
+            .rows,
+        (Rows{{"B"}}));
     EXPECT_EQ(db.run("select c.codigo_cliente, (select t.descricao from zanto_fin.tipo_cliente t where"
                      " t.sequencial_tipo_cliente = c.sequencial_tipo_cliente) tipo from zanto_fin.cliente c"
-                     " where c.codigo_cliente between 1 and 2 and c.razao_social like 'A%' order by 1").rows,
+                     " where c.codigo_cliente between 1 and 2 and c.razao_social like 'A%' order by 1")
+                  .rows,
               (Rows{{"1", "Varejo"}}));
-    EXPECT_EQ(db.run("select count(*) from (select codigo_cliente from zanto_fin.cliente), zanto_fin.situacao_cliente").rows,
+    EXPECT_EQ(db.run("select count(*) from (select codigo_cliente from zanto_fin.cliente), "
+                     "zanto_fin.situacao_cliente")
+                  .rows,
               (Rows{{"3"}}));
 }
 
 TEST_F(Clients, RownumLimitsRows) {
-    EXPECT_EQ(db.run("select codigo_cliente from zanto_fin.cliente where rownum <= 2 order by 1").rows.size(), 2u);
+    EXPECT_EQ(db.run("select codigo_cliente from zanto_fin.cliente where rownum <= 2 order by 1").rows.size(),
+              2u);
     EXPECT_EQ(db.run("select codigo_cliente from zanto_fin.cliente where rownum < 2").rows.size(), 1u);
     EXPECT_EQ(db.run("select codigo_cliente from zanto_fin.cliente where rownum = 1").rows.size(), 1u);
     EXPECT_EQ(db.run("select codigo_cliente from zanto_fin.cliente where rownum = 2").rows.size(), 0u);
-    EXPECT_EQ(db.run("select codigo_cliente from zanto_fin.cliente where :n >= rownum", {{"n", Param::num(3)}}).rows.size(),
-              3u);
+    EXPECT_EQ(
+        db.run("select codigo_cliente from zanto_fin.cliente where :n >= rownum", {{"n", Param::num(3)}})
+            .rows.size(),
+        3u);
 }
 
 TEST_F(Clients, UnknownNamesAreInvalidIdentifiers) {
@@ -215,11 +254,13 @@ TEST_F(Clients, UnknownNamesAreInvalidIdentifiers) {
         const char* sql;
         const char* message;
     };
-    for (const Case& c : {Case{"select nada from zanto_fin.cliente", "ORA-00904: \"NADA\": invalid identifier"},
-                          Case{"select c.nada from zanto_fin.cliente c", "ORA-00904: \"C\".\"NADA\": invalid identifier"},
-                          Case{"select x.codigo_cliente from zanto_fin.cliente c", "ORA-00904: \"X\".\"CODIGO_CLIENTE\": invalid identifier"},
-                          Case{"select foo(1) from dual", "ORA-00904: \"FOO\": invalid identifier"},
-                          Case{"select nvl(1) from dual", "ORA-00909: invalid number of arguments"}}) {
+    for (const Case& c :
+         {Case{"select nada from zanto_fin.cliente", "ORA-00904: \"NADA\": invalid identifier"},
+          Case{"select c.nada from zanto_fin.cliente c", "ORA-00904: \"C\".\"NADA\": invalid identifier"},
+          Case{"select x.codigo_cliente from zanto_fin.cliente c",
+               "ORA-00904: \"X\".\"CODIGO_CLIENTE\": invalid identifier"},
+          Case{"select foo(1) from dual", "ORA-00904: \"FOO\": invalid identifier"},
+          Case{"select nvl(1) from dual", "ORA-00909: invalid number of arguments"}}) {
         try {
             db.translate(c.sql);
             ADD_FAILURE() << c.sql;

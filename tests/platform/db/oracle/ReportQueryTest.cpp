@@ -22,7 +22,8 @@ const char* const kRegionReport =
     "               AND H.DATA = (SELECT MAX(H2.DATA) FROM ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE H2\n"
     "                              WHERE H2.CODIGO_CLIENTE = TMP.CODIGO_CLIENTE)\n"
     "               AND ROWNUM = 1), 'ATIVO') TIPO,\n"
-    "       TRUNC(SYSDATE - NVL(ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.GET_DATA_ULTIMA_COMPRA_CLIENTE(TMP.CODIGO_CLIENTE,"
+    "       TRUNC(SYSDATE - "
+    "NVL(ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.GET_DATA_ULTIMA_COMPRA_CLIENTE(TMP.CODIGO_CLIENTE,"
     "TMP.CGC_BASE),SYSDATE))DIAS_SEM_COMPRA\n"
     "  FROM (SELECT R.CODIGO_REPRESENTANTE, R.RAZAO_SOCIAL RAZAO_SOCIAL_REPRESENTANTE, C.CODIGO_CLIENTE,\n"
     "               C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, C.ENDERECO ||' '|| C.NUMERO ENDERECO, C.CGC_BASE,\n"
@@ -36,13 +37,16 @@ const char* const kRegionReport =
     "           AND C.SEQUENCIAL_SITUACAO_CLIENTE = SC.SEQUENCIAL_SITUACAO_CLIENTE (+)\n"
     "           AND C.SEQUENCIAL_TIPO_CLIENTE = TC.SEQUENCIAL_TIPO_CLIENTE (+)\n"
     "           AND RV.SEQUENCIAL_REGIAO_VENDA = DECODE(:REGIAO, 0, RV.SEQUENCIAL_REGIAO_VENDA, :REGIAO)\n"
-    "           AND R.CODIGO_REPRESENTANTE = DECODE(:REPRESENTANTE, 0, R.CODIGO_REPRESENTANTE, :REPRESENTANTE)\n"
+    "           AND R.CODIGO_REPRESENTANTE = DECODE(:REPRESENTANTE, 0, R.CODIGO_REPRESENTANTE, "
+    ":REPRESENTANTE)\n"
     "           AND C.CODIGO_CLIENTE = DECODE(:CODIGO_CLIENTE, 0, C.CODIGO_CLIENTE, :CODIGO_CLIENTE)\n"
-    "           AND NVL(TC.CODIGO_TIPO_CLIENTE ,0)= DECODE(:CODIGO_TIPO_CLIENTE, 0, NVL(TC.CODIGO_TIPO_CLIENTE,0) ,"
+    "           AND NVL(TC.CODIGO_TIPO_CLIENTE ,0)= DECODE(:CODIGO_TIPO_CLIENTE, 0, "
+    "NVL(TC.CODIGO_TIPO_CLIENTE,0) ,"
     " :CODIGO_TIPO_CLIENTE)\n"
     "           AND CR.DATA_EXCLUSAO IS NULL\n"
     "           AND (FU.VISUALIZAR_REGIOES = 1 OR (FU.VISUALIZAR_REGIOES = 0 AND EXISTS (SELECT 1\n"
-    "                  FROM ZANTO_FIN.REGIAO_USUARIO RU WHERE RU.SEQUENCIAL_REGIAO_VENDA = C.SEQUENCIAL_REGIAO_VENDA\n"
+    "                  FROM ZANTO_FIN.REGIAO_USUARIO RU WHERE RU.SEQUENCIAL_REGIAO_VENDA = "
+    "C.SEQUENCIAL_REGIAO_VENDA\n"
     "                   AND RU.USUARIO = USER)))\n"
     "         GROUP BY R.CODIGO_REPRESENTANTE, R.RAZAO_SOCIAL, C.CODIGO_CLIENTE, C.RAZAO_SOCIAL,\n"
     "                  C.ENDERECO ||' '|| C.NUMERO, C.CGC_BASE, SC.DESCRICAO) TMP\n"
@@ -51,46 +55,57 @@ const char* const kRegionReport =
 class RegionReport : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* sql : {
-                 "CREATE TABLE ZANTO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE NUMBER(10), RAZAO_SOCIAL VARCHAR2(60))",
-                 "CREATE TABLE ZANTO_FIN.CLIENTE (CODIGO_CLIENTE NUMBER(10), RAZAO_SOCIAL VARCHAR2(60),"
-                 " ENDERECO VARCHAR2(60), NUMERO VARCHAR2(10), CGC_BASE VARCHAR2(8), SEQUENCIAL_REGIAO_VENDA NUMBER(10),"
-                 " SEQUENCIAL_SITUACAO_CLIENTE NUMBER(10), SEQUENCIAL_TIPO_CLIENTE NUMBER(10))",
-                 "CREATE TABLE ZANTO_FIN.CLIENTE_REPRESENTANTE (CODIGO_CLIENTE NUMBER(10), CODIGO_REPRESENTANTE NUMBER(10),"
-                 " DATA_EXCLUSAO DATE)",
-                 "CREATE TABLE ZANTO_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE NUMBER(10), CODIGO_TIPO_CLIENTE NUMBER(5))",
-                 "CREATE TABLE ZANTO_FIN.SITUACAO_CLIENTE (SEQUENCIAL_SITUACAO_CLIENTE NUMBER(10), DESCRICAO VARCHAR2(40))",
-                 "CREATE TABLE ZANTO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA NUMBER(10), NOME VARCHAR2(40))",
-                 "CREATE TABLE ZANTO_FIN.REGIAO_USUARIO (SEQUENCIAL_REGIAO_VENDA NUMBER(10), USUARIO VARCHAR2(30))",
-                 "CREATE TABLE ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE (CODIGO_CLIENTE NUMBER(10), DATA DATE,"
-                 " TIPO VARCHAR2(1), MOTIVO VARCHAR2(60), SEQUENCIAL_SITUACAO_ANTERIOR NUMBER(10))",
-                 "CREATE TABLE ZANTO_RH.FUNCIONARIO (USERNAME VARCHAR2(30), VISUALIZAR_REGIOES NUMBER(1))",
-                 "INSERT INTO ZANTO_RH.FUNCIONARIO VALUES ('ZANTO_USER', 0)",
-                 "INSERT INTO ZANTO_FIN.REGIAO_USUARIO VALUES (10, 'ZANTO_USER')",
-                 "INSERT INTO ZANTO_FIN.REGIAO_VENDA VALUES (10, 'Norte')",
-                 "INSERT INTO ZANTO_FIN.REGIAO_VENDA VALUES (20, 'Sul')",
-                 "INSERT INTO ZANTO_FIN.REPRESENTANTE VALUES (1, 'Agente Um')",
-                 "INSERT INTO ZANTO_FIN.REPRESENTANTE VALUES (2, 'Agente Dois')",
-                 "INSERT INTO ZANTO_FIN.TIPO_CLIENTE VALUES (5, 7)",
-                 "INSERT INTO ZANTO_FIN.SITUACAO_CLIENTE VALUES (1, 'Regular')",
-                 "INSERT INTO ZANTO_FIN.CLIENTE VALUES (100, 'Zeta Ltda', 'Rua A', '10', '111', 10, 1, 5)",
-                 "INSERT INTO ZANTO_FIN.CLIENTE VALUES (101, 'Alfa SA', 'Rua B', NULL, '222', 10, NULL, NULL)",
-                 "INSERT INTO ZANTO_FIN.CLIENTE VALUES (102, 'Sul SA', 'Rua C', '3', '333', 20, 1, 5)",
-                 "INSERT INTO ZANTO_FIN.CLIENTE_REPRESENTANTE VALUES (100, 1, NULL)",
-                 "INSERT INTO ZANTO_FIN.CLIENTE_REPRESENTANTE VALUES (101, 1, NULL)",
-                 "INSERT INTO ZANTO_FIN.CLIENTE_REPRESENTANTE VALUES (101, 2, DATE '2020-01-01')",
-                 "INSERT INTO ZANTO_FIN.CLIENTE_REPRESENTANTE VALUES (102, 2, NULL)",
-                 "INSERT INTO ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE VALUES (100, DATE '2024-01-01', 'B', 'Atraso', 1)",
-                 "INSERT INTO ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE VALUES (100, DATE '2024-02-01', 'D', NULL, 9)",
-                 "INSERT INTO ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE VALUES (101, DATE '2024-02-01', 'B', 'Cheque', NULL)"})
+        for (const char* sql :
+             {"CREATE TABLE ZANTO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE NUMBER(10), RAZAO_SOCIAL "
+              "VARCHAR2(60))",
+              "CREATE TABLE ZANTO_FIN.CLIENTE (CODIGO_CLIENTE NUMBER(10), RAZAO_SOCIAL VARCHAR2(60),"
+              " ENDERECO VARCHAR2(60), NUMERO VARCHAR2(10), CGC_BASE VARCHAR2(8), SEQUENCIAL_REGIAO_VENDA "
+              "NUMBER(10),"
+              " SEQUENCIAL_SITUACAO_CLIENTE NUMBER(10), SEQUENCIAL_TIPO_CLIENTE NUMBER(10))",
+              "CREATE TABLE ZANTO_FIN.CLIENTE_REPRESENTANTE (CODIGO_CLIENTE NUMBER(10), CODIGO_REPRESENTANTE "
+              "NUMBER(10),"
+              " DATA_EXCLUSAO DATE)",
+              "CREATE TABLE ZANTO_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE NUMBER(10), CODIGO_TIPO_CLIENTE "
+              "NUMBER(5))",
+              "CREATE TABLE ZANTO_FIN.SITUACAO_CLIENTE (SEQUENCIAL_SITUACAO_CLIENTE NUMBER(10), DESCRICAO "
+              "VARCHAR2(40))",
+              "CREATE TABLE ZANTO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA NUMBER(10), NOME VARCHAR2(40))",
+              "CREATE TABLE ZANTO_FIN.REGIAO_USUARIO (SEQUENCIAL_REGIAO_VENDA NUMBER(10), USUARIO "
+              "VARCHAR2(30))",
+              "CREATE TABLE ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE (CODIGO_CLIENTE NUMBER(10), DATA DATE,"
+              " TIPO VARCHAR2(1), MOTIVO VARCHAR2(60), SEQUENCIAL_SITUACAO_ANTERIOR NUMBER(10))",
+              "CREATE TABLE ZANTO_RH.FUNCIONARIO (USERNAME VARCHAR2(30), VISUALIZAR_REGIOES NUMBER(1))",
+              "INSERT INTO ZANTO_RH.FUNCIONARIO VALUES ('ZANTO_USER', 0)",
+              "INSERT INTO ZANTO_FIN.REGIAO_USUARIO VALUES (10, 'ZANTO_USER')",
+              "INSERT INTO ZANTO_FIN.REGIAO_VENDA VALUES (10, 'Norte')",
+              "INSERT INTO ZANTO_FIN.REGIAO_VENDA VALUES (20, 'Sul')",
+              "INSERT INTO ZANTO_FIN.REPRESENTANTE VALUES (1, 'Agente Um')",
+              "INSERT INTO ZANTO_FIN.REPRESENTANTE VALUES (2, 'Agente Dois')",
+              "INSERT INTO ZANTO_FIN.TIPO_CLIENTE VALUES (5, 7)",
+              "INSERT INTO ZANTO_FIN.SITUACAO_CLIENTE VALUES (1, 'Regular')",
+              "INSERT INTO ZANTO_FIN.CLIENTE VALUES (100, 'Zeta Ltda', 'Rua A', '10', '111', 10, 1, 5)",
+              "INSERT INTO ZANTO_FIN.CLIENTE VALUES (101, 'Alfa SA', 'Rua B', NULL, '222', 10, NULL, NULL)",
+              "INSERT INTO ZANTO_FIN.CLIENTE VALUES (102, 'Sul SA', 'Rua C', '3', '333', 20, 1, 5)",
+              "INSERT INTO ZANTO_FIN.CLIENTE_REPRESENTANTE VALUES (100, 1, NULL)",
+              "INSERT INTO ZANTO_FIN.CLIENTE_REPRESENTANTE VALUES (101, 1, NULL)",
+              "INSERT INTO ZANTO_FIN.CLIENTE_REPRESENTANTE VALUES (101, 2, DATE '2020-01-01')",
+              "INSERT INTO ZANTO_FIN.CLIENTE_REPRESENTANTE VALUES (102, 2, NULL)",
+              "INSERT INTO ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE VALUES (100, DATE '2024-01-01', 'B', "
+              "'Atraso', 1)",
+              "INSERT INTO ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE VALUES (100, DATE '2024-02-01', 'D', NULL, "
+              "9)",
+              "INSERT INTO ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE VALUES (101, DATE '2024-02-01', 'B', "
+              "'Cheque', NULL)"})
             db.run(sql);
         db.addRoutine("ZANTO_VEN.ULTIMA_VENDA", [](const std::vector<db::Value>& args) {
-            return db::Value::text("Venda do cliente " + args.at(0).asString() + " em fevereiro de dois mil e vinte e quatro");
+            return db::Value::text("Venda do cliente " + args.at(0).asString() +
+                                   " em fevereiro de dois mil e vinte e quatro");
         });
         db.addRoutine("ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.GET_DATA_ULTIMA_COMPRA_CLIENTE",
                       [](const std::vector<db::Value>& args) {
-                          return args.at(1).asString() == "111" ? db::Value::dateTime(day(2024, 3, 5, 18, 0, 0))
-                                                                : db::Value();
+                          return args.at(1).asString() == "111"
+                                     ? db::Value::dateTime(day(2024, 3, 5, 18, 0, 0))
+                                     : db::Value();
                       });
     }
     Result report(double region, double agent, double client, double type) {
@@ -104,9 +119,9 @@ protected:
 
 TEST_F(RegionReport, ListsTheClientsOfEachAgentInTheUsersRegions) {
     auto r = report(0, 0, 0, 0);
-    EXPECT_EQ(r.names, (std::vector<std::string>{"CODIGO_REPRESENTANTE", "CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE",
-                                                 "ENDERECO", "DESC_SITUACAO_CLIENTE", "ULTIMA_VENDA", "TIPO",
-                                                 "DIAS_SEM_COMPRA"}));
+    EXPECT_EQ(r.names, (std::vector<std::string>{"CODIGO_REPRESENTANTE", "CODIGO_CLIENTE",
+                                                 "RAZAO_SOCIAL_CLIENTE", "ENDERECO", "DESC_SITUACAO_CLIENTE",
+                                                 "ULTIMA_VENDA", "TIPO", "DIAS_SEM_COMPRA"}));
     EXPECT_EQ(r.rows, (Rows{{"1", "101", "Alfa SA", "Rua B ", "<null>", "Venda do cliente 101 em fevere",
                              "Bloqueado - Cheque", "0"},
                             {"1", "100", "Zeta Ltda", "Rua A 10", "Regular", "Venda do cliente 100 em fevere",

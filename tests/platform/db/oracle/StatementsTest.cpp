@@ -13,30 +13,35 @@ namespace {
 
 TEST(Ddl, CreateTableKeepsOracleTypesAndConstraints) {
     OracleDb db;
-    auto t = db.translate("CREATE TABLE ZANTO.ZANTO_SESSION (NAME VARCHAR2(40 BYTE) NOT NULL, N_VALUE NUMBER(10,2),"
-                          " D_VALUE DATE DEFAULT SYSDATE, T_VALUE CLOB, B_VALUE BLOB, R_VALUE LONG RAW, I INTEGER,"
-                          " C CHAR(1) DEFAULT 'S' CHECK (C IN ('S', 'N')),"
-                          " CONSTRAINT PK_ZANTO_SESSION PRIMARY KEY (NAME)) TABLESPACE USERS");
+    auto t = db.translate(
+        "CREATE TABLE ZANTO.ZANTO_SESSION (NAME VARCHAR2(40 BYTE) NOT NULL, N_VALUE NUMBER(10,2),"
+        " D_VALUE DATE DEFAULT SYSDATE, T_VALUE CLOB, B_VALUE BLOB, R_VALUE LONG RAW, I INTEGER,"
+        " C CHAR(1) DEFAULT 'S' CHECK (C IN ('S', 'N')),"
+        " CONSTRAINT PK_ZANTO_SESSION PRIMARY KEY (NAME)) TABLESPACE USERS");
     EXPECT_EQ(t.kind, StatementKind::Ddl);
     db.run("CREATE TABLE ZANTO.ZANTO_SESSION (NAME VARCHAR2(40 BYTE) NOT NULL, N_VALUE NUMBER(10,2),"
            " D_VALUE DATE DEFAULT SYSDATE, T_VALUE CLOB, B_VALUE BLOB, R_VALUE LONG RAW, I INTEGER,"
            " C CHAR(1) DEFAULT 'S' CHECK (C IN ('S', 'N')),"
            " CONSTRAINT PK_ZANTO_SESSION PRIMARY KEY (NAME)) TABLESPACE USERS");
     auto info = db.run("select * from zanto.zanto_session");
-    EXPECT_EQ(info.names, (std::vector<std::string>{"NAME", "N_VALUE", "D_VALUE", "T_VALUE", "B_VALUE", "R_VALUE", "I", "C"}));
+    EXPECT_EQ(info.names, (std::vector<std::string>{"NAME", "N_VALUE", "D_VALUE", "T_VALUE", "B_VALUE",
+                                                    "R_VALUE", "I", "C"}));
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db.db, "PRAGMA ZANTO.table_info(ZANTO_SESSION)", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db.db, "PRAGMA ZANTO.table_info(ZANTO_SESSION)", -1, &stmt, nullptr),
+              SQLITE_OK);
     std::vector<std::string> types;
-    while (sqlite3_step(stmt) == SQLITE_ROW) types.push_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)));
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        types.push_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)));
     sqlite3_finalize(stmt);
-    EXPECT_EQ(types, (std::vector<std::string>{"VARCHAR2(40)", "NUMBER(10,2)", "DATE", "CLOB", "BLOB", "LONG RAW",
-                                               "INTEGER", "CHAR(1)"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"VARCHAR2(40)", "NUMBER(10,2)", "DATE", "CLOB", "BLOB",
+                                               "LONG RAW", "INTEGER", "CHAR(1)"}));
     db.run("insert into zanto.zanto_session (name, n_value) values ('*BDE*A', 1)");
     EXPECT_EQ(db.value("select to_char(d_value, 'DD/MM/YYYY') || c from zanto.zanto_session"), "15/03/2024S");
     EXPECT_THROW(db.run("insert into zanto.zanto_session (name, c) values ('x', 'Z')"), std::runtime_error);
     EXPECT_THROW(db.run("insert into zanto.zanto_session (name) values ('*BDE*A')"), std::runtime_error);
     db.run("CREATE UNIQUE INDEX ZANTO.IX_SESSION_VALUE ON ZANTO.ZANTO_SESSION (N_VALUE DESC)");
-    EXPECT_THROW(db.run("insert into zanto.zanto_session (name, n_value) values ('b', 1)"), std::runtime_error);
+    EXPECT_THROW(db.run("insert into zanto.zanto_session (name, n_value) values ('b', 1)"),
+                 std::runtime_error);
     db.run("DROP INDEX ZANTO.IX_SESSION_VALUE");
     db.run("DROP TABLE ZANTO.ZANTO_SESSION");
     EXPECT_TRUE(db.catalog.columns("ZANTO", "ZANTO_SESSION").empty());
@@ -53,7 +58,8 @@ TEST(Ddl, ViewsMayReadOtherSchemasAndAreKeptForReconnection) {
     auto t = db.translate("select v.* from zanto_ven.v_pedido v");
     ASSERT_EQ(t.columns.size(), 3u);
     EXPECT_EQ(t.columns[2].kind, db::oracle::ColumnKind::Date);
-    EXPECT_EQ(db.run("select v.numero, v.razao_social from zanto_ven.v_pedido v").rows, (Rows{{"10", "Alfa"}}));
+    EXPECT_EQ(db.run("select v.numero, v.razao_social from zanto_ven.v_pedido v").rows,
+              (Rows{{"10", "Alfa"}}));
     // The definition is kept in the schema, so a new connection recreates it.
     auto saved = db.run("select \"NAME\" from zanto_ven.ora_views");
     EXPECT_EQ(saved.rows, (Rows{{"V_PEDIDO"}}));
@@ -64,8 +70,8 @@ TEST(Ddl, ViewsMayReadOtherSchemasAndAreKeptForReconnection) {
     EXPECT_EQ(db.run("select * from zanto_ven.v_pedido").rows, (Rows{{"10", "1"}}));
     EXPECT_TRUE(db.run("select \"NAME\" from zanto_ven.ora_views").rows.empty());
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db.db, "SELECT sql FROM ZANTO_VEN.sqlite_master WHERE name = 'V_PEDIDO'", -1, &stmt,
-                                 nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(db.db, "SELECT sql FROM ZANTO_VEN.sqlite_master WHERE name = 'V_PEDIDO'", -1,
+                                 &stmt, nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
     std::string stored = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
@@ -85,7 +91,8 @@ TEST(Dml, InsertUpdateDeleteAsTheSystemWritesThem) {
     EXPECT_EQ(db.value("select count(*) from zanto.zanto_session where s_value is null"), "2");
     db.run("update zanto.zanto_session s set s.s_value = upper(s.s_value) || '!', n_value = n_value * 10"
            " where s.name = '*BDE*USER NAME'");
-    EXPECT_EQ(db.value("select s_value || '/' || n_value from zanto.zanto_session where n_value = 10"), "JOAO!/10");
+    EXPECT_EQ(db.value("select s_value || '/' || n_value from zanto.zanto_session where n_value = 10"),
+              "JOAO!/10");
     db.run("insert into zanto.copia select name, n_value from zanto.zanto_session where name like '*BDE*%'");
     EXPECT_EQ(db.value("select count(*) from zanto.copia"), "2");
     db.run("update zanto.copia c set (name, n_value) = (select 'x', max(n_value) from zanto.zanto_session)");
@@ -148,9 +155,11 @@ TEST(Statements, RoleTransactionsAndParameters) {
     const char* reordered = "select :first || s x from (select :second s from dual)";
     EXPECT_EQ(db.translate(reordered).parameters, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(db.value(reordered, {{"first", Param::str("a")}, {"second", Param::str("b")}}), "ab");
-    EXPECT_EQ(db.value("select to_char(sysdate, :mask) from dual", {{"mask", Param::str("DD/MM/YYYY")}}), "15/03/2024");
-    EXPECT_EQ(db::oracle::parameterNames("select :a, :B, :A, :1, ':x' from dual -- :y\n/* :z */ where 1 = :b"),
-              (std::vector<std::string>{"a", "B", "1"}));
+    EXPECT_EQ(db.value("select to_char(sysdate, :mask) from dual", {{"mask", Param::str("DD/MM/YYYY")}}),
+              "15/03/2024");
+    EXPECT_EQ(
+        db::oracle::parameterNames("select :a, :B, :A, :1, ':x' from dual -- :y\n/* :z */ where 1 = :b"),
+        (std::vector<std::string>{"a", "B", "1"}));
 }
 
 } // namespace

@@ -1,0 +1,224 @@
+// The emitter shared by the translator's units: it writes SQLite text for
+// Oracle expressions and queries, resolving names through scopes of tables
+// and the Catalog, and typing every expression (Date, Number, Text).
+#pragma once
+
+#include "Ast.h"
+#include "OracleText.h"
+#include "Translator.h"
+
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db::oracle::detail {
+
+using Kind = ColumnKind;
+
+inline std::string quote(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+inline std::string literal(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    return out + "'";
+}
+
+inline std::string upperAscii(std::string s) {
+    for (auto& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+}
+
+inline bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+[[noreturn]] inline void fail(int code, const std::string& text) {
+    throw TranslateError(code, oraMessage(code, text));
+}
+
+[[noreturn]] inline void invalidIdentifier(const Name& name) {
+    std::string text;
+    for (const auto& p : name.parts) {
+        if (!text.empty()) text += '.';
+        text += quote(p);
+    }
+    fail(904, text + ": invalid identifier");
+}
+
+// Operator precedence of the emitted SQLite text, to parenthesise only where
+// needed (SQLite's parser stack is shallow).
+enum Prec { POr = 1, PAnd, PNot, PCompare, PAdd, PMul, PUnary, PPrimary };
+
+struct Out {
+    std::string sql;
+    Kind kind = Kind::Unknown;
+    int prec = PPrimary;
+};
+
+struct Source {
+    std::string alias;               // name that qualifies its columns
+    std::string schema, table;       // as written (table empty for a subquery)
+    std::string catSchema, catTable; // where the catalog knows it
+    bool isQuery = false;
+    bool known = false; // column list known
+    std::vector<ResultColumn> columns;
+    std::string sql;               // the FROM item
+    bool local = false;            // written without its schema (see Emitter::localSchema)
+    const TableRef* ref = nullptr; // its ANSI join, if any
+};
+
+struct Scope {
+    std::vector<Source> sources;
+    const Scope* parent = nullptr;
+    const std::vector<ResultColumn>* selectNames = nullptr; // ORDER BY may name select aliases
+};
+
+struct Limit {
+    std::string sql; // LIMIT expression, empty for none
+};
+
+inline bool isDateFormatLiteral(const Expr& e) {
+    if (e.kind != ExprKind::String) return false;
+    std::string f = upperAscii(e.text);
+    for (char c : f)
+        if (std::string_view("90.,$DGSMIFLBV ").find(c) == std::string_view::npos) return true;
+    return false;
+}
+
+inline std::string nameList(const std::vector<std::string>& names) {
+    std::string out = "(";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out += (i ? ", " : "") + quote(names[i]);
+    return out + ")";
+}
+
+class Emitter {
+public:
+    Emitter(const Catalog& catalog, std::string_view sql)
+        : catalog_(catalog)
+        , sql_(sql) {}
+
+    std::vector<std::string> parameters;
+
+    // ---- queries ----
+
+    std::string query(const Query& q, const Scope* parent, std::vector<ResultColumn>& columns,
+                      bool& complete);
+
+    // ---- expressions ----
+
+    Out expr(const Expr& e, const Scope& scope);
+
+    std::string bind(const std::string& name);
+
+    // Table reference as SQLite names it, and where the catalog finds it.
+    Source tableSource(const Name& name, const std::string& alias);
+
+    std::string tableName(const Name& name);
+
+    std::string subquery(const Query& q, const Scope& scope);
+
+    const Catalog& catalog_;
+    // Schemas of the tables a translation read ("" unqualified, "temp" views).
+    std::set<std::string> schemasUsed;
+    std::string localSchema;
+
+private:
+    std::string_view sql_;
+    std::map<std::string, int> bindIndex_;
+    std::unique_ptr<Scope> lastScope_;
+    int generatedAliases_ = 0;
+
+    static std::string paren(const Out& o, int needed);
+
+    // ---- names ----
+
+    static bool sourceHas(const Source& s, const std::string& column);
+
+    Kind sourceKind(const Source& s, const std::string& column) const;
+
+    static bool qualifierMatches(const Source& s, const std::string& qualifier);
+
+    // The source of this scope a column belongs to, or -1.
+    int owner(const Expr& col, const Scope& scope) const;
+
+    Out column(const Expr& e, const Scope& scope);
+
+    // ---- operators ----
+
+    // Oracle converts the other operand of a comparison with a number to a
+    // number (ORA-01722 when it is not one) and text compared with a date to
+    // a date.
+    void harmonise(Out& a, Out& b, const Expr& ea, const Expr& eb);
+
+    void collectConcat(const Expr& e, std::vector<const Expr*>& parts);
+
+    Out textOf(const Expr& e, const Scope& scope);
+
+    Out binary(const Expr& e, const Scope& scope);
+
+    // ---- functions ----
+
+    [[noreturn]] static void wrongArgs();
+
+    static Kind firstKnown(std::initializer_list<Kind> kinds);
+
+    std::string joinArgs(const std::vector<Out>& args, std::size_t from = 0);
+
+    Out fn(const std::string& name, const std::vector<Out>& args, Kind kind);
+
+    Out call(const Expr& e, const Scope& scope);
+
+    // DECODE compares like Oracle: NULL matches NULL, and the value is
+    // converted to the type of the first search value.
+    Out decode(const Expr& e, const Scope& scope);
+
+    // ---- SELECT ----
+
+    std::string resultName(const SelectItem& item) const;
+
+    struct OuterJoin {
+        std::vector<const Expr*> conditions;
+        std::set<int> dependencies;
+        bool optional = false;
+    };
+
+    static void conjuncts(const Expr* e, std::vector<const Expr*>& out);
+
+    // Columns of this query level (subqueries excluded), with their (+) marks.
+    static void columnsOf(const Expr& e, std::vector<const Expr*>& out, bool& orOrIn);
+
+    std::string rownumLimit(const Expr& c, const Scope& scope);
+
+    static bool containsRownum(const Expr& e);
+
+    std::string select(const Select& s, const Scope* parent, std::vector<ResultColumn>& columns,
+                       bool& complete, bool wrapLimit);
+
+    std::string orderTerm(const Expr& e, const Scope* scope, const std::vector<ResultColumn>& columns,
+                          bool compound, const Scope* parent);
+};
+
+} // namespace db::oracle::detail

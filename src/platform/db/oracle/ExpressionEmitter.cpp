@@ -1,0 +1,439 @@
+// Expressions: names and pseudo-columns, operators with Oracle's conversions,
+// and the SQL functions mapped to SQLite or to the ora_* functions.
+#include "Emitter.h"
+
+#include "OracleDates.h"
+
+#include <cstdio>
+
+namespace db::oracle::detail {
+
+Out Emitter::expr(const Expr& e, const Scope& scope) {
+    switch (e.kind) {
+    case ExprKind::Number:
+        return {e.text, Kind::Number};
+    case ExprKind::String:
+        if (e.text.empty()) return {"NULL", Kind::Unknown};
+        return {literal(e.text), Kind::Text};
+    case ExprKind::Null:
+        return {"NULL", Kind::Unknown};
+    case ExprKind::Date: {
+        double days = 0;
+        try {
+            days = parseDate(e.text, "YYYY-MM-DD", 0);
+        } catch (const OracleError& err) {
+            throw TranslateError(err.code, err.what());
+        }
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.17g", days);
+        return {buf, Kind::Date};
+    }
+    case ExprKind::Bind:
+        return {bind(e.text), Kind::Unknown};
+    case ExprKind::Rownum:
+        return {"row_number() OVER ()", Kind::Number};
+    case ExprKind::Column:
+        return column(e, scope);
+    case ExprKind::Star:
+        fail(936, "missing expression");
+    case ExprKind::Unary: {
+        Out a = expr(*e.args[0], scope);
+        if (e.text == "NOT") return {"NOT " + paren(a, PNot), Kind::Unknown, PNot};
+        if (e.text == "-") return {"-" + paren(a, PPrimary), a.kind, PUnary};
+        return a;
+    }
+    case ExprKind::Binary:
+        return binary(e, scope);
+    case ExprKind::Function:
+        return call(e, scope);
+    case ExprKind::Case: {
+        std::string out = "CASE";
+        std::size_t i = 0;
+        Kind kind = Kind::Unknown;
+        if (e.hasOperand) out += " " + expr(*e.args[i++], scope).sql;
+        std::size_t whenEnd = e.args.size() - (e.hasElse ? 1 : 0);
+        for (; i + 1 < whenEnd + 1 && i < whenEnd; i += 2) {
+            out += " WHEN " + expr(*e.args[i], scope).sql;
+            Out then = expr(*e.args[i + 1], scope);
+            if (kind == Kind::Unknown) kind = then.kind;
+            out += " THEN " + then.sql;
+        }
+        if (e.hasElse) {
+            Out other = expr(*e.args.back(), scope);
+            if (kind == Kind::Unknown) kind = other.kind;
+            out += " ELSE " + other.sql;
+        }
+        return {out + " END", kind};
+    }
+    case ExprKind::Between: {
+        Out v = expr(*e.args[0], scope), lo = expr(*e.args[1], scope), hi = expr(*e.args[2], scope);
+        harmonise(v, lo, *e.args[0], *e.args[1]);
+        harmonise(v, hi, *e.args[0], *e.args[2]);
+        return {paren(v, PAdd) + (e.negated ? " NOT" : "") + " BETWEEN " + paren(lo, PAdd) + " AND " +
+                    paren(hi, PAdd),
+                Kind::Unknown, PCompare};
+    }
+    case ExprKind::In: {
+        Out v = expr(*e.args[0], scope);
+        std::string list;
+        if (e.query) {
+            list = subquery(*e.query, scope);
+        } else {
+            Out converted = v;
+            for (std::size_t i = 1; i < e.args.size(); ++i) {
+                Out item = expr(*e.args[i], scope);
+                Out left = v;
+                harmonise(left, item, *e.args[0], *e.args[i]);
+                if (left.sql != v.sql) converted = left;
+                if (i > 1) list += ", ";
+                list += item.sql;
+            }
+            v = converted;
+        }
+        return {paren(v, PAdd) + (e.negated ? " NOT IN (" : " IN (") + list + ")", Kind::Unknown, PCompare};
+    }
+    case ExprKind::Exists:
+        return {"EXISTS (" + subquery(*e.query, scope) + ")", Kind::Unknown, PCompare};
+    case ExprKind::Like: {
+        Out v = expr(*e.args[0], scope), p = expr(*e.args[1], scope);
+        std::string out = paren(v, PAdd) + (e.negated ? " NOT LIKE " : " LIKE ") + paren(p, PAdd);
+        if (e.args.size() > 2) out += " ESCAPE " + paren(expr(*e.args[2], scope), PAdd);
+        return {out, Kind::Unknown, PCompare};
+    }
+    case ExprKind::IsNull: {
+        Out v = expr(*e.args[0], scope);
+        return {paren(v, PAdd) + (e.negated ? " IS NOT NULL" : " IS NULL"), Kind::Unknown, PCompare};
+    }
+    case ExprKind::Subquery: {
+        std::vector<ResultColumn> columns;
+        bool complete = true;
+        std::string text = query(*e.query, &scope, columns, complete);
+        return {"(" + text + ")", columns.empty() ? Kind::Unknown : columns[0].kind};
+    }
+    }
+    fail(936, "missing expression");
+}
+
+std::string Emitter::bind(const std::string& name) {
+    std::string key = upperAscii(name);
+    auto it = bindIndex_.find(key);
+    if (it == bindIndex_.end()) {
+        parameters.push_back(name);
+        it = bindIndex_.emplace(key, static_cast<int>(parameters.size())).first;
+    }
+    return "?" + std::to_string(it->second);
+}
+
+std::string Emitter::paren(const Out& o, int needed) {
+    return o.prec < needed ? "(" + o.sql + ")" : o.sql;
+}
+
+bool Emitter::sourceHas(const Source& s, const std::string& column) {
+    for (const auto& c : s.columns)
+        if (c.name == column) return true;
+    for (const auto& c : s.columns)
+        if (sameName(c.name, column)) return true;
+    return false;
+}
+
+Kind Emitter::sourceKind(const Source& s, const std::string& column) const {
+    if (s.isQuery) {
+        for (const auto& c : s.columns)
+            if (c.name == column || sameName(c.name, column)) return c.kind;
+        return Kind::Unknown;
+    }
+    auto k = catalog_.columnKind(s.catSchema, s.catTable, column);
+    return k ? *k : Kind::Unknown;
+}
+
+bool Emitter::qualifierMatches(const Source& s, const std::string& qualifier) {
+    return s.alias == qualifier || (s.alias == s.table && s.table == qualifier);
+}
+
+int Emitter::owner(const Expr& col, const Scope& scope) const {
+    const auto& parts = col.name.parts;
+    for (std::size_t i = 0; i < scope.sources.size(); ++i) {
+        const Source& s = scope.sources[i];
+        if (parts.size() == 1 && sourceHas(s, parts[0])) return static_cast<int>(i);
+        if (parts.size() == 2 && qualifierMatches(s, parts[0])) return static_cast<int>(i);
+        if (parts.size() == 3 && s.schema == parts[0] && s.table == parts[1] && s.alias == s.table)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Out Emitter::column(const Expr& e, const Scope& scope) {
+    const auto& parts = e.name.parts;
+    if (parts.size() == 1) {
+        const std::string& n = parts[0];
+        if (n == "SYSDATE" || n == "CURRENT_DATE" || n == "SYSTIMESTAMP")
+            return {"ora_sysdate()", Kind::Date};
+        if (n == "USER") return {"ora_user()", Kind::Text};
+        if (n == "ROWID") return {"rowid", Kind::Unknown};
+        if (n == "LEVEL") fail(3001, "unimplemented feature: hierarchical queries");
+        bool allKnown = true;
+        for (const Scope* s = &scope; s; s = s->parent) {
+            if (s->selectNames) {
+                for (const auto& c : *s->selectNames)
+                    if (c.name == n) return {quote(n), c.kind};
+            }
+            for (const auto& src : s->sources) {
+                if (sourceHas(src, n)) return {quote(n), sourceKind(src, n)};
+                if (!src.known) allKnown = false;
+            }
+        }
+        if (catalog_.isRoutine(n)) return {"ora_call(" + literal(n) + ")", Kind::Unknown};
+        if (allKnown) invalidIdentifier(e.name);
+        return {quote(n), Kind::Unknown};
+    }
+    for (const Scope* s = &scope; s; s = s->parent) {
+        for (const auto& src : s->sources) {
+            bool match = parts.size() == 2
+                             ? qualifierMatches(src, parts[0])
+                             : (src.schema == parts[0] && src.table == parts[1] && src.alias == src.table);
+            if (!match) continue;
+            const std::string& n = parts.back();
+            std::string qualifier = quote(src.alias);
+            if (parts.size() == 3 && src.catSchema != "temp" && !src.local)
+                qualifier = quote(parts[0]) + "." + quote(parts[1]);
+            if (n == "ROWID") return {qualifier + ".rowid", Kind::Unknown};
+            if (src.known && !sourceHas(src, n)) invalidIdentifier(e.name);
+            return {qualifier + "." + quote(n), sourceKind(src, n)};
+        }
+    }
+    std::string full = e.name.joined();
+    if (catalog_.isRoutine(full)) return {"ora_call(" + literal(full) + ")", Kind::Unknown};
+    if (parts.back() == "NEXTVAL" || parts.back() == "CURRVAL")
+        fail(3001, "unimplemented feature: sequences");
+    invalidIdentifier(e.name);
+}
+
+void Emitter::harmonise(Out& a, Out& b, const Expr& ea, const Expr& eb) {
+    auto convert = [](Out& target, const Expr& te, Kind other) {
+        bool loose = te.kind == ExprKind::Bind || target.kind == Kind::Text;
+        if (!loose) return;
+        if (other == Kind::Number)
+            target = {"ora_num(" + target.sql + ")", Kind::Number};
+        else if (other == Kind::Date)
+            target = {"ora_to_date(" + target.sql + ")", Kind::Date};
+    };
+    if (a.kind == Kind::Number || a.kind == Kind::Date)
+        convert(b, eb, a.kind);
+    else if (b.kind == Kind::Number || b.kind == Kind::Date)
+        convert(a, ea, b.kind);
+}
+
+void Emitter::collectConcat(const Expr& e, std::vector<const Expr*>& parts) {
+    if (e.kind == ExprKind::Binary && e.text == "||") {
+        collectConcat(*e.args[0], parts);
+        collectConcat(*e.args[1], parts);
+    } else {
+        parts.push_back(&e);
+    }
+}
+
+Out Emitter::textOf(const Expr& e, const Scope& scope) {
+    Out o = expr(e, scope);
+    if (o.kind == Kind::Date) o.sql = "ora_to_char_date(" + o.sql + ")";
+    return o;
+}
+
+Out Emitter::binary(const Expr& e, const Scope& scope) {
+    const std::string& op = e.text;
+    if (op == "||") {
+        std::vector<const Expr*> parts;
+        collectConcat(e, parts);
+        std::string out = "ora_concat(";
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (i) out += ", ";
+            out += textOf(*parts[i], scope).sql;
+        }
+        return {out + ")", Kind::Text};
+    }
+    if (op == "AND" || op == "OR") {
+        int prec = op == "AND" ? PAnd : POr;
+        Out a = expr(*e.args[0], scope), b = expr(*e.args[1], scope);
+        return {paren(a, prec) + " " + op + " " + paren(b, prec + 1), Kind::Unknown, prec};
+    }
+    Out a = expr(*e.args[0], scope), b = expr(*e.args[1], scope);
+    if (op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=") {
+        harmonise(a, b, *e.args[0], *e.args[1]);
+        return {paren(a, PAdd) + " " + op + " " + paren(b, PAdd), Kind::Unknown, PCompare};
+    }
+    if (op == "/") return {"ora_div(" + a.sql + ", " + b.sql + ")", Kind::Number};
+    Kind kind = Kind::Number;
+    if (op == "+" && (a.kind == Kind::Date || b.kind == Kind::Date)) kind = Kind::Date;
+    if (op == "-" && a.kind == Kind::Date) kind = b.kind == Kind::Date ? Kind::Number : Kind::Date;
+    int prec = op == "*" ? PMul : PAdd;
+    return {paren(a, prec) + " " + op + " " + paren(b, prec + 1), kind, prec};
+}
+
+void Emitter::wrongArgs() {
+    fail(909, "invalid number of arguments");
+}
+
+Kind Emitter::firstKnown(std::initializer_list<Kind> kinds) {
+    for (Kind k : kinds)
+        if (k != Kind::Unknown) return k;
+    return Kind::Unknown;
+}
+
+std::string Emitter::joinArgs(const std::vector<Out>& args, std::size_t from) {
+    std::string out;
+    for (std::size_t i = from; i < args.size(); ++i) {
+        if (i > from) out += ", ";
+        out += args[i].sql;
+    }
+    return out;
+}
+
+Out Emitter::fn(const std::string& name, const std::vector<Out>& args, Kind kind) {
+    return {name + "(" + joinArgs(args) + ")", kind};
+}
+
+Out Emitter::call(const Expr& e, const Scope& scope) {
+    const auto& parts = e.name.parts;
+    std::string name = parts.size() == 1 ? parts[0] : "";
+    std::vector<Out> a;
+    auto args = [&]() {
+        a.clear();
+        for (const auto& x : e.args)
+            a.push_back(expr(*x, scope));
+    };
+    auto count = [&](std::size_t lo, std::size_t hi) {
+        if (e.star || e.distinct || e.args.size() < lo || e.args.size() > hi) wrongArgs();
+        args();
+    };
+    auto simple = [&](const char* target, std::size_t lo, std::size_t hi, Kind kind) {
+        count(lo, hi);
+        return fn(target, a, kind);
+    };
+    if (name == "COUNT") {
+        if (e.star) return {"count(*)", Kind::Number};
+        if (e.args.size() != 1) wrongArgs();
+        args();
+        return {std::string("count(") + (e.distinct ? "DISTINCT " : "") + a[0].sql + ")", Kind::Number};
+    }
+    if (name == "SUM" || name == "AVG" || name == "MIN" || name == "MAX") {
+        if (e.star || e.args.size() != 1) wrongArgs();
+        args();
+        std::string lower = name == "SUM" ? "sum" : name == "AVG" ? "avg" : name == "MIN" ? "min" : "max";
+        Kind kind = name == "SUM" || name == "AVG" ? Kind::Number : a[0].kind;
+        return {lower + "(" + (e.distinct ? "DISTINCT " : "") + a[0].sql + ")", kind};
+    }
+    if (name == "NVL") {
+        count(2, 2);
+        return {"coalesce(" + joinArgs(a) + ")", firstKnown({a[0].kind, a[1].kind})};
+    }
+    if (name == "COALESCE") {
+        count(1, 255);
+        Kind kind = Kind::Unknown;
+        for (const auto& x : a)
+            if (kind == Kind::Unknown) kind = x.kind;
+        if (a.size() == 1) return a[0];
+        return {"coalesce(" + joinArgs(a) + ")", kind};
+    }
+    if (name == "NVL2") {
+        count(3, 3);
+        return {"CASE WHEN " + paren(a[0], PAdd) + " IS NOT NULL THEN " + a[1].sql + " ELSE " + a[2].sql +
+                    " END",
+                firstKnown({a[1].kind, a[2].kind})};
+    }
+    if (name == "NULLIF") return simple("nullif", 2, 2, Kind::Unknown);
+    if (name == "DECODE") return decode(e, scope);
+    if (name == "TRUNC" || name == "ROUND") {
+        count(1, 2);
+        bool date = a[0].kind == Kind::Date || (a.size() == 2 && isDateFormatLiteral(*e.args[1]));
+        std::string target = name == "TRUNC" ? (date ? "ora_trunc_date" : "ora_trunc")
+                                             : (date ? "ora_round_date" : "ora_round");
+        return fn(target, a, date ? Kind::Date : Kind::Number);
+    }
+    if (name == "SUBSTR") return simple("ora_substr", 2, 3, Kind::Text);
+    if (name == "INSTR") return simple("ora_instr", 2, 4, Kind::Number);
+    if (name == "LENGTH") return simple("ora_length", 1, 1, Kind::Number);
+    if (name == "TRIM") {
+        if (e.args.empty() || e.args.size() > 2) wrongArgs();
+        args();
+        if (a.size() == 1) return fn("ora_trim", a, Kind::Text);
+        return {"ora_trim(" + a[0].sql + ", " + literal(e.text) + ", " + a[1].sql + ")", Kind::Text};
+    }
+    if (name == "LTRIM") return simple("ora_ltrim", 1, 2, Kind::Text);
+    if (name == "RTRIM") return simple("ora_rtrim", 1, 2, Kind::Text);
+    if (name == "LPAD") return simple("ora_lpad", 2, 3, Kind::Text);
+    if (name == "RPAD") return simple("ora_rpad", 2, 3, Kind::Text);
+    if (name == "REPLACE") return simple("ora_replace", 2, 3, Kind::Text);
+    if (name == "UPPER") return simple("ora_upper", 1, 1, Kind::Text);
+    if (name == "LOWER") return simple("ora_lower", 1, 1, Kind::Text);
+    if (name == "INITCAP") return simple("ora_initcap", 1, 1, Kind::Text);
+    if (name == "TO_DATE") return simple("ora_to_date", 1, 2, Kind::Date);
+    if (name == "TO_CHAR") {
+        count(1, 2);
+        bool date = a[0].kind == Kind::Date || (a.size() == 2 && isDateFormatLiteral(*e.args[1]));
+        return fn(date ? "ora_to_char_date" : "ora_to_char", a, Kind::Text);
+    }
+    if (name == "TO_NUMBER") return simple("ora_to_number", 1, 2, Kind::Number);
+    if (name == "ADD_MONTHS") return simple("ora_add_months", 2, 2, Kind::Date);
+    if (name == "LAST_DAY") return simple("ora_last_day", 1, 1, Kind::Date);
+    if (name == "MONTHS_BETWEEN") return simple("ora_months_between", 2, 2, Kind::Number);
+    if (name == "GREATEST" || name == "LEAST") {
+        count(1, 255);
+        if (a.size() == 1) return a[0];
+        Kind kind = a[0].kind;
+        return {std::string(name == "GREATEST" ? "max(" : "min(") + joinArgs(a) + ")", kind};
+    }
+    if (name == "ABS") return simple("abs", 1, 1, Kind::Number);
+    if (name == "MOD") return simple("ora_mod", 2, 2, Kind::Number);
+    if (name == "SIGN") return simple("ora_sign", 1, 1, Kind::Number);
+    if (name == "CEIL") return simple("ora_ceil", 1, 1, Kind::Number);
+    if (name == "FLOOR") return simple("ora_floor", 1, 1, Kind::Number);
+    if (name == "POWER") return simple("ora_power", 2, 2, Kind::Number);
+    if (name == "SQRT") return simple("ora_sqrt", 1, 1, Kind::Number);
+    if (name == "CHR") return simple("ora_chr", 1, 1, Kind::Text);
+    if (name == "ASCII") return simple("ora_ascii", 1, 1, Kind::Number);
+    if (name == "CAST") {
+        args();
+        std::string type = e.text;
+        if (type == "NUMBER" || type == "INTEGER" || type == "INT" || type == "FLOAT" || type == "DECIMAL")
+            return fn("ora_to_number", a, Kind::Number);
+        if (type == "VARCHAR2" || type == "VARCHAR" || type == "CHAR" || type == "NVARCHAR2")
+            return fn("ora_to_char", a, Kind::Text);
+        if (type == "DATE") return {"ora_to_date(" + a[0].sql + ")", Kind::Date};
+        fail(902, "invalid datatype");
+    }
+    std::string full = e.name.joined();
+    if (parts.size() > 1 || catalog_.isRoutine(full)) {
+        if (e.star || e.distinct) wrongArgs();
+        args();
+        std::string out = "ora_call(" + literal(full);
+        for (const auto& x : a)
+            out += ", " + x.sql;
+        return {out + ")", Kind::Unknown};
+    }
+    invalidIdentifier(e.name);
+}
+
+Out Emitter::decode(const Expr& e, const Scope& scope) {
+    if (e.star || e.distinct || e.args.size() < 3) wrongArgs();
+    Out value = expr(*e.args[0], scope);
+    Out firstSearch = expr(*e.args[1], scope);
+    Out left = value, right = firstSearch;
+    harmonise(left, right, *e.args[0], *e.args[1]);
+    std::string v = paren(left, PAdd);
+    std::string out = "CASE";
+    Kind kind = Kind::Unknown;
+    std::size_t i = 1;
+    for (; i + 1 < e.args.size(); i += 2) {
+        Out search = i == 1 ? right : expr(*e.args[i], scope);
+        Out result = expr(*e.args[i + 1], scope);
+        if (kind == Kind::Unknown) kind = result.kind;
+        out += " WHEN " + v + " IS " + paren(search, PAdd) + " THEN " + result.sql;
+    }
+    if (i < e.args.size()) {
+        Out other = expr(*e.args[i], scope);
+        if (kind == Kind::Unknown) kind = other.kind;
+        out += " ELSE " + other.sql;
+    }
+    return {out + " END", kind};
+}
+
+} // namespace db::oracle::detail

@@ -1,0 +1,378 @@
+// Queries: FROM lists with (+) outer joins turned into LEFT JOINs, ROWNUM
+// limits, result names and kinds, set operations and ORDER BY.
+#include "Emitter.h"
+
+#include <algorithm>
+
+namespace db::oracle::detail {
+
+std::string Emitter::query(const Query& q, const Scope* parent, std::vector<ResultColumn>& columns,
+                           bool& complete) {
+    std::string out;
+    bool compound = q.members.size() > 1;
+    for (std::size_t i = 0; i < q.members.size(); ++i) {
+        if (i > 0) {
+            const std::string& op = q.setOps[i - 1];
+            out += op == "MINUS" ? " EXCEPT " : " " + op + " ";
+        }
+        std::vector<ResultColumn> memberColumns;
+        bool memberComplete = true;
+        const Select& m = q.members[i];
+        std::string text;
+        if (m.nested) {
+            text = "SELECT * FROM (" + query(*m.nested, parent, memberColumns, memberComplete) + ")";
+        } else {
+            bool wrapLimit = compound || !q.orderBy.empty();
+            text = select(m, parent, memberColumns, memberComplete, wrapLimit);
+        }
+        if (i == 0) {
+            columns = memberColumns;
+            complete = memberComplete;
+        }
+        out += text;
+    }
+    // The scope of the last member; ORDER BY of a simple query sees its tables.
+    std::unique_ptr<Scope> memberScope = std::move(lastScope_);
+    if (!q.orderBy.empty()) {
+        out += " ORDER BY ";
+        const Scope* scope = memberScope && !compound ? memberScope.get() : nullptr;
+        for (std::size_t i = 0; i < q.orderBy.size(); ++i) {
+            const OrderItem& item = q.orderBy[i];
+            if (i > 0) out += ", ";
+            out += orderTerm(*item.expr, scope, columns, compound, parent);
+            out += item.descending ? " DESC" : "";
+            // Oracle sorts nulls as the greatest values.
+            bool nullsFirst = item.nulls == 1 || (item.nulls == 0 && item.descending);
+            out += nullsFirst ? " NULLS FIRST" : " NULLS LAST";
+        }
+    }
+    return out;
+}
+
+Source Emitter::tableSource(const Name& name, const std::string& alias) {
+    if (name.parts.size() > 2) fail(903, "invalid table name");
+    Source s;
+    s.schema = name.parts.size() == 2 ? name.parts[0] : "";
+    s.table = name.parts.back();
+    s.catSchema = s.schema;
+    s.catTable = s.table;
+    auto names = catalog_.columns(s.schema, s.table);
+    if (names.empty() && !s.schema.empty()) {
+        // A view lives as a TEMP view named "SCHEMA.VIEW" (see Translator.h).
+        std::string viewName = s.schema + "." + s.table;
+        auto viewColumns = catalog_.columns("temp", viewName);
+        if (!viewColumns.empty()) {
+            s.catSchema = "temp";
+            s.catTable = viewName;
+            names = std::move(viewColumns);
+            // Named by its own name, as the statement knows it.
+            s.sql = "temp." + quote(viewName) + (alias.empty() ? " AS " + quote(s.table) : "");
+        }
+    }
+    schemasUsed.insert(s.catSchema);
+    if (s.sql.empty()) {
+        // Inside a view stored in its own schema, that schema's tables go unqualified.
+        bool local = !s.schema.empty() && s.schema == localSchema;
+        s.sql = s.schema.empty() || local ? quote(s.table) : quote(s.schema) + "." + quote(s.table);
+        s.local = local;
+    }
+    s.known = !names.empty();
+    for (auto& n : names)
+        s.columns.push_back({std::move(n), Kind::Unknown});
+    s.alias = alias.empty() ? s.table : alias;
+    if (!alias.empty()) s.sql += " AS " + quote(alias);
+    return s;
+}
+
+std::string Emitter::tableName(const Name& name) {
+    if (name.parts.size() > 2) fail(903, "invalid table name");
+    return name.parts.size() == 2 ? quote(name.parts[0]) + "." + quote(name.parts[1]) : quote(name.parts[0]);
+}
+
+std::string Emitter::subquery(const Query& q, const Scope& scope) {
+    std::vector<ResultColumn> columns;
+    bool complete = true;
+    return query(q, &scope, columns, complete);
+}
+
+std::string Emitter::resultName(const SelectItem& item) const {
+    if (!item.alias.empty()) return item.alias;
+    const Expr& e = *item.expr;
+    if (e.kind == ExprKind::Column) return e.name.parts.back();
+    if (e.kind == ExprKind::Rownum) return "ROWNUM";
+    // Oracle names an expression by its text in capitals without blanks.
+    std::string_view text =
+        sql_.substr(std::min(e.begin, sql_.size()), e.end > e.begin ? e.end - e.begin : 0);
+    std::string out;
+    char quoteChar = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (quoteChar) {
+            if (c == quoteChar) quoteChar = 0;
+            out += quoteChar == '"' || c == '"' ? c : (c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+            continue;
+        }
+        if (c == '\'' || c == '"') quoteChar = c;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+        out += c;
+    }
+    return toUpper(out);
+}
+
+void Emitter::conjuncts(const Expr* e, std::vector<const Expr*>& out) {
+    if (e->kind == ExprKind::Binary && e->text == "AND") {
+        conjuncts(e->args[0].get(), out);
+        conjuncts(e->args[1].get(), out);
+    } else {
+        out.push_back(e);
+    }
+}
+
+void Emitter::columnsOf(const Expr& e, std::vector<const Expr*>& out, bool& orOrIn) {
+    if (e.kind == ExprKind::Column) out.push_back(&e);
+    if ((e.kind == ExprKind::Binary && e.text == "OR") || e.kind == ExprKind::In) {
+        std::vector<const Expr*> inner;
+        bool dummy = false;
+        for (const auto& a : e.args)
+            columnsOf(*a, inner, dummy);
+        for (const Expr* c : inner)
+            if (c->outer) orOrIn = true;
+        out.insert(out.end(), inner.begin(), inner.end());
+        return;
+    }
+    for (const auto& a : e.args)
+        columnsOf(*a, out, orOrIn);
+}
+
+std::string Emitter::rownumLimit(const Expr& c, const Scope& scope) {
+    if (c.kind != ExprKind::Binary) return {};
+    const Expr* l = c.args[0].get();
+    const Expr* r = c.args[1].get();
+    std::string op = c.text;
+    if (r->kind == ExprKind::Rownum && l->kind != ExprKind::Rownum) {
+        std::swap(l, r);
+        op = op == "<" ? ">" : op == ">" ? "<" : op == "<=" ? ">=" : op == ">=" ? "<=" : op;
+    }
+    if (l->kind != ExprKind::Rownum) return {};
+    if (r->kind != ExprKind::Number && r->kind != ExprKind::Bind)
+        fail(3001, "unimplemented feature: this use of ROWNUM");
+    std::string n = expr(*r, scope).sql;
+    if (op == "<=") return "ora_num(" + n + ")";
+    if (op == "<") return "ora_ceil(ora_num(" + n + ")) - 1";
+    if (op == "=") return "CASE WHEN ora_num(" + n + ") = 1 THEN 1 ELSE 0 END";
+    fail(3001, "unimplemented feature: this use of ROWNUM");
+}
+
+bool Emitter::containsRownum(const Expr& e) {
+    if (e.kind == ExprKind::Rownum) return true;
+    for (const auto& a : e.args)
+        if (containsRownum(*a)) return true;
+    return false;
+}
+
+std::string Emitter::select(const Select& s, const Scope* parent, std::vector<ResultColumn>& columns,
+                            bool& complete, bool wrapLimit) {
+    auto scope = std::make_unique<Scope>();
+    scope->parent = parent;
+    // FROM: dual is no table here; SQLite selects without FROM.
+    for (const auto& ref : s.from) {
+        if (ref.query) {
+            Source src;
+            src.isQuery = true;
+            src.known = true;
+            bool subComplete = true;
+            std::string text = query(*ref.query, parent, src.columns, subComplete);
+            src.known = subComplete;
+            src.alias = ref.alias.empty() ? "ora_sq" + std::to_string(++generatedAliases_) : ref.alias;
+            src.sql = "(" + text + ") AS " + quote(src.alias);
+            src.ref = &ref;
+            scope->sources.push_back(std::move(src));
+            continue;
+        }
+        const auto& p = ref.table.parts;
+        bool dual = (p.size() == 1 && p[0] == "DUAL") || (p.size() == 2 && p[1] == "DUAL" && p[0] == "SYS");
+        if (dual && ref.join.empty()) continue;
+        scope->sources.push_back(tableSource(ref.table, ref.alias));
+        scope->sources.back().ref = &ref;
+    }
+    bool ansi = std::any_of(s.from.begin(), s.from.end(), [](const TableRef& r) { return !r.join.empty(); });
+    // WHERE: (+) conditions become LEFT JOIN ... ON, ROWNUM limits become LIMIT.
+    std::vector<const Expr*> where;
+    if (s.where) conjuncts(s.where.get(), where);
+    std::vector<OuterJoin> joins(scope->sources.size());
+    std::vector<const Expr*> filters;
+    std::string limit;
+    for (const Expr* c : where) {
+        if (containsRownum(*c)) {
+            std::string l = rownumLimit(*c, *scope);
+            if (l.empty()) fail(3001, "unimplemented feature: this use of ROWNUM");
+            limit = limit.empty() ? l : "min(" + limit + ", " + l + ")";
+            continue;
+        }
+        std::vector<const Expr*> cols;
+        bool orOrIn = false;
+        columnsOf(*c, cols, orOrIn);
+        int optional = -1;
+        std::set<int> others;
+        for (const Expr* col : cols) {
+            int o = owner(*col, *scope);
+            if (col->outer) {
+                if (o < 0) invalidIdentifier(col->name);
+                if (optional >= 0 && optional != o)
+                    fail(1468, "a predicate may reference only one outer-joined table");
+                optional = o;
+            } else if (o >= 0) {
+                others.insert(o);
+            }
+        }
+        if (optional < 0) {
+            filters.push_back(c);
+            continue;
+        }
+        if (ansi) fail(25156, "old style outer join (+) cannot be used with ANSI joins");
+        if (orOrIn) fail(1719, "outer join operator (+) not allowed in operand of OR or IN");
+        others.erase(optional);
+        auto& j = joins[static_cast<std::size_t>(optional)];
+        j.optional = true;
+        j.conditions.push_back(c);
+        j.dependencies.insert(others.begin(), others.end());
+    }
+    std::vector<int> order;
+    for (std::size_t i = 0; i < joins.size(); ++i)
+        if (!joins[i].optional) order.push_back(static_cast<int>(i));
+    if (order.empty() && !joins.empty()) {
+        for (const auto& j : joins)
+            if (!j.dependencies.empty()) fail(1416, "two tables cannot be outer-joined to each other");
+        // Nothing drives the join: the first table is read in full.
+        joins[0].optional = false;
+        for (const Expr* c : joins[0].conditions)
+            filters.push_back(c);
+        joins[0].conditions.clear();
+        order.push_back(0);
+    }
+    std::size_t inner = order.size();
+    std::set<int> placed(order.begin(), order.end());
+    while (order.size() < joins.size()) {
+        bool progress = false;
+        for (std::size_t i = 0; i < joins.size(); ++i) {
+            int idx = static_cast<int>(i);
+            if (placed.count(idx)) continue;
+            bool ready = std::all_of(joins[i].dependencies.begin(), joins[i].dependencies.end(),
+                                     [&](int d) { return placed.count(d) > 0; });
+            if (!ready) continue;
+            order.push_back(idx);
+            placed.insert(idx);
+            progress = true;
+        }
+        if (!progress) fail(1416, "two tables cannot be outer-joined to each other");
+    }
+    std::string from;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const Source& src = scope->sources[static_cast<std::size_t>(order[k])];
+        if (k < inner && src.ref && !src.ref->join.empty() && k > 0) {
+            from += " " + src.ref->join + " " + src.sql;
+            if (src.ref->on) from += " ON " + expr(*src.ref->on, *scope).sql;
+            if (!src.ref->usingColumns.empty()) from += " USING " + nameList(src.ref->usingColumns);
+            continue;
+        }
+        if (k < inner) {
+            from += (k ? ", " : "") + src.sql;
+            continue;
+        }
+        std::string on;
+        for (const Expr* c : joins[static_cast<std::size_t>(order[k])].conditions) {
+            if (!on.empty()) on += " AND ";
+            on += paren(expr(*c, *scope), PAnd + 1);
+        }
+        from += " LEFT JOIN " + src.sql + " ON " + (on.empty() ? "1" : on);
+    }
+    // Select list.
+    std::string items;
+    columns.clear();
+    complete = true;
+    auto addItem = [&](const std::string& sql, const std::string& name, Kind kind) {
+        if (!items.empty()) items += ", ";
+        items += sql + " AS " + quote(name);
+        columns.push_back({name, kind});
+    };
+    for (const auto& item : s.items) {
+        const Expr& e = *item.expr;
+        if (e.kind == ExprKind::Star) {
+            if (scope->sources.empty() && e.name.parts.empty()) {
+                addItem("'X'", "DUMMY", Kind::Text);
+                continue;
+            }
+            bool any = false;
+            for (const auto& src : scope->sources) {
+                if (!e.name.parts.empty()) {
+                    const auto& q = e.name.parts;
+                    bool match = q.size() == 1 ? qualifierMatches(src, q[0])
+                                               : (q.size() == 2 && src.schema == q[0] && src.table == q[1]);
+                    if (!match) continue;
+                }
+                any = true;
+                std::string qualifier = quote(src.alias);
+                if (!src.known) {
+                    if (!items.empty()) items += ", ";
+                    items += qualifier + ".*";
+                    complete = false;
+                    continue;
+                }
+                for (const auto& c : src.columns)
+                    addItem(qualifier + "." + quote(c.name), c.name,
+                            src.isQuery ? c.kind : sourceKind(src, c.name));
+            }
+            if (!any) invalidIdentifier(e.name);
+            continue;
+        }
+        Out o = expr(e, *scope);
+        addItem(o.sql, resultName(item), o.kind);
+    }
+    std::string out = s.distinct ? "SELECT DISTINCT " : "SELECT ";
+    out += items;
+    if (!from.empty()) out += " FROM " + from;
+    if (!filters.empty()) {
+        out += " WHERE ";
+        for (std::size_t i = 0; i < filters.size(); ++i) {
+            if (i) out += " AND ";
+            out += paren(expr(*filters[i], *scope), PAnd + 1);
+        }
+    }
+    if (!s.groupBy.empty()) {
+        out += " GROUP BY ";
+        for (std::size_t i = 0; i < s.groupBy.size(); ++i) {
+            if (i) out += ", ";
+            out += expr(*s.groupBy[i], *scope).sql;
+        }
+    }
+    if (s.having) out += " HAVING " + expr(*s.having, *scope).sql;
+    if (!limit.empty()) {
+        // ROWNUM counts rows before any ORDER BY or set operation.
+        if (wrapLimit)
+            out = "SELECT * FROM (" + out + " LIMIT " + limit + ")";
+        else
+            out += " LIMIT " + limit;
+    }
+    lastScope_ = std::move(scope);
+    return out;
+}
+
+std::string Emitter::orderTerm(const Expr& e, const Scope* scope, const std::vector<ResultColumn>& columns,
+                               bool compound, const Scope* parent) {
+    if (e.kind == ExprKind::Number) return e.text;
+    if (e.kind == ExprKind::Column && e.name.parts.size() == 1) {
+        for (const auto& c : columns)
+            if (c.name == e.name.parts[0]) return quote(c.name);
+    }
+    if (compound) {
+        if (e.kind == ExprKind::Column) return quote(e.name.parts.back());
+        fail(1785, "ORDER BY item must be the number of a SELECT-list expression");
+    }
+    Scope empty;
+    empty.parent = parent;
+    Scope withNames = scope ? *scope : empty;
+    withNames.selectNames = &columns;
+    return expr(e, withNames).sql;
+}
+
+} // namespace db::oracle::detail
