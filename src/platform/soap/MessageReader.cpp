@@ -126,14 +126,20 @@ public:
         }
         case TypeKind::Complex: {
             auto object = std::make_unique<Remotable>(type);
+            const std::vector<MemberInfo>& members = type.members();
+            int next = 0;
             while (nextChild()) {
-                int i = type.memberIndex(r_.name().toString());
+                // Members arrive in member order; look the name up only when they do not.
+                const QStringView name = r_.name();
+                int i = next < int(members.size()) && members[size_t(next)].name == name ? next
+                                                                                          : type.memberIndex(name.toString());
                 if (i < 0) {
                     r_.skipCurrentElement();
                     check();
                     continue;
                 }
-                object->assign(i, value(*type.members()[size_t(i)].type));
+                object->assign(i, value(*members[size_t(i)].type));
+                next = i + 1;
             }
             return Value(std::move(object));
         }

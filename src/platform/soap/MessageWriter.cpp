@@ -23,13 +23,25 @@ QString doubleText(double d)
 
 class Out {
 public:
-    Out(QByteArray* buffer, const RemotableTypeRegistry& types, bool indented)
+    // Text is collected in a QString and encoded once at the end: much cheaper
+    // than encoding every small write into a device.
+    Out(QString* buffer, const RemotableTypeRegistry& types, bool indented)
         : w_(buffer)
         , types_(types)
         , xsi_(schemaInstanceNamespace())
     {
         w_.setAutoFormatting(indented);
         w_.writeStartDocument();
+    }
+
+    static QByteArray encoded(const QString& text)
+    {
+        // A QString target gets no encoding in its declaration; the bytes are UTF-8.
+        QByteArray bytes = text.toUtf8();
+        const qsizetype declarationEnd = bytes.indexOf("?>");
+        if (bytes.startsWith("<?xml") && declarationEnd > 0 && !bytes.left(declarationEnd).contains("encoding"))
+            bytes.insert(declarationEnd, " encoding=\"UTF-8\"");
+        return bytes;
     }
 
     // Elements are written namespace-qualified; the writer picks the prefix
@@ -229,7 +241,7 @@ QByteArray MessageWriter::request(const InterfaceInfo& info, const QString& meth
         throw SoapError(QStringLiteral("%1.%2 takes %3 arguments, %4 given")
                             .arg(info.name, method).arg(decl.params.size()).arg(args.size()));
     const QString ns = invokables_.registration(info).ns;
-    QByteArray buffer;
+    QString buffer;
     Out out(&buffer, types_, indented_);
     out.startEnvelope();
     out.startDefault(method, ns);
@@ -242,7 +254,7 @@ QByteArray MessageWriter::request(const InterfaceInfo& info, const QString& meth
         out.value(p.name, ns, *p.type, args[i], nillable, itemName);
     }
     out.finish();
-    return buffer;
+    return Out::encoded(buffer);
 }
 
 QByteArray MessageWriter::response(const InterfaceInfo& info, const QString& method, const Value& result) const
@@ -252,26 +264,26 @@ QByteArray MessageWriter::response(const InterfaceInfo& info, const QString& met
     const QString ns = invokables_.registration(info).ns;
     const QString resultName = invokables_.returnName(info, method);
     auto reg = invokables_.paramInfo(info, method, resultName);
-    QByteArray buffer;
+    QString buffer;
     Out out(&buffer, types_, indented_);
     out.startEnvelope();
     out.startDefault(method + QStringLiteral("Response"), ns);
     out.value(resultName, ns, *decl.result, result, reg && (reg->flags & Nillable), {});
     out.finish();
-    return buffer;
+    return Out::encoded(buffer);
 }
 
 QByteArray MessageWriter::document(const Remotable& object) const
 {
     QualifiedName q = types_.xmlType(object.typeInfo());
-    QByteArray buffer;
+    QString buffer;
     Out out(&buffer, types_, indented_);
     out.xml().writeNamespace(schemaInstanceNamespace(), QStringLiteral("i"));
     out.startDefault(q.name, q.ns);
     out.childrenIn(types_.xmlType(object.typeInfo().layout()).ns);
     out.members(object);
     out.finish();
-    return buffer;
+    return Out::encoded(buffer);
 }
 
 } // namespace soap
