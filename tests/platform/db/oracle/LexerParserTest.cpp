@@ -92,6 +92,15 @@ TEST(Parser, DeepNestingIsRefusedNotCrashed) {
     EXPECT_THROW(db.translate(minus), db::oracle::TranslateError);
     std::string moderate = "select " + std::string(40, '(') + "1" + std::string(40, ')') + " x from dual";
     EXPECT_EQ(db.value(moderate), "1");
+    // The deepest statements accepted still translate (and run) within the stack.
+    std::string chain = "select 1";
+    for (int i = 0; i < 390; ++i) chain += " + 1";
+    EXPECT_EQ(db.value(chain + " from dual"), "391");
+    std::string calls = "select ";
+    for (int i = 0; i < 150; ++i) calls += "nvl(";
+    calls += "1";
+    for (int i = 0; i < 150; ++i) calls += ", 0)";
+    EXPECT_NO_THROW(db.translate(calls + " from dual"));
 }
 
 TEST(Parser, CommentsAndClauseMarkersAreIgnored) {
