@@ -210,7 +210,9 @@ Out Emitter::column(const Expr& e, const Scope& scope) {
 
 void Emitter::harmonise(Out& a, Out& b, const Expr& ea, const Expr& eb) {
     auto convert = [](Out& target, const Expr& te, Kind other) {
-        bool loose = te.kind == ExprKind::Bind || target.kind == Kind::Text;
+        // Binds, text, and host routines (whose results have no declared type).
+        bool loose = te.kind == ExprKind::Bind || target.kind == Kind::Text ||
+                     (target.kind == Kind::Unknown && target.sql.rfind("ora_call(", 0) == 0);
         if (!loose) return;
         if (other == Kind::Number)
             target = {"ora_num(" + target.sql + ")", Kind::Number};

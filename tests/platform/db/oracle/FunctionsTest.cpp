@@ -207,6 +207,8 @@ TEST(Session, UserSysdateAndRoutinesComeFromTheHost) {
     });
     EXPECT_EQ(db.value("select user \"USER\" from dual"), "ZANTO_USER");
     EXPECT_EQ(db.value("select ZANTO.PKG_ZANTO.Get_Empresa EMPRESA from dual"), "7");
+    db.addRoutine("ZANTO.TEXTO_SETE", [](const std::vector<db::Value>&) { return db::Value::text("7"); });
+    EXPECT_EQ(db.value("select 'sim' from dual where 7 = zanto.texto_sete"), "sim");
     EXPECT_EQ(db.value("select zanto.pkg_erro.mensagem_erro(:1) mensagem from dual", {{"1", Param::str("x")}}),
               "Erro: x");
     db.host.clock = day(2025, 1, 2, 3, 4, 5);
