@@ -7,6 +7,7 @@
 #include "sqlite/Statement.h"
 
 #include <QRegularExpression>
+#include <climits>
 #include <sqlite3.h>
 #include <unordered_map>
 
