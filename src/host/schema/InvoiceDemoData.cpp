@@ -531,7 +531,7 @@ private:
             }
             // Text lines of the invoice and of its load (the layouts that list
             // them print the load's only on its first invoice).
-            if (!servicoNota && i % 8 == 3) {
+            if (!servicoNota && i % 8 == 7) {
                 Linha taxa;
                 taxa.tipo = 2;
                 taxa.descricao = QStringLiteral("Taxa de entrega agendada");
