@@ -27,8 +27,7 @@ using soap::Value;
 // get one item, arrays of values two.
 class Filler {
 public:
-    Value value(const soap::TypeInfo& t, int depth)
-    {
+    Value value(const soap::TypeInfo& t, int depth) {
         ++n_;
         switch (t.kind) {
         case soap::TypeKind::String:
@@ -53,7 +52,8 @@ public:
         case soap::TypeKind::Array: {
             soap::Items items;
             const int count = t.item->kind == soap::TypeKind::Complex ? (depth > 0 ? 1 : 0) : 2;
-            for (int i = 0; i < count; ++i) items.push_back(value(*t.item, depth - 1));
+            for (int i = 0; i < count; ++i)
+                items.push_back(value(*t.item, depth - 1));
             return Value(std::move(items));
         }
         case soap::TypeKind::Complex:
@@ -63,11 +63,11 @@ public:
         return Value();
     }
 
-    std::unique_ptr<soap::Remotable> object(const soap::TypeInfo& t, int depth)
-    {
+    std::unique_ptr<soap::Remotable> object(const soap::TypeInfo& t, int depth) {
         auto o = std::make_unique<soap::Remotable>(t);
         const auto& members = t.members();
-        for (int i = 0; i < int(members.size()); ++i) o->assign(i, value(*members[size_t(i)].type, depth - 1));
+        for (int i = 0; i < int(members.size()); ++i)
+            o->assign(i, value(*members[size_t(i)].type, depth - 1));
         return o;
     }
 
@@ -81,37 +81,36 @@ struct Fixture {
     std::unique_ptr<soap::Remotable> object;
     QByteArray xml;
 
-    Fixture()
-    {
+    Fixture() {
         registerLogisticsServices();
         cargas = services::serviceContract(QStringLiteral("ICargas"));
         carga = cargas->type(QStringLiteral("CargaIntegracao"));
         Filler fill;
         object = fill.object(*carga, 3);
-        const soap::TypeInfo* nota = cargas->type(QStringLiteral("NotaFiscal"), QStringLiteral("Dominio.ObjetosDeValor.Embarcador.NFe"));
+        const soap::TypeInfo* nota = cargas->type(QStringLiteral("NotaFiscal"),
+                                                  QStringLiteral("Dominio.ObjetosDeValor.Embarcador.NFe"));
         soap::Items notas;
-        for (int i = 0; i < 100; ++i) notas.emplace_back(fill.object(*nota, 3));
+        for (int i = 0; i < 100; ++i)
+            notas.emplace_back(fill.object(*nota, 3));
         object->assign(QStringLiteral("NotasFiscais"), Value(std::move(notas)));
         xml = soap::MessageWriter().document(*object);
     }
 };
 
-Fixture& fixture()
-{
+Fixture& fixture() {
     static Fixture f;
     return f;
 }
 
 // The document as a plain element tree, as libxml2 reads it.
 struct Node {
-    std::string name; // qualified, as written
+    std::string name;                                            // qualified, as written
     std::vector<std::pair<std::string, std::string>> attributes; // namespace declarations and xsi:nil
     std::string text;
     std::vector<Node> children;
 };
 
-Node readTree(const QByteArray& xml)
-{
+Node readTree(const QByteArray& xml) {
     xmlTextReaderPtr r = xmlReaderForMemory(xml.constData(), int(xml.size()), nullptr, "UTF-8", 0);
     Node root;
     std::vector<Node*> open{&root};
@@ -142,22 +141,23 @@ Node readTree(const QByteArray& xml)
     return root;
 }
 
-void writeNode(xmlTextWriterPtr w, const Node& n)
-{
+void writeNode(xmlTextWriterPtr w, const Node& n) {
     xmlTextWriterStartElement(w, reinterpret_cast<const xmlChar*>(n.name.c_str()));
     for (const auto& [name, value] : n.attributes)
-        xmlTextWriterWriteAttribute(w, reinterpret_cast<const xmlChar*>(name.c_str()), reinterpret_cast<const xmlChar*>(value.c_str()));
+        xmlTextWriterWriteAttribute(w, reinterpret_cast<const xmlChar*>(name.c_str()),
+                                    reinterpret_cast<const xmlChar*>(value.c_str()));
     if (!n.text.empty()) xmlTextWriterWriteString(w, reinterpret_cast<const xmlChar*>(n.text.c_str()));
-    for (const Node& c : n.children) writeNode(w, c);
+    for (const Node& c : n.children)
+        writeNode(w, c);
     xmlTextWriterEndElement(w);
 }
 
-std::string writeTree(const Node& root)
-{
+std::string writeTree(const Node& root) {
     xmlBufferPtr buffer = xmlBufferCreate();
     xmlTextWriterPtr w = xmlNewTextWriterMemory(buffer, 0);
     xmlTextWriterStartDocument(w, nullptr, "UTF-8", nullptr);
-    for (const Node& c : root.children) writeNode(w, c);
+    for (const Node& c : root.children)
+        writeNode(w, c);
     xmlTextWriterEndDocument(w);
     xmlFreeTextWriter(w);
     std::string out(reinterpret_cast<const char*>(xmlBufferContent(buffer)), size_t(xmlBufferLength(buffer)));
@@ -165,8 +165,7 @@ std::string writeTree(const Node& root)
     return out;
 }
 
-void LayerWriteRead(benchmark::State& state)
-{
+void LayerWriteRead(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
         const QByteArray xml = soap::MessageWriter().document(*f.object);
@@ -176,8 +175,7 @@ void LayerWriteRead(benchmark::State& state)
     state.counters["bytes"] = double(f.xml.size());
 }
 
-void Libxml2WriteRead(benchmark::State& state)
-{
+void Libxml2WriteRead(benchmark::State& state) {
     const Node tree = readTree(fixture().xml);
     for (auto _ : state) {
         const std::string xml = writeTree(tree);
@@ -186,28 +184,28 @@ void Libxml2WriteRead(benchmark::State& state)
     }
 }
 
-void LayerWrite(benchmark::State& state)
-{
+void LayerWrite(benchmark::State& state) {
     Fixture& f = fixture();
-    for (auto _ : state) benchmark::DoNotOptimize(soap::MessageWriter().document(*f.object).size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(soap::MessageWriter().document(*f.object).size());
 }
 
-void Libxml2Write(benchmark::State& state)
-{
+void Libxml2Write(benchmark::State& state) {
     const Node tree = readTree(fixture().xml);
-    for (auto _ : state) benchmark::DoNotOptimize(writeTree(tree).size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(writeTree(tree).size());
 }
 
-void LayerRead(benchmark::State& state)
-{
+void LayerRead(benchmark::State& state) {
     Fixture& f = fixture();
-    for (auto _ : state) benchmark::DoNotOptimize(soap::MessageReader().document(*f.carga, f.xml).get());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(soap::MessageReader().document(*f.carga, f.xml).get());
 }
 
-void Libxml2Read(benchmark::State& state)
-{
+void Libxml2Read(benchmark::State& state) {
     Fixture& f = fixture();
-    for (auto _ : state) benchmark::DoNotOptimize(readTree(f.xml).children.size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readTree(f.xml).children.size());
 }
 
 BENCHMARK(LayerWriteRead)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
@@ -220,8 +218,7 @@ BENCHMARK(Libxml2Read)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions
 // Keeps each benchmark's best CPU time per iteration over its repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
             auto [it, fresh] = times.emplace(r.run_name.function_name, r.GetAdjustedCPUTime());
@@ -234,8 +231,7 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::printf("document: %lld bytes\n", static_cast<long long>(fixture().xml.size()));
     RatioReporter reporter;
@@ -243,10 +239,13 @@ int main(int argc, char** argv)
     auto ratio = [&](const char* layer, const char* direct) {
         const auto l = reporter.times.find(layer);
         const auto d = reporter.times.find(direct);
-        return l != reporter.times.end() && d != reporter.times.end() && d->second > 0 ? l->second / d->second : 0.0;
+        return l != reporter.times.end() && d != reporter.times.end() && d->second > 0 ? l->second / d->second
+                                                                                       : 0.0;
     };
     if (const double r = ratio("LayerWriteRead", "Libxml2WriteRead"))
-        std::printf("ratio %.3f (CargaIntegracao with 100 invoices written and read back: soap layer / libxml2 text writer and reader)\n", r);
+        std::printf("ratio %.3f (CargaIntegracao with 100 invoices written and read back: soap layer / "
+                    "libxml2 text writer and reader)\n",
+                    r);
     if (const double r = ratio("LayerWrite", "Libxml2Write")) std::printf("write ratio %.3f\n", r);
     if (const double r = ratio("LayerRead", "Libxml2Read")) std::printf("read ratio %.3f\n", r);
     benchmark::Shutdown();

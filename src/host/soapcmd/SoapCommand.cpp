@@ -11,22 +11,21 @@ namespace {
 
 const char* const usage = "usage: zanto-host soap list | wsdl SERVICE | request SERVICE.OPERATION\n";
 
-QStringList serviceNames()
-{
+QStringList serviceNames() {
     QStringList names;
-    for (const soap::InterfaceInfo* i : soap::invokableRegistry().interfaces()) names << i->name;
+    for (const soap::InterfaceInfo* i : soap::invokableRegistry().interfaces())
+        names << i->name;
     return names;
 }
 
-const soap::InterfaceInfo* service(const QString& name, QTextStream& err)
-{
+const soap::InterfaceInfo* service(const QString& name, QTextStream& err) {
     if (const soap::InterfaceInfo* info = soap::invokableRegistry().find(name)) return info;
-    err << "zanto-host soap: no service " << name << "; registered: " << serviceNames().join(QStringLiteral(", ")) << "\n";
+    err << "zanto-host soap: no service " << name
+        << "; registered: " << serviceNames().join(QStringLiteral(", ")) << "\n";
     return nullptr;
 }
 
-int list(QTextStream& out)
-{
+int list(QTextStream& out) {
     for (const soap::InterfaceInfo* i : soap::invokableRegistry().interfaces()) {
         const soap::InterfaceRegistration r = soap::invokableRegistry().registration(*i);
         out << qSetFieldWidth(9) << Qt::left << i->name << qSetFieldWidth(0) << r.ns << "  "
@@ -35,16 +34,14 @@ int list(QTextStream& out)
     return 0;
 }
 
-int wsdl(const QString& name, QTextStream& out, QTextStream& err)
-{
+int wsdl(const QString& name, QTextStream& out, QTextStream& err) {
     const soap::InterfaceInfo* info = service(name, err);
     if (!info) return 1;
     out << QString::fromUtf8(soap::WsdlEmitter().wsdl(*info));
     return 0;
 }
 
-int request(const QString& qualified, QTextStream& out, QTextStream& err)
-{
+int request(const QString& qualified, QTextStream& out, QTextStream& err) {
     const int dot = qualified.indexOf(QLatin1Char('.'));
     if (dot <= 0 || dot == qualified.size() - 1) {
         err << "zanto-host soap: expected SERVICE.OPERATION, got " << qualified << "\n";
@@ -66,11 +63,11 @@ int request(const QString& qualified, QTextStream& out, QTextStream& err)
 
 } // namespace
 
-int runSoapCommand(const QStringList& args, QTextStream& out, QTextStream& err)
-{
+int runSoapCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     try {
         if (soap::invokableRegistry().interfaces().isEmpty()) {
-            err << "zanto-host soap: no SOAP services are registered (the module registers them when it loads)\n";
+            err << "zanto-host soap: no SOAP services are registered (the module registers them when it "
+                   "loads)\n";
             return 1;
         }
         const QString sub = args.value(0);

@@ -22,8 +22,7 @@ struct Where {
     int line = 0;
 };
 
-[[noreturn]] void fail(const Where& at, const QString& why)
-{
+[[noreturn]] void fail(const Where& at, const QString& why) {
     throw soap::SoapError(QStringLiteral("%1:%2: %3").arg(at.file).arg(at.line).arg(why));
 }
 
@@ -33,8 +32,7 @@ struct Statement {
     QString text;
 };
 
-std::vector<Statement> statements(const QString& file, const QByteArray& bytes)
-{
+std::vector<Statement> statements(const QString& file, const QByteArray& bytes) {
     std::vector<Statement> result;
     const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
@@ -44,7 +42,8 @@ std::vector<Statement> statements(const QString& file, const QByteArray& bytes)
         if (line.trimmed().isEmpty()) continue;
         const bool continuation = line.front().isSpace();
         if (continuation) {
-            if (result.empty()) fail({file, i + 1}, QStringLiteral("continuation line without a declaration"));
+            if (result.empty())
+                fail({file, i + 1}, QStringLiteral("continuation line without a declaration"));
             result.back().text += QLatin1Char(' ') + line.trimmed();
         } else {
             result.push_back({{file, i + 1}, line.trimmed()});
@@ -73,8 +72,7 @@ struct RawOperation {
     Inferred inferred = Inferred::Nothing;
 };
 
-int memberFlags(const TypeRef& type, QChar mark, bool booking)
-{
+int memberFlags(const TypeRef& type, QChar mark, bool booking) {
     const bool valueType = type.isValueType();
     if (booking) return valueType ? 0 : soap::Nillable;
     if (mark == QLatin1Char('!')) return 0;
@@ -93,12 +91,13 @@ public:
 
     static QString key(const QString& ns, const QString& name) { return ns + QLatin1Char('|') + name; }
 
-    ContractType* declare(const Where& at, DeclKind kind, const QString& ns, const QString& name, bool inferred)
-    {
+    ContractType* declare(const Where& at, DeclKind kind, const QString& ns, const QString& name,
+                          bool inferred) {
         static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
         if (ns.isEmpty()) fail(at, QStringLiteral("type %1 declared before any ns line").arg(name));
         if (!identifier.match(name).hasMatch()) fail(at, QStringLiteral("bad type name \"%1\"").arg(name));
-        if (byKey->contains(key(ns, name))) fail(at, QStringLiteral("type %1 declared twice in %2").arg(name, ns));
+        if (byKey->contains(key(ns, name)))
+            fail(at, QStringLiteral("type %1 declared twice in %2").arg(name, ns));
         auto t = std::make_unique<ContractType>();
         t->kind = kind;
         t->clrNamespace = ns;
@@ -115,8 +114,7 @@ public:
         return types->back().get();
     }
 
-    void typeFile(const QString& file, const QByteArray& bytes)
-    {
+    void typeFile(const QString& file, const QByteArray& bytes) {
         QString ns;
         for (const Statement& s : statements(file, bytes)) {
             QString head = s.text.section(QLatin1Char('='), 0, 0).trimmed();
@@ -131,7 +129,8 @@ public:
                 continue;
             }
             if (keyword == QLatin1String("array") || keyword == QLatin1String("stream")) {
-                if (hasBody || words.isEmpty()) fail(s.at, QStringLiteral("%1 takes a list of names").arg(keyword));
+                if (hasBody || words.isEmpty())
+                    fail(s.at, QStringLiteral("%1 takes a list of names").arg(keyword));
                 for (const QString& name : words) {
                     if (keyword == QLatin1String("stream")) {
                         declare(s.at, DeclKind::Stream, ns, name, false);
@@ -144,18 +143,21 @@ public:
                 }
                 continue;
             }
-            if (words.isEmpty() || !hasBody) fail(s.at, QStringLiteral("expected: %1 NAME = ...").arg(keyword));
+            if (words.isEmpty() || !hasBody)
+                fail(s.at, QStringLiteral("expected: %1 NAME = ...").arg(keyword));
             const QString name = words.takeFirst();
             bool inferred = false;
             if (!words.isEmpty() && words.front() == QLatin1String("inferred")) {
                 inferred = true;
                 words.removeFirst();
             }
-            if (!words.isEmpty()) fail(s.at, QStringLiteral("unexpected \"%1\"").arg(words.join(QLatin1Char(' '))));
+            if (!words.isEmpty())
+                fail(s.at, QStringLiteral("unexpected \"%1\"").arg(words.join(QLatin1Char(' '))));
             const QStringList tokens = body.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (keyword == QLatin1String("complex") || keyword == QLatin1String("booking")) {
-                ContractType* t = declare(s.at, keyword == QLatin1String("booking") ? DeclKind::Booking : DeclKind::Complex,
-                                          ns, name, inferred);
+                ContractType* t =
+                    declare(s.at, keyword == QLatin1String("booking") ? DeclKind::Booking : DeclKind::Complex,
+                            ns, name, inferred);
                 std::vector<RawMember> members;
                 for (QString token : tokens) {
                     RawMember m;
@@ -168,7 +170,8 @@ public:
                     if (m.name.isEmpty() || (token.contains(QLatin1Char(':')) && m.type.isEmpty()))
                         fail(s.at, QStringLiteral("bad member \"%1\"").arg(token));
                     if (!m.mark.isNull() && m.type.isEmpty())
-                        fail(s.at, QStringLiteral("member %1: only value types are nullable or required").arg(m.name));
+                        fail(s.at, QStringLiteral("member %1: only value types are nullable or required")
+                                       .arg(m.name));
                     members.push_back(m);
                 }
                 if (members.empty()) fail(s.at, QStringLiteral("%1 has no members").arg(name));
@@ -180,9 +183,11 @@ public:
                     fail(s.at, QStringLiteral("enumeration %1 repeats a value").arg(name));
                 t->values = tokens;
             } else if (keyword == QLatin1String("envelope") || keyword == QLatin1String("page")) {
-                if (tokens.size() != 1) fail(s.at, QStringLiteral("%1 %2 carries one type").arg(keyword, name));
-                ContractType* t = declare(s.at, keyword == QLatin1String("page") ? DeclKind::Page : DeclKind::Envelope,
-                                          ns, name, false);
+                if (tokens.size() != 1)
+                    fail(s.at, QStringLiteral("%1 %2 carries one type").arg(keyword, name));
+                ContractType* t =
+                    declare(s.at, keyword == QLatin1String("page") ? DeclKind::Page : DeclKind::Envelope, ns,
+                            name, false);
                 rawTargets.insert(t, tokens[0]);
             } else {
                 fail(s.at, QStringLiteral("unknown declaration \"%1\"").arg(keyword));
@@ -191,8 +196,7 @@ public:
     }
 
     // Namespaces a qualifier names: the one equal to it, else those ending in "." + it.
-    QStringList qualified(const QString& qualifier) const
-    {
+    QStringList qualified(const QString& qualifier) const {
         if (namespaces.contains(qualifier)) return {qualifier};
         QStringList found;
         for (const QString& ns : namespaces)
@@ -200,8 +204,7 @@ public:
         return found;
     }
 
-    TypeRef resolve(const Where& at, const QString& text, const QString& currentNs) const
-    {
+    TypeRef resolve(const Where& at, const QString& text, const QString& currentNs) const {
         const QString name = text.section(QLatin1Char('@'), 0, 0);
         const QString qualifier = text.section(QLatin1Char('@'), 1);
         if (qualifier.isEmpty()) {
@@ -210,7 +213,9 @@ public:
             const ContractType* unique = nullptr;
             for (const auto& t : *types) {
                 if (t->name != name) continue;
-                if (unique) fail(at, QStringLiteral("type %1 exists in %2 and %3; qualify it with @").arg(name, unique->clrNamespace, t->clrNamespace));
+                if (unique)
+                    fail(at, QStringLiteral("type %1 exists in %2 and %3; qualify it with @")
+                                 .arg(name, unique->clrNamespace, t->clrNamespace));
                 unique = t.get();
             }
             if (!unique) fail(at, QStringLiteral("unknown type %1").arg(name));
@@ -218,14 +223,14 @@ public:
         }
         const QStringList nss = qualified(qualifier);
         if (nss.size() != 1)
-            fail(at, QStringLiteral("namespace qualifier %1 names %2 namespaces").arg(qualifier).arg(nss.size()));
+            fail(at,
+                 QStringLiteral("namespace qualifier %1 names %2 namespaces").arg(qualifier).arg(nss.size()));
         const ContractType* t = byKey->value(key(nss[0], name));
         if (!t) fail(at, QStringLiteral("no type %1 in %2").arg(name, nss[0]));
         return TypeRef{{}, t};
     }
 
-    void resolveTypes()
-    {
+    void resolveTypes() {
         for (auto& owned : *types) {
             ContractType* t = owned.get();
             const Where at{t->file, t->line};
@@ -234,15 +239,18 @@ public:
             case DeclKind::Booking: {
                 QSet<QString> seen;
                 for (const RawMember& raw : rawMembers.value(t)) {
-                    if (seen.contains(raw.name)) fail(at, QStringLiteral("member %1 repeated in %2").arg(raw.name, t->name));
+                    if (seen.contains(raw.name))
+                        fail(at, QStringLiteral("member %1 repeated in %2").arg(raw.name, t->name));
                     seen.insert(raw.name);
                     TypeRef type = raw.type.isEmpty() ? TypeRef{soap::TypeKind::String, nullptr}
                                                       : resolve(at, raw.type, t->clrNamespace);
                     if (!raw.mark.isNull() && !type.isValueType())
-                        fail(at, QStringLiteral("member %1: only value types are nullable or required").arg(raw.name));
+                        fail(at, QStringLiteral("member %1: only value types are nullable or required")
+                                     .arg(raw.name));
                     if (type.kind() == soap::TypeKind::Stream)
                         fail(at, QStringLiteral("member %1: a stream is not a member type").arg(raw.name));
-                    t->members.push_back({raw.name, type, memberFlags(type, raw.mark, t->kind == DeclKind::Booking)});
+                    t->members.push_back(
+                        {raw.name, type, memberFlags(type, raw.mark, t->kind == DeclKind::Booking)});
                 }
                 break;
             }
@@ -250,11 +258,15 @@ public:
                 const QString itemName = rawTargets.value(t);
                 if (t->clrNamespace == arraysRole) {
                     const soap::TypeInfo* p = soap::primitiveByName(itemName);
-                    if (!p) fail(at, QStringLiteral("%1: the arrays namespace holds arrays of primitives").arg(t->name));
+                    if (!p)
+                        fail(at, QStringLiteral("%1: the arrays namespace holds arrays of primitives")
+                                     .arg(t->name));
                     t->item = TypeRef{p->kind, nullptr};
                 } else {
                     const ContractType* item = byKey->value(key(t->clrNamespace, itemName));
-                    if (!item) fail(at, QStringLiteral("%1: no item type %2 in %3").arg(t->name, itemName, t->clrNamespace));
+                    if (!item)
+                        fail(at, QStringLiteral("%1: no item type %2 in %3")
+                                     .arg(t->name, itemName, t->clrNamespace));
                     t->item = TypeRef{{}, item};
                 }
                 break;
@@ -276,7 +288,8 @@ public:
                 t->members.push_back({name, type, memberFlags(type, QChar(), false)});
             };
             if (t->kind == DeclKind::Envelope) {
-                if (t->item.kind() == soap::TypeKind::Stream) fail(at, QStringLiteral("an envelope does not carry a stream"));
+                if (t->item.kind() == soap::TypeKind::Stream)
+                    fail(at, QStringLiteral("an envelope does not carry a stream"));
                 member(QStringLiteral("CodigoMensagem"), TypeRef{soap::TypeKind::Int, nullptr});
                 member(QStringLiteral("DataRetorno"), TypeRef{});
                 member(QStringLiteral("Mensagem"), TypeRef{});
@@ -286,21 +299,23 @@ public:
                 const QString arrayName = QStringLiteral("ArrayOf") + t->item.xmlName();
                 const QString arrayNs = t->item.type ? t->item.type->clrNamespace : QString(arraysRole);
                 const ContractType* array = byKey->value(key(arrayNs, arrayName));
-                if (!array) fail(at, QStringLiteral("%1: no array %2 in %3").arg(t->name, arrayName, arrayNs));
+                if (!array)
+                    fail(at, QStringLiteral("%1: no array %2 in %3").arg(t->name, arrayName, arrayNs));
                 member(QStringLiteral("Itens"), TypeRef{{}, array});
                 member(QStringLiteral("NumeroTotalDeRegistro"), TypeRef{soap::TypeKind::Int, nullptr});
             }
             // Wire order is ordinal order of the names, except where the family keeps its declared order.
             if (t->kind != DeclKind::Booking)
-                std::stable_sort(t->members.begin(), t->members.end(),
-                                 [](const ContractMember& a, const ContractMember& b) { return a.name < b.name; });
+                std::stable_sort(
+                    t->members.begin(), t->members.end(),
+                    [](const ContractMember& a, const ContractMember& b) { return a.name < b.name; });
         }
     }
 
-    RawOperation operation(const Statement& s)
-    {
+    RawOperation operation(const Statement& s) {
         static const QRegularExpression form(
-            QStringLiteral("^op ([A-Za-z_][A-Za-z0-9_]*)\\(([^)]*)\\) ([A-Za-z0-9_@.]+)(?: (inferred|inferred-params|inferred-result))?$"));
+            QStringLiteral("^op ([A-Za-z_][A-Za-z0-9_]*)\\(([^)]*)\\) ([A-Za-z0-9_@.]+)(?: "
+                           "(inferred|inferred-params|inferred-result))?$"));
         const QRegularExpressionMatch m = form.match(s.text);
         if (!m.hasMatch()) fail(s.at, QStringLiteral("expected: op NAME(PARAM:TYPE, ...) RESULT [inferred]"));
         RawOperation op{s.at, m.captured(1), {}, m.captured(3), Inferred::Nothing};
@@ -319,7 +334,8 @@ public:
                     raw.nullable = true;
                     raw.type.chop(1);
                 }
-                if (raw.name.isEmpty() || raw.type.isEmpty()) fail(s.at, QStringLiteral("bad parameter \"%1\"").arg(p.trimmed()));
+                if (raw.name.isEmpty() || raw.type.isEmpty())
+                    fail(s.at, QStringLiteral("bad parameter \"%1\"").arg(p.trimmed()));
                 op.params.push_back(raw);
             }
         }
@@ -327,8 +343,7 @@ public:
     }
 
     void serviceFile(const QString& file, const QByteArray& bytes, std::vector<ContractService>& services,
-                     std::vector<std::vector<RawOperation>>& rawOps)
-    {
+                     std::vector<std::vector<RawOperation>>& rawOps) {
         static const QRegularExpression head(
             QStringLiteral("^service ([A-Za-z0-9_]+) unit=([A-Za-z0-9_]+) guid=(\\{[0-9A-F-]{36}\\})$"));
         for (const Statement& s : statements(file, bytes)) {
@@ -346,23 +361,26 @@ public:
         }
     }
 
-    void resolveOperations(std::vector<ContractService>& services, const std::vector<std::vector<RawOperation>>& rawOps)
-    {
+    void resolveOperations(std::vector<ContractService>& services,
+                           const std::vector<std::vector<RawOperation>>& rawOps) {
         for (size_t i = 0; i < services.size(); ++i) {
             QSet<QString> names;
             for (const RawOperation& raw : rawOps[i]) {
-                if (names.contains(raw.name)) fail(raw.at, QStringLiteral("operation %1 declared twice").arg(raw.name));
+                if (names.contains(raw.name))
+                    fail(raw.at, QStringLiteral("operation %1 declared twice").arg(raw.name));
                 names.insert(raw.name);
                 ContractOperation op{raw.name, {}, resolve(raw.at, raw.result, QString()), raw.inferred};
                 if (!op.result.type || op.result.type->kind != DeclKind::Envelope)
                     fail(raw.at, QStringLiteral("%1 returns %2, not an envelope").arg(raw.name, raw.result));
                 QSet<QString> paramNames;
                 for (const RawParam& p : raw.params) {
-                    if (paramNames.contains(p.name)) fail(raw.at, QStringLiteral("parameter %1 repeated").arg(p.name));
+                    if (paramNames.contains(p.name))
+                        fail(raw.at, QStringLiteral("parameter %1 repeated").arg(p.name));
                     paramNames.insert(p.name);
                     TypeRef type = resolve(raw.at, p.type, QString());
                     if (p.nullable && !type.isValueType())
-                        fail(raw.at, QStringLiteral("parameter %1: only value types are declared nillable").arg(p.name));
+                        fail(raw.at, QStringLiteral("parameter %1: only value types are declared nillable")
+                                         .arg(p.name));
                     op.params.push_back({p.name, type, p.nullable});
                 }
                 services[i].operations.push_back(std::move(op));
@@ -373,8 +391,7 @@ public:
 
 } // namespace
 
-soap::TypeKind TypeRef::kind() const
-{
+soap::TypeKind TypeRef::kind() const {
     if (!type) return primitive;
     switch (type->kind) {
     case DeclKind::Array:
@@ -388,12 +405,15 @@ soap::TypeKind TypeRef::kind() const
     }
 }
 
-QString TypeRef::xmlName() const { return type ? type->name : soap::xsdTypeName(primitive); }
+QString TypeRef::xmlName() const {
+    return type ? type->name : soap::xsdTypeName(primitive);
+}
 
-QString TypeRef::xmlNamespace() const { return type ? type->xmlNamespace : soap::xmlSchemaNamespace(); }
+QString TypeRef::xmlNamespace() const {
+    return type ? type->xmlNamespace : soap::xmlSchemaNamespace();
+}
 
-bool TypeRef::isValueType() const
-{
+bool TypeRef::isValueType() const {
     switch (kind()) {
     case soap::TypeKind::String:
     case soap::TypeKind::AnyType:
@@ -406,13 +426,12 @@ bool TypeRef::isValueType() const
     }
 }
 
-bool ContractType::isComplex() const
-{
-    return kind == DeclKind::Complex || kind == DeclKind::Booking || kind == DeclKind::Envelope || kind == DeclKind::Page;
+bool ContractType::isComplex() const {
+    return kind == DeclKind::Complex || kind == DeclKind::Booking || kind == DeclKind::Envelope ||
+           kind == DeclKind::Page;
 }
 
-ContractModel ContractModel::parse(const std::vector<std::pair<QString, QByteArray>>& files)
-{
+ContractModel ContractModel::parse(const std::vector<std::pair<QString, QByteArray>>& files) {
     ContractModel model;
     Builder b{&model, &model.types_, &model.byKey_, {}, {}, {}};
     std::vector<std::pair<QString, QByteArray>> serviceFiles;
@@ -424,25 +443,23 @@ ContractModel ContractModel::parse(const std::vector<std::pair<QString, QByteArr
     }
     b.resolveTypes();
     std::vector<std::vector<RawOperation>> rawOps;
-    for (const auto& [name, bytes] : serviceFiles) b.serviceFile(name, bytes, model.services_, rawOps);
+    for (const auto& [name, bytes] : serviceFiles)
+        b.serviceFile(name, bytes, model.services_, rawOps);
     b.resolveOperations(model.services_, rawOps);
     return model;
 }
 
-const ContractService* ContractModel::service(const QString& name) const
-{
+const ContractService* ContractModel::service(const QString& name) const {
     for (const ContractService& s : services_)
         if (s.name == name) return &s;
     return nullptr;
 }
 
-const ContractType* ContractModel::find(const QString& name, const QString& clrNamespace) const
-{
+const ContractType* ContractModel::find(const QString& name, const QString& clrNamespace) const {
     return byKey_.value(clrNamespace + QLatin1Char('|') + name);
 }
 
-std::vector<const ContractType*> ContractModel::typesUsedBy(const ContractService& service) const
-{
+std::vector<const ContractType*> ContractModel::typesUsedBy(const ContractService& service) const {
     QSet<const ContractType*> seen;
     std::vector<const ContractType*> queue;
     auto reach = [&](const TypeRef& ref) {
@@ -452,20 +469,22 @@ std::vector<const ContractType*> ContractModel::typesUsedBy(const ContractServic
         }
     };
     for (const ContractOperation& op : service.operations) {
-        for (const ContractParam& p : op.params) reach(p.type);
+        for (const ContractParam& p : op.params)
+            reach(p.type);
         reach(op.result);
     }
     for (size_t i = 0; i < queue.size(); ++i) {
         const ContractType* t = queue[i];
         if (t->kind == DeclKind::Array) reach(t->item);
-        for (const ContractMember& m : t->members) reach(m.type);
+        for (const ContractMember& m : t->members)
+            reach(m.type);
     }
-    std::sort(queue.begin(), queue.end(), [](const ContractType* a, const ContractType* b) { return a->index < b->index; });
+    std::sort(queue.begin(), queue.end(),
+              [](const ContractType* a, const ContractType* b) { return a->index < b->index; });
     return queue;
 }
 
-const ContractModel& ContractModel::embedded()
-{
+const ContractModel& ContractModel::embedded() {
     static const ContractModel model = parse(embeddedFiles());
     return model;
 }

@@ -4,8 +4,7 @@
 
 namespace services {
 
-std::vector<std::pair<QString, QByteArray>> ContractModel::embeddedFiles()
-{
+std::vector<std::pair<QString, QByteArray>> ContractModel::embeddedFiles() {
     std::vector<std::pair<QString, QByteArray>> result;
     for (std::size_t i = 0; i < embedded::fileCount; ++i) {
         const embedded::File& f = embedded::files[i];

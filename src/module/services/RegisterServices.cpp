@@ -3,8 +3,7 @@
 
 #include "Units.h"
 
-void registerLogisticsServices()
-{
+void registerLogisticsServices() {
     registerWSCTe();
     registerWSMDFe();
     registerWSNFe();

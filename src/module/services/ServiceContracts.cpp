@@ -16,8 +16,7 @@ namespace services {
 
 namespace {
 
-std::vector<std::unique_ptr<ServiceContract>>& built()
-{
+std::vector<std::unique_ptr<ServiceContract>>& built() {
     static std::vector<std::unique_ptr<ServiceContract>> contracts;
     return contracts;
 }
@@ -29,8 +28,7 @@ std::vector<std::unique_ptr<ServiceContract>>& built()
 class Names {
 public:
     QString plain(const QString& name) { return free(name) ? take(name) : suffixed(name); }
-    QString suffixed(const QString& name)
-    {
+    QString suffixed(const QString& name) {
         for (int n = 2;; ++n) {
             const QString candidate = name + QString::number(n);
             if (free(candidate)) return take(candidate);
@@ -39,16 +37,14 @@ public:
 
 private:
     bool free(const QString& name) const { return !used_.contains(name); }
-    QString take(const QString& name)
-    {
+    QString take(const QString& name) {
         used_.insert(name);
         return name;
     }
     QSet<QString> used_;
 };
 
-soap::TypeKind classKind(DeclKind kind)
-{
+soap::TypeKind classKind(DeclKind kind) {
     switch (kind) {
     case DeclKind::Array:
         return soap::TypeKind::Array;
@@ -64,19 +60,18 @@ soap::TypeKind classKind(DeclKind kind)
 class ServiceBuilder {
 public:
     explicit ServiceBuilder(const ContractService& decl)
-        : c_(std::make_unique<ServiceContract>())
-    {
+        : c_(std::make_unique<ServiceContract>()) {
         c_->decl = &decl;
         c_->types = ContractModel::embedded().typesUsedBy(decl);
     }
 
-    std::unique_ptr<ServiceContract> build()
-    {
+    std::unique_ptr<ServiceContract> build() {
         Names names;
         for (const ContractType* t : c_->types)
             if (t->isComplex()) elementNames_.insert(t, names.plain(t->name));
         for (const ContractType* t : c_->types)
-            if (!t->isComplex()) c_->classes.insert(t, soap::newTypeInfo(classKind(t->kind), names.plain(t->name)));
+            if (!t->isComplex())
+                c_->classes.insert(t, soap::newTypeInfo(classKind(t->kind), names.plain(t->name)));
         for (const ContractType* t : c_->types) {
             if (!t->isComplex()) continue;
             c_->classes.insert(t, soap::newTypeInfo(soap::TypeKind::Complex, names.suffixed(t->name)));
@@ -90,7 +85,8 @@ public:
             if (t->kind == DeclKind::Array) info->item = typeOf(t->item);
             if (t->isComplex()) {
                 std::vector<soap::MemberInfo> members;
-                for (const ContractMember& m : t->members) members.push_back({m.name, typeOf(m.type), m.flags});
+                for (const ContractMember& m : t->members)
+                    members.push_back({m.name, typeOf(m.type), m.flags});
                 info->setMembers(std::move(members));
             }
         }
@@ -100,7 +96,8 @@ public:
         for (const ContractOperation& op : c_->decl->operations) {
             soap::MethodDecl m;
             m.name = op.name;
-            for (const ContractParam& p : op.params) m.params.push_back({p.name, typeOf(p.type), p.nullable});
+            for (const ContractParam& p : op.params)
+                m.params.push_back({p.name, typeOf(p.type), p.nullable});
             m.result = typeOf(op.result);
             info->methods.push_back(std::move(m));
         }
@@ -109,8 +106,7 @@ public:
     }
 
 private:
-    const soap::TypeInfo* typeOf(const TypeRef& ref) const
-    {
+    const soap::TypeInfo* typeOf(const TypeRef& ref) const {
         if (!ref.type) return &soap::primitiveType(ref.primitive);
         return c_->classes.value(ref.type);
     }
@@ -119,16 +115,14 @@ private:
     QHash<const ContractType*, QString> elementNames_;
 };
 
-QString namespaceOption(const QString& ns, const QString& itemName = {})
-{
+QString namespaceOption(const QString& ns, const QString& itemName = {}) {
     QList<QPair<QString, QString>> settings{{QStringLiteral("Namespace"), ns}};
     if (!itemName.isEmpty()) settings.append({QStringLiteral("ArrayItemName"), itemName});
     return soap::Options::format(settings);
 }
 
 // The registration a parameter gets, if any: options text and flags.
-std::optional<std::pair<QString, int>> paramRegistration(const ContractParam& p)
-{
+std::optional<std::pair<QString, int>> paramRegistration(const ContractParam& p) {
     switch (p.type.kind()) {
     case soap::TypeKind::String:
     case soap::TypeKind::AnyType:
@@ -136,7 +130,8 @@ std::optional<std::pair<QString, int>> paramRegistration(const ContractParam& p)
     case soap::TypeKind::Complex:
         return std::pair{namespaceOption(p.type.xmlNamespace()), int(soap::Nillable)};
     case soap::TypeKind::Array:
-        return std::pair{namespaceOption(p.type.xmlNamespace(), p.type.type->item.xmlName()), int(soap::Nillable)};
+        return std::pair{namespaceOption(p.type.xmlNamespace(), p.type.type->item.xmlName()),
+                         int(soap::Nillable)};
     case soap::TypeKind::Enumeration:
     case soap::TypeKind::Stream:
         return std::pair{namespaceOption(p.type.xmlNamespace()), 0};
@@ -146,12 +141,12 @@ std::optional<std::pair<QString, int>> paramRegistration(const ContractParam& p)
     }
 }
 
-void registerOperations(const ServiceContract& c)
-{
+void registerOperations(const ServiceContract& c) {
     soap::InvokableClassRegistry& registry = soap::invokableRegistry();
     const soap::InterfaceInfo& info = *c.info;
     registry.registerInterface(info, soap::serviceNamespace(), QStringLiteral("utf-8"), QString(), QString());
-    registry.registerDefaultSOAPAction(info, soap::serviceNamespace() + info.name + QStringLiteral("/%operationName%"));
+    registry.registerDefaultSOAPAction(info, soap::serviceNamespace() + info.name +
+                                                 QStringLiteral("/%operationName%"));
     registry.registerInvokeOptions(info, soap::ioDocument);
     const QString envelopeNs = namespaceOption(soap::dataContractNamespace(QStringLiteral("VAV.WebService")));
     for (const ContractOperation& op : c.decl->operations) {
@@ -160,13 +155,13 @@ void registerOperations(const ServiceContract& c)
                                     soap::Options::format({{QStringLiteral("ReturnName"), resultName}}),
                                     soap::Optional | soap::Nillable);
         for (const ContractParam& p : op.params)
-            if (auto r = paramRegistration(p)) registry.registerParamInfo(info, op.name, p.name, QString(), r->first, r->second);
+            if (auto r = paramRegistration(p))
+                registry.registerParamInfo(info, op.name, p.name, QString(), r->first, r->second);
         registry.registerParamInfo(info, op.name, resultName, QString(), envelopeNs, soap::Nillable);
     }
 }
 
-void registerTypes(const ServiceContract& c)
-{
+void registerTypes(const ServiceContract& c) {
     soap::RemotableTypeRegistry& registry = soap::remotableTypeRegistry();
     auto xmlNameIfDifferent = [](const soap::TypeInfo* info, const ContractType* t) {
         return info->name == t->name ? QString() : t->name;
@@ -182,34 +177,35 @@ void registerTypes(const ServiceContract& c)
         for (const ContractMember& m : t->members)
             if (m.type.kind() == soap::TypeKind::Array)
                 registry.registerExternalPropName(
-                    *info, m.name, soap::Options::format({{QStringLiteral("ArrayItemName"), m.type.type->item.xmlName()}}));
+                    *info, m.name,
+                    soap::Options::format({{QStringLiteral("ArrayItemName"), m.type.type->item.xmlName()}}));
     }
     for (const ContractType* t : c.types) {
         if (!t->isComplex()) continue;
         const soap::TypeInfo* element = c.elements.value(t);
-        registry.registerXSClass(*element, t->xmlNamespace, element->name, xmlNameIfDifferent(element, t), false,
-                                 soap::MultiRefOption::ocDefault);
+        registry.registerXSClass(*element, t->xmlNamespace, element->name, xmlNameIfDifferent(element, t),
+                                 false, soap::MultiRefOption::ocDefault);
     }
 }
 
 } // namespace
 
-const soap::TypeInfo* ServiceContract::type(const QString& xmlName, const QString& clrNamespace) const
-{
+const soap::TypeInfo* ServiceContract::type(const QString& xmlName, const QString& clrNamespace) const {
     const soap::TypeInfo* found = nullptr;
     for (const ContractType* t : types) {
         if (t->name != xmlName || (!clrNamespace.isEmpty() && t->clrNamespace != clrNamespace)) continue;
         if (found)
-            throw soap::SoapError(QStringLiteral("%1 carries %2 in more than one namespace").arg(decl->name, xmlName));
+            throw soap::SoapError(
+                QStringLiteral("%1 carries %2 in more than one namespace").arg(decl->name, xmlName));
         found = classes.value(t);
     }
     if (!found)
-        throw soap::SoapError(QStringLiteral("%1 carries no type %2 %3").arg(decl->name, xmlName, clrNamespace));
+        throw soap::SoapError(
+            QStringLiteral("%1 carries no type %2 %3").arg(decl->name, xmlName, clrNamespace));
     return found;
 }
 
-void registerService(const QString& interfaceName)
-{
+void registerService(const QString& interfaceName) {
     const ContractService* decl = ContractModel::embedded().service(interfaceName);
     if (!decl) throw soap::SoapError(QStringLiteral("no contract for service %1").arg(interfaceName));
     std::unique_ptr<ServiceContract> c = ServiceBuilder(*decl).build();
@@ -225,8 +221,7 @@ void registerService(const QString& interfaceName)
     all.push_back(std::move(c));
 }
 
-const ServiceContract* serviceContract(const QString& interfaceName)
-{
+const ServiceContract* serviceContract(const QString& interfaceName) {
     for (const auto& c : built())
         if (c->decl->name == interfaceName) return c.get();
     return nullptr;

@@ -14,8 +14,7 @@ struct Finalization {
 
 } // namespace
 
-void registerWSCTe()
-{
+void registerWSCTe() {
     if (runCount++ > 0) return;
     services::registerService(QStringLiteral("ICTe"));
 }

@@ -14,8 +14,7 @@ struct Finalization {
 
 } // namespace
 
-void registerWSCargas()
-{
+void registerWSCargas() {
     if (runCount++ > 0) return;
     services::registerService(QStringLiteral("ICargas"));
 }

@@ -14,8 +14,7 @@ struct Finalization {
 
 } // namespace
 
-void registerWSMDFe()
-{
+void registerWSMDFe() {
     if (runCount++ > 0) return;
     services::registerService(QStringLiteral("IMDFe"));
 }

@@ -14,8 +14,7 @@ struct Finalization {
 
 } // namespace
 
-void registerWSNFe()
-{
+void registerWSNFe() {
     if (runCount++ > 0) return;
     services::registerService(QStringLiteral("INFe"));
 }

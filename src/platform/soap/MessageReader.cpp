@@ -20,32 +20,27 @@ public:
 
     QXmlStreamReader& xml() { return r_; }
 
-    [[noreturn]] void fail(const QString& why)
-    {
+    [[noreturn]] void fail(const QString& why) {
         throw SoapError(QStringLiteral("%1 (line %2)").arg(why).arg(r_.lineNumber()));
     }
 
-    void check()
-    {
+    void check() {
         if (r_.hasError()) fail(QStringLiteral("malformed XML: ") + r_.errorString());
     }
 
-    bool nextChild()
-    {
+    bool nextChild() {
         bool found = r_.readNextStartElement();
         check();
         return found;
     }
 
-    QString text()
-    {
+    QString text() {
         QString t = r_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         check();
         return t;
     }
 
-    Value value(const TypeInfo& type)
-    {
+    Value value(const TypeInfo& type) {
         const QString element = r_.name().toString();
         QStringView nil = r_.attributes().value(xsi_, QStringLiteral("nil"));
         if (nil == QLatin1String("true") || nil == QLatin1String("1")) {
@@ -115,13 +110,15 @@ public:
         }
         case TypeKind::Stream: {
             QString t = text();
-            auto decoded = QByteArray::fromBase64Encoding(t.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            auto decoded =
+                QByteArray::fromBase64Encoding(t.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded) bad(t.left(40));
             return Value(*decoded);
         }
         case TypeKind::Array: {
             Items items;
-            while (nextChild()) items.push_back(value(*type.item));
+            while (nextChild())
+                items.push_back(value(*type.item));
             return Value(std::move(items));
         }
         case TypeKind::Complex: {
@@ -131,8 +128,9 @@ public:
             while (nextChild()) {
                 // Members arrive in member order; look the name up only when they do not.
                 const QStringView name = r_.name();
-                int i = next < int(members.size()) && members[size_t(next)].name == name ? next
-                                                                                          : type.memberIndex(name.toString());
+                int i = next < int(members.size()) && members[size_t(next)].name == name
+                            ? next
+                            : type.memberIndex(name.toString());
                 if (i < 0) {
                     r_.skipCurrentElement();
                     check();
@@ -148,8 +146,7 @@ public:
     }
 
     // Positions the reader on the first child of the SOAP body; throws on a fault.
-    void enterBody()
-    {
+    void enterBody() {
         const QString env = envelopeNamespace();
         if (!nextChild() || r_.name() != QLatin1String("Envelope") || r_.namespaceUri() != env)
             fail(QStringLiteral("not a SOAP envelope"));
@@ -164,8 +161,7 @@ public:
         fail(QStringLiteral("SOAP envelope without a body"));
     }
 
-    [[noreturn]] void fault()
-    {
+    [[noreturn]] void fault() {
         QString code, message;
         while (nextChild()) {
             if (r_.name() == QLatin1String("faultcode")) {
@@ -184,8 +180,7 @@ private:
     const QString xsi_;
 };
 
-const MethodDecl& methodOf(const InterfaceInfo& info, const QString& method)
-{
+const MethodDecl& methodOf(const InterfaceInfo& info, const QString& method) {
     const MethodDecl* decl = info.method(method);
     if (!decl) throw SoapError(QStringLiteral("%1 has no operation %2").arg(info.name, method));
     return *decl;
@@ -197,8 +192,7 @@ MessageReader::MessageReader(const RemotableTypeRegistry& types, const Invokable
     : types_(types)
     , invokables_(invokables) {}
 
-Value MessageReader::response(const InterfaceInfo& info, const QString& method, const QByteArray& xml) const
-{
+Value MessageReader::response(const InterfaceInfo& info, const QString& method, const QByteArray& xml) const {
     const MethodDecl& decl = methodOf(info, method);
     const QString resultName = invokables_.returnName(info, method);
     In in(xml);
@@ -217,17 +211,19 @@ Value MessageReader::response(const InterfaceInfo& info, const QString& method, 
 }
 
 std::vector<Value> MessageReader::request(const InterfaceInfo& info, const QString& method,
-                                          const QByteArray& xml) const
-{
+                                          const QByteArray& xml) const {
     const MethodDecl& decl = methodOf(info, method);
     std::vector<Value> args;
-    for (const ParamDecl& p : decl.params) args.push_back(initialValue(*p.type));
+    for (const ParamDecl& p : decl.params)
+        args.push_back(initialValue(*p.type));
     In in(xml);
     in.enterBody();
-    if (in.xml().name() != method) in.fail(QStringLiteral("expected %1, found %2").arg(method, in.xml().name()));
+    if (in.xml().name() != method)
+        in.fail(QStringLiteral("expected %1, found %2").arg(method, in.xml().name()));
     while (in.nextChild()) {
         const QString name = in.xml().name().toString();
-        auto it = std::find_if(decl.params.begin(), decl.params.end(), [&](const ParamDecl& p) { return p.name == name; });
+        auto it = std::find_if(decl.params.begin(), decl.params.end(),
+                               [&](const ParamDecl& p) { return p.name == name; });
         if (it == decl.params.end()) {
             in.xml().skipCurrentElement();
             continue;
@@ -237,12 +233,12 @@ std::vector<Value> MessageReader::request(const InterfaceInfo& info, const QStri
     return args;
 }
 
-std::unique_ptr<Remotable> MessageReader::document(const TypeInfo& cls, const QByteArray& xml) const
-{
+std::unique_ptr<Remotable> MessageReader::document(const TypeInfo& cls, const QByteArray& xml) const {
     In in(xml);
     if (!in.nextChild()) in.fail(QStringLiteral("empty document"));
     QualifiedName q = types_.xmlType(cls);
-    if (in.xml().name() != q.name) in.fail(QStringLiteral("expected %1, found %2").arg(q.name, in.xml().name()));
+    if (in.xml().name() != q.name)
+        in.fail(QStringLiteral("expected %1, found %2").arg(q.name, in.xml().name()));
     Value v = in.value(cls);
     if (v.isNull()) return nullptr;
     return std::move(std::get<std::unique_ptr<Remotable>>(v.data));

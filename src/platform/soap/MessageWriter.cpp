@@ -14,8 +14,7 @@ namespace soap {
 
 namespace {
 
-QString doubleText(double d)
-{
+QString doubleText(double d) {
     if (std::isnan(d)) return QStringLiteral("NaN");
     if (std::isinf(d)) return d > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     return QString::number(d, 'g', 17);
@@ -28,32 +27,29 @@ public:
     Out(QString* buffer, const RemotableTypeRegistry& types, bool indented)
         : w_(buffer)
         , types_(types)
-        , xsi_(schemaInstanceNamespace())
-    {
+        , xsi_(schemaInstanceNamespace()) {
         w_.setAutoFormatting(indented);
         w_.writeStartDocument();
     }
 
-    static QByteArray encoded(const QString& text)
-    {
+    static QByteArray encoded(const QString& text) {
         // A QString target gets no encoding in its declaration; the bytes are UTF-8.
         QByteArray bytes = text.toUtf8();
         const qsizetype declarationEnd = bytes.indexOf("?>");
-        if (bytes.startsWith("<?xml") && declarationEnd > 0 && !bytes.left(declarationEnd).contains("encoding"))
+        if (bytes.startsWith("<?xml") && declarationEnd > 0 &&
+            !bytes.left(declarationEnd).contains("encoding"))
             bytes.insert(declarationEnd, " encoding=\"UTF-8\"");
         return bytes;
     }
 
     // Elements are written namespace-qualified; the writer picks the prefix
     // (or the default namespace) in scope for each.
-    void start(const QString& name, const QString& ns)
-    {
+    void start(const QString& name, const QString& ns) {
         w_.writeStartElement(ns, name);
         scopes_.emplace_back();
     }
 
-    void end()
-    {
+    void end() {
         scopes_.pop_back();
         w_.writeEndElement();
     }
@@ -61,8 +57,7 @@ public:
     // Declares, on the element just started, a prefix for the namespace its
     // children use, unless one is in scope: each namespace is declared once
     // per subtree instead of on every child.
-    void childrenIn(const QString& ns)
-    {
+    void childrenIn(const QString& ns) {
         if (ns == default_) return;
         for (const QStringList& scope : scopes_)
             if (scope.contains(ns)) return;
@@ -73,8 +68,7 @@ public:
     }
 
     // An element whose namespace becomes the default one below it.
-    void startDefault(const QString& name, const QString& ns)
-    {
+    void startDefault(const QString& name, const QString& ns) {
         w_.writeStartElement(name);
         w_.writeDefaultNamespace(ns);
         default_ = ns;
@@ -83,8 +77,7 @@ public:
 
     QXmlStreamWriter& xml() { return w_; }
 
-    QString nsOf(const TypeInfo& type)
-    {
+    QString nsOf(const TypeInfo& type) {
         auto it = ns_.constFind(&type);
         if (it != ns_.constEnd()) return *it;
         QString ns = types_.xmlType(type).ns;
@@ -93,8 +86,7 @@ public:
     }
 
     void value(const QString& name, const QString& ns, const TypeInfo& type, const Value& v, bool nillable,
-               const QString& itemName)
-    {
+               const QString& itemName) {
         if (v.isNull()) {
             if (nillable) {
                 start(name, ns);
@@ -156,9 +148,11 @@ public:
             const QString arrayNs = nsOf(type);
             childrenIn(arrayNs);
             const QString item = itemName.isEmpty() ? types_.xmlType(*type.item).name : itemName;
-            const bool itemNillable = type.item->kind == TypeKind::Complex || type.item->kind == TypeKind::String ||
+            const bool itemNillable = type.item->kind == TypeKind::Complex ||
+                                      type.item->kind == TypeKind::String ||
                                       type.item->kind == TypeKind::AnyType;
-            for (const Value& i : *v.items()) value(item, arrayNs, *type.item, i, itemNillable, {});
+            for (const Value& i : *v.items())
+                value(item, arrayNs, *type.item, i, itemNillable, {});
             break;
         }
         case TypeKind::Complex:
@@ -169,8 +163,7 @@ public:
         end();
     }
 
-    void members(const Remotable& object)
-    {
+    void members(const Remotable& object) {
         const TypeInfo& layout = object.typeInfo().layout();
         const QString ns = nsOf(layout);
         const auto& ms = layout.members();
@@ -186,17 +179,16 @@ public:
         }
     }
 
-    void startEnvelope()
-    {
+    void startEnvelope() {
         w_.writeNamespace(envelopeNamespace(), QStringLiteral("s"));
         w_.writeNamespace(xsi_, QStringLiteral("i"));
         start(QStringLiteral("Envelope"), envelopeNamespace());
         start(QStringLiteral("Body"), envelopeNamespace());
     }
 
-    void finish()
-    {
-        while (!scopes_.empty()) end();
+    void finish() {
+        while (!scopes_.empty())
+            end();
         w_.writeEndDocument();
     }
 
@@ -204,8 +196,7 @@ private:
     QXmlStreamWriter w_;
     const RemotableTypeRegistry& types_;
     const QString xsi_;
-    static QString prefixName(qsizetype n)
-    {
+    static QString prefixName(qsizetype n) {
         QString p;
         do {
             p.prepend(QLatin1Char(char('a' + n % 26)));
@@ -220,8 +211,7 @@ private:
     QHash<const TypeInfo*, QString> ns_;
 };
 
-const MethodDecl& methodOf(const InterfaceInfo& info, const QString& method)
-{
+const MethodDecl& methodOf(const InterfaceInfo& info, const QString& method) {
     const MethodDecl* decl = info.method(method);
     if (!decl) throw SoapError(QStringLiteral("%1 has no operation %2").arg(info.name, method));
     return *decl;
@@ -234,12 +224,13 @@ MessageWriter::MessageWriter(const RemotableTypeRegistry& types, const Invokable
     , invokables_(invokables) {}
 
 QByteArray MessageWriter::request(const InterfaceInfo& info, const QString& method,
-                                  const std::vector<Value>& args) const
-{
+                                  const std::vector<Value>& args) const {
     const MethodDecl& decl = methodOf(info, method);
     if (args.size() != decl.params.size())
         throw SoapError(QStringLiteral("%1.%2 takes %3 arguments, %4 given")
-                            .arg(info.name, method).arg(decl.params.size()).arg(args.size()));
+                            .arg(info.name, method)
+                            .arg(decl.params.size())
+                            .arg(args.size()));
     const QString ns = invokables_.registration(info).ns;
     QString buffer;
     Out out(&buffer, types_, indented_);
@@ -257,8 +248,8 @@ QByteArray MessageWriter::request(const InterfaceInfo& info, const QString& meth
     return Out::encoded(buffer);
 }
 
-QByteArray MessageWriter::response(const InterfaceInfo& info, const QString& method, const Value& result) const
-{
+QByteArray MessageWriter::response(const InterfaceInfo& info, const QString& method,
+                                   const Value& result) const {
     const MethodDecl& decl = methodOf(info, method);
     checkValue(*decl.result, result, info.name + QLatin1Char('.') + method);
     const QString ns = invokables_.registration(info).ns;
@@ -273,8 +264,7 @@ QByteArray MessageWriter::response(const InterfaceInfo& info, const QString& met
     return Out::encoded(buffer);
 }
 
-QByteArray MessageWriter::document(const Remotable& object) const
-{
+QByteArray MessageWriter::document(const Remotable& object) const {
     QualifiedName q = types_.xmlType(object.typeInfo());
     QString buffer;
     Out out(&buffer, types_, indented_);

@@ -8,8 +8,8 @@
 #include "soap/RemotableTypeRegistry.h"
 #include "soap/SoapError.h"
 
-#include <QSet>
 #include "QtPrinting.h"
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -19,25 +19,28 @@ namespace {
 
 class Registration : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         registerLogisticsServices();
         registerLogisticsServices(); // a second call must change nothing
     }
 
     static soap::InvokableClassRegistry& invokables() { return soap::invokableRegistry(); }
     static soap::RemotableTypeRegistry& types() { return soap::remotableTypeRegistry(); }
-    static const soap::InterfaceInfo& info(const char* name) { return *serviceContract(QLatin1String(name))->info; }
+    static const soap::InterfaceInfo& info(const char* name) {
+        return *serviceContract(QLatin1String(name))->info;
+    }
 };
 
-QString dc(const char* clr) { return soap::dataContractNamespace(QLatin1String(clr)); }
+QString dc(const char* clr) {
+    return soap::dataContractNamespace(QLatin1String(clr));
+}
 
 } // namespace
 
-TEST_F(Registration, EachServiceOnceInLoadOrder)
-{
+TEST_F(Registration, EachServiceOnceInLoadOrder) {
     QStringList names;
-    for (const soap::InterfaceInfo* i : invokables().interfaces()) names << i->name;
+    for (const soap::InterfaceInfo* i : invokables().interfaces())
+        names << i->name;
     EXPECT_EQ(names, QString("ICTe IMDFe INFe ICargas").split(QLatin1Char(' ')));
     EXPECT_EQ(invokables().callCount(soap::InvokableClassRegistry::Interface), 4);
     EXPECT_EQ(invokables().callCount(soap::InvokableClassRegistry::DefaultSOAPAction), 4);
@@ -47,25 +50,25 @@ TEST_F(Registration, EachServiceOnceInLoadOrder)
     EXPECT_EQ(invokables().callCount(soap::InvokableClassRegistry::ParamInfo), 407);
 }
 
-TEST_F(Registration, InterfacesAreDocumentStyleUnderTheServiceNamespace)
-{
+TEST_F(Registration, InterfacesAreDocumentStyleUnderTheServiceNamespace) {
     for (const soap::InterfaceInfo* i : invokables().interfaces()) {
         const soap::InterfaceRegistration r = invokables().registration(*i);
         EXPECT_EQ(r.ns, QStringLiteral("http://tempuri.org/"));
         EXPECT_EQ(r.wsdlEncoding, QStringLiteral("utf-8"));
         EXPECT_TRUE(r.documentation.isEmpty() && r.externalName.isEmpty());
         EXPECT_EQ(r.invokeOptions, soap::ioDocument);
-        EXPECT_EQ(r.soapActionPattern, QStringLiteral("http://tempuri.org/") + i->name + QStringLiteral("/%operationName%"));
+        EXPECT_EQ(r.soapActionPattern,
+                  QStringLiteral("http://tempuri.org/") + i->name + QStringLiteral("/%operationName%"));
     }
 }
 
-TEST_F(Registration, SoapActionAndResultElementOfEveryOperation)
-{
+TEST_F(Registration, SoapActionAndResultElementOfEveryOperation) {
     const QString envelopeNs = dc("VAV.WebService");
     for (const soap::InterfaceInfo* i : invokables().interfaces()) {
         const soap::InterfaceRegistration r = invokables().registration(*i);
         for (const soap::MethodDecl& m : i->methods) {
-            EXPECT_EQ(invokables().soapAction(*i, m.name), QStringLiteral("http://tempuri.org/") + i->name + QLatin1Char('/') + m.name);
+            EXPECT_EQ(invokables().soapAction(*i, m.name),
+                      QStringLiteral("http://tempuri.org/") + i->name + QLatin1Char('/') + m.name);
             const soap::MethodRegistration& mr = r.methods.at(m.name);
             EXPECT_TRUE(mr.externalName.isEmpty());
             EXPECT_EQ(mr.optionsText, QStringLiteral("[ReturnName=\"%1Result\"]").arg(m.name));
@@ -85,8 +88,7 @@ TEST_F(Registration, SoapActionAndResultElementOfEveryOperation)
     EXPECT_EQ(action, QStringLiteral("http://tempuri.org/ICTe/BuscarCTes"));
 }
 
-TEST_F(Registration, ParameterRegistrationRules)
-{
+TEST_F(Registration, ParameterRegistrationRules) {
     struct Case {
         const char* service;
         const char* op;
@@ -96,39 +98,52 @@ TEST_F(Registration, ParameterRegistrationRules)
         int flags;
     } cases[] = {
         {"ICargas", "AdicionarCarga", "cargaIntegracao", true,
-         "[Namespace=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.Carga\"]", 4},
+         "[Namespace=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.Carga\"]",
+         4},
         {"ICTe", "BuscarCTes", "protocolo", true,
-         "[Namespace=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.Carga\"]", 4},
+         "[Namespace=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.Carga\"]",
+         4},
         {"ICTe", "BuscarCTes", "tipoDocumentoRetorno", true,
-         "[Namespace=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.Embarcador.Enumeradores\"]", 0},
+         "[Namespace=\"http://schemas.datacontract.org/2004/07/"
+         "Dominio.ObjetosDeValor.Embarcador.Enumeradores\"]",
+         0},
         {"ICTe", "BuscarCTes", "inicio", false, "", 0},
         {"ICTe", "BuscarCTes", "limite", false, "", 0},
         {"INFe", "VincularNotaFiscal", "listaNotasFiscaisChaves", true,
          "[Namespace=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.Embarcador.NFe\", "
          "ArrayItemName=\"NotaFiscalChave\"]",
          4},
-        {"INFe", "EnviarStreamImagemCanhoto", "imagem", true, "[Namespace=\"http://schemas.microsoft.com/Message\"]", 0},
+        {"INFe", "EnviarStreamImagemCanhoto", "imagem", true,
+         "[Namespace=\"http://schemas.microsoft.com/Message\"]", 0},
         {"IMDFe", "AtualizarSituacaoMDFeAquaviario", "chaveMDFe", true, "", 4},
         {"IMDFe", "AtualizarSituacaoMDFeAquaviario", "statusMDFe", true,
          "[Namespace=\"http://schemas.datacontract.org/2004/07/Dominio.Enumeradores\"]", 0},
         {"IMDFe", "AtualizarSituacaoMDFeAquaviario", "dataEvento", false, "", 0},
         {"ICargas", "AverbarCarga", "numeroOrgemServico", true, "", 4},
         {"ICargas", "AverbarCarga", "codigoOrdemServico", false, "", 0},
-        {"ICargas", "AverbarCarga", "forma", true, "[Namespace=\"http://schemas.datacontract.org/2004/07/Dominio.Enumeradores\"]", 0},
+        {"ICargas", "AverbarCarga", "forma", true,
+         "[Namespace=\"http://schemas.datacontract.org/2004/07/Dominio.Enumeradores\"]", 0},
         {"ICargas", "AverbarCarga", "novoValorMercadoria", false, "", 0},
         {"ICargas", "AgruparCargas", "ProtocoloCargas", true,
-         "[Namespace=\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\", ArrayItemName=\"int\"]", 4},
+         "[Namespace=\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\", ArrayItemName=\"int\"]",
+         4},
         {"ICTe", "VerificarSituacaoCTe", "chavesCTe", true,
-         "[Namespace=\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\", ArrayItemName=\"string\"]", 4},
+         "[Namespace=\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\", "
+         "ArrayItemName=\"string\"]",
+         4},
         {"ICTe", "IntegrarDadosCTesAnteriores", "Ctes", true,
-         "[Namespace=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.Embarcador.CTe\", ArrayItemName=\"CTe\"]", 4},
+         "[Namespace=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.Embarcador.CTe\", "
+         "ArrayItemName=\"CTe\"]",
+         4},
         {"ICargas", "BuscarCargasPorTransportadorV2", "naoRetornarCargasComplementares", true, "", 4},
         {"ICargas", "AtualizarFaixaTemperatura", "faixaInicial", true, "", 4},
         {"ICargas", "AtualizarFaixaTemperatura", "faixaFinal", true, "", 4},
         {"ICargas", "CriarFaixaTemperatura", "faixaInicial", false, "", 0},
         {"INFe", "EnviarImagemCanhoto", "dataEntregaNotaCliente", true, "", 4},
         {"ICargas", "BuscarDocumentacao", "protocolo", true,
-         "[Namespace=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.Embarcador.Documentos\"]", 4},
+         "[Namespace=\"http://schemas.datacontract.org/2004/07/"
+         "Dominio.ObjetosDeValor.Embarcador.Documentos\"]",
+         4},
     };
     for (const Case& c : cases) {
         auto r = invokables().paramInfo(info(c.service), QLatin1String(c.op), QLatin1String(c.param));
@@ -140,16 +155,16 @@ TEST_F(Registration, ParameterRegistrationRules)
     }
 }
 
-TEST_F(Registration, OnlyFourValueTypedParametersAreNillable)
-{
+TEST_F(Registration, OnlyFourValueTypedParametersAreNillable) {
     int nillableValues = 0;
     for (const soap::InterfaceInfo* i : invokables().interfaces()) {
         for (const soap::MethodDecl& m : i->methods) {
             for (const soap::ParamDecl& p : m.params) {
                 auto r = invokables().paramInfo(*i, m.name, p.name);
                 const soap::TypeKind k = p.type->kind;
-                const bool value = k == soap::TypeKind::Boolean || k == soap::TypeKind::Decimal || k == soap::TypeKind::DateTime ||
-                                   k == soap::TypeKind::Int || k == soap::TypeKind::Long || k == soap::TypeKind::Double;
+                const bool value = k == soap::TypeKind::Boolean || k == soap::TypeKind::Decimal ||
+                                   k == soap::TypeKind::DateTime || k == soap::TypeKind::Int ||
+                                   k == soap::TypeKind::Long || k == soap::TypeKind::Double;
                 if (value && r) {
                     ++nillableValues;
                     EXPECT_EQ(r->flags, soap::Nillable);
@@ -167,8 +182,7 @@ TEST_F(Registration, OnlyFourValueTypedParametersAreNillable)
     EXPECT_EQ(nillableValues, 4);
 }
 
-TEST_F(Registration, EveryServiceRegistersItsOwnCopyOfEachType)
-{
+TEST_F(Registration, EveryServiceRegistersItsOwnCopyOfEachType) {
     int classes = 0, infos = 0, arrayMembers = 0;
     QSet<QString> distinct;
     for (const char* name : {"ICTe", "IMDFe", "INFe", "ICargas"}) {
@@ -181,7 +195,8 @@ TEST_F(Registration, EveryServiceRegistersItsOwnCopyOfEachType)
                 continue;
             }
             classes += 2;
-            for (const ContractMember& m : t->members) arrayMembers += m.type.kind() == soap::TypeKind::Array;
+            for (const ContractMember& m : t->members)
+                arrayMembers += m.type.kind() == soap::TypeKind::Array;
             const soap::TypeInfo* cls = c->classes.value(t);
             const soap::TypeInfo* element = c->elements.value(t);
             EXPECT_EQ(element->base, cls);
@@ -198,23 +213,27 @@ TEST_F(Registration, EveryServiceRegistersItsOwnCopyOfEachType)
     EXPECT_EQ(types().xmlTypes().size(), 509);
 
     // The party travels in all four services, each with a class of its own.
-    const QList<const soap::TypeInfo*> pessoa = types().typesFor(dc("Dominio.ObjetosDeValor.Embarcador.Pessoas"), QStringLiteral("Pessoa"));
+    const QList<const soap::TypeInfo*> pessoa =
+        types().typesFor(dc("Dominio.ObjetosDeValor.Embarcador.Pessoas"), QStringLiteral("Pessoa"));
     EXPECT_EQ(pessoa.size(), 8); // complex-type class and element class, four times
     QStringList names;
-    for (const soap::TypeInfo* t : pessoa) names << t->name;
+    for (const soap::TypeInfo* t : pessoa)
+        names << t->name;
     EXPECT_EQ(names.count(QStringLiteral("Pessoa2")), 4);
     EXPECT_EQ(names.count(QStringLiteral("Pessoa")), 4);
 }
 
-TEST_F(Registration, TypesOfTheSameNameAreToldApartByNamespace)
-{
+TEST_F(Registration, TypesOfTheSameNameAreToldApartByNamespace) {
     for (const char* service : {"ICTe", "ICargas"}) {
         const ServiceContract* c = serviceContract(QLatin1String(service));
-        const soap::TypeInfo* unitEnum = c->type(QStringLiteral("UnidadeMedida"), QStringLiteral("Dominio.Enumeradores"));
+        const soap::TypeInfo* unitEnum =
+            c->type(QStringLiteral("UnidadeMedida"), QStringLiteral("Dominio.Enumeradores"));
         EXPECT_EQ(unitEnum->name, QStringLiteral("UnidadeMedida2")) << service;
         EXPECT_EQ(types().registration(*unitEnum)->xmlName, QStringLiteral("UnidadeMedida"));
-        EXPECT_EQ(c->type(QStringLiteral("UnidadeMedida"), QStringLiteral("Dominio.ObjetosDeValor.Embarcador.CTe"))->kind,
-                  soap::TypeKind::Complex);
+        EXPECT_EQ(
+            c->type(QStringLiteral("UnidadeMedida"), QStringLiteral("Dominio.ObjetosDeValor.Embarcador.CTe"))
+                ->kind,
+            soap::TypeKind::Complex);
     }
     struct Pair {
         const char* service;
@@ -223,8 +242,10 @@ TEST_F(Registration, TypesOfTheSameNameAreToldApartByNamespace)
         const char* ns2;
     } pairs[] = {
         {"ICTe", "CTe", "Dominio.ObjetosDeValor.Embarcador.CTe", "Dominio.ObjetosDeValor.WebService.CTe"},
-        {"ICargas", "NotaFiscal", "Dominio.ObjetosDeValor.Embarcador.NFe", "Dominio.ObjetosDeValor.WebService.Carga"},
-        {"ICargas", "Pedido", "Dominio.ObjetosDeValor.WebService.Carga", "Dominio.ObjetosDeValor.WebService.Carga.Resumo"},
+        {"ICargas", "NotaFiscal", "Dominio.ObjetosDeValor.Embarcador.NFe",
+         "Dominio.ObjetosDeValor.WebService.Carga"},
+        {"ICargas", "Pedido", "Dominio.ObjetosDeValor.WebService.Carga",
+         "Dominio.ObjetosDeValor.WebService.Carga.Resumo"},
     };
     for (const Pair& p : pairs) {
         const ServiceContract* c = serviceContract(QLatin1String(p.service));
@@ -242,5 +263,6 @@ TEST_F(Registration, TypesOfTheSameNameAreToldApartByNamespace)
     const soap::TypeInfo* carga = cargas->type(QStringLiteral("CargaIntegracao"));
     EXPECT_EQ(types().arrayItemName(*carga, QStringLiteral("Motoristas")), QStringLiteral("Motorista"));
     EXPECT_EQ(types().arrayItemName(*carga, QStringLiteral("Lacres")), QStringLiteral("string"));
-    EXPECT_EQ(types().arrayItemName(*carga, QStringLiteral("DiasRestricaoEntrega")), QStringLiteral("DiaSemana"));
+    EXPECT_EQ(types().arrayItemName(*carga, QStringLiteral("DiasRestricaoEntrega")),
+              QStringLiteral("DiaSemana"));
 }

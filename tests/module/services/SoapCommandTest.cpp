@@ -1,9 +1,9 @@
 // zanto-host soap over the registered services: the list, a WSDL, and request
 // envelopes that a peer's schema accepts and our reader reads back.
+#include "soapcmd/SoapCommand.h"
 #include "QtPrinting.h"
 #include "SchemaCheck.h"
 #include "services/RegisterServices.h"
-#include "soapcmd/SoapCommand.h"
 
 #include "soap/MessageReader.h"
 
@@ -19,8 +19,7 @@ struct CommandRun {
     QString err;
 };
 
-CommandRun soapCommand(const QStringList& args)
-{
+CommandRun soapCommand(const QStringList& args) {
     registerLogisticsServices();
     CommandRun r;
     QTextStream out(&r.out), err(&r.err);
@@ -32,8 +31,7 @@ CommandRun soapCommand(const QStringList& args)
 
 } // namespace
 
-TEST(SoapCommand, ListsTheFourServicesWithNamespaceAndOperationCount)
-{
+TEST(SoapCommand, ListsTheFourServicesWithNamespaceAndOperationCount) {
     const CommandRun r = soapCommand({QStringLiteral("list")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, QStringLiteral("ICTe     http://tempuri.org/  42 operations\n"
@@ -42,8 +40,7 @@ TEST(SoapCommand, ListsTheFourServicesWithNamespaceAndOperationCount)
                                     "ICargas  http://tempuri.org/  101 operations\n"));
 }
 
-TEST(SoapCommand, WsdlDescribesEveryOperationWithItsAction)
-{
+TEST(SoapCommand, WsdlDescribesEveryOperationWithItsAction) {
     const CommandRun r = soapCommand({QStringLiteral("wsdl"), QStringLiteral("IMDFe")});
     ASSERT_EQ(r.status, 0) << r.err;
     QXmlStreamReader xml(r.out);
@@ -52,7 +49,8 @@ TEST(SoapCommand, WsdlDescribesEveryOperationWithItsAction)
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement()) continue;
-        if (xml.name() == QLatin1String("operation") && xml.attributes().hasAttribute(QStringLiteral("soapAction")))
+        if (xml.name() == QLatin1String("operation") &&
+            xml.attributes().hasAttribute(QStringLiteral("soapAction")))
             actions << xml.attributes().value(QStringLiteral("soapAction")).toString();
         if (xml.name() == QLatin1String("schema")) ++schemas;
     }
@@ -63,11 +61,15 @@ TEST(SoapCommand, WsdlDescribesEveryOperationWithItsAction)
     EXPECT_GT(schemas, 3);
 }
 
-TEST(SoapCommand, RequestEnvelopesCarryEveryParameterAndValidate)
-{
-    const char* cases[] = {"ICargas.AdicionarCarga", "ICTe.BuscarCTes", "INFe.VincularNotaFiscal",
-                           "INFe.EnviarStreamImagemCanhoto", "IMDFe.AtualizarSituacaoMDFeAquaviario", "ICargas.RecebimentoBooking",
-                           "ICargas.BuscarCargasPorTransportador", "ICargas.AgruparCargas"};
+TEST(SoapCommand, RequestEnvelopesCarryEveryParameterAndValidate) {
+    const char* cases[] = {"ICargas.AdicionarCarga",
+                           "ICTe.BuscarCTes",
+                           "INFe.VincularNotaFiscal",
+                           "INFe.EnviarStreamImagemCanhoto",
+                           "IMDFe.AtualizarSituacaoMDFeAquaviario",
+                           "ICargas.RecebimentoBooking",
+                           "ICargas.BuscarCargasPorTransportador",
+                           "ICargas.AgruparCargas"};
     for (const char* c : cases) {
         const CommandRun r = soapCommand({QStringLiteral("request"), QLatin1String(c)});
         ASSERT_EQ(r.status, 0) << c << r.err;
@@ -85,7 +87,8 @@ TEST(SoapCommand, RequestEnvelopesCarryEveryParameterAndValidate)
             if (xml.isEndElement()) --depth;
         }
         QStringList params;
-        for (const soap::ParamDecl& p : method->params) params << p.name;
+        for (const soap::ParamDecl& p : method->params)
+            params << p.name;
         EXPECT_EQ(children, params) << c;
         const SchemaVerdict verdict = validateMessage(*info, r.out.toUtf8());
         EXPECT_TRUE(verdict.valid) << c << "\n" << verdict.output;
@@ -94,15 +97,18 @@ TEST(SoapCommand, RequestEnvelopesCarryEveryParameterAndValidate)
     }
 }
 
-TEST(SoapCommand, ReportsWhatItCannotDo)
-{
+TEST(SoapCommand, ReportsWhatItCannotDo) {
     struct Case {
         QStringList args;
         int status;
         const char* message;
     } cases[] = {
-        {{QStringLiteral("wsdl"), QStringLiteral("IFrete")}, 1, "no service IFrete; registered: ICTe, IMDFe, INFe, ICargas"},
-        {{QStringLiteral("request"), QStringLiteral("ICTe.BuscarTudo")}, 1, "ICTe has no operation BuscarTudo"},
+        {{QStringLiteral("wsdl"), QStringLiteral("IFrete")},
+         1,
+         "no service IFrete; registered: ICTe, IMDFe, INFe, ICargas"},
+        {{QStringLiteral("request"), QStringLiteral("ICTe.BuscarTudo")},
+         1,
+         "ICTe has no operation BuscarTudo"},
         {{QStringLiteral("request"), QStringLiteral("ICTe")}, 2, "expected SERVICE.OPERATION"},
         {{QStringLiteral("lista")}, 2, "usage: zanto-host soap"},
         {{}, 2, "usage: zanto-host soap"},
@@ -115,16 +121,18 @@ TEST(SoapCommand, ReportsWhatItCannotDo)
     }
 }
 
-TEST(SoapCommand, TheHostListsWhatTheLoadedModuleRegistered)
-{
+TEST(SoapCommand, TheHostListsWhatTheLoadedModuleRegistered) {
     // The module registers its contracts from its load-time constructor.
     const QString host = qEnvironmentVariable("ZANTO_BIN_DIR") + QStringLiteral("/zanto-host");
     QProcess p;
     p.start(host, {QStringLiteral("soap"), QStringLiteral("list")});
     ASSERT_TRUE(p.waitForFinished(60000)) << host << p.errorString();
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_TRUE(lines[0].startsWith(QLatin1String("ICTe ")) && lines[0].endsWith(QLatin1String(" 42 operations")));
-    EXPECT_TRUE(lines[3].startsWith(QLatin1String("ICargas ")) && lines[3].endsWith(QLatin1String(" 101 operations")));
+    EXPECT_TRUE(lines[0].startsWith(QLatin1String("ICTe ")) &&
+                lines[0].endsWith(QLatin1String(" 42 operations")));
+    EXPECT_TRUE(lines[3].startsWith(QLatin1String("ICargas ")) &&
+                lines[3].endsWith(QLatin1String(" 101 operations")));
 }

@@ -32,8 +32,7 @@ struct Element {
 };
 
 // The child elements of the element at the given depth (1 = the root's children).
-std::vector<Element> elementsAt(const QByteArray& xml, int depth)
-{
+std::vector<Element> elementsAt(const QByteArray& xml, int depth) {
     std::vector<Element> result;
     QXmlStreamReader r(xml);
     int level = -1;
@@ -41,8 +40,11 @@ std::vector<Element> elementsAt(const QByteArray& xml, int depth)
         r.readNext();
         if (r.isStartElement()) {
             if (++level == depth) {
-                Element e{r.name().toString(), r.namespaceUri().toString(),
-                          r.attributes().value(soap::schemaInstanceNamespace(), QStringLiteral("nil")) == QLatin1String("true"), {}};
+                Element e{r.name().toString(),
+                          r.namespaceUri().toString(),
+                          r.attributes().value(soap::schemaInstanceNamespace(), QStringLiteral("nil")) ==
+                              QLatin1String("true"),
+                          {}};
                 result.push_back(e);
             }
         } else if (r.isCharacters() && level == depth && !result.empty() && !r.isWhitespace()) {
@@ -55,10 +57,10 @@ std::vector<Element> elementsAt(const QByteArray& xml, int depth)
     return result;
 }
 
-QStringList names(const std::vector<Element>& elements)
-{
+QStringList names(const std::vector<Element>& elements) {
     QStringList n;
-    for (const Element& e : elements) n << e.name;
+    for (const Element& e : elements)
+        n << e.name;
     return n;
 }
 
@@ -67,17 +69,18 @@ protected:
     static void SetUpTestSuite() { registerLogisticsServices(); }
 
     static const ServiceContract& service(const char* name) { return *serviceContract(QLatin1String(name)); }
-    static std::unique_ptr<soap::Remotable> make(const char* service, const QString& xmlName, const QString& ns = {})
-    {
+    static std::unique_ptr<soap::Remotable> make(const char* service, const QString& xmlName,
+                                                 const QString& ns = {}) {
         return std::make_unique<soap::Remotable>(*Wire::service(service).type(xmlName, ns));
     }
-    static QByteArray document(const soap::Remotable& object) { return soap::MessageWriter().document(object); }
+    static QByteArray document(const soap::Remotable& object) {
+        return soap::MessageWriter().document(object);
+    }
 };
 
 } // namespace
 
-TEST_F(Wire, OnlyAssignedOptionalMembersAreWritten)
-{
+TEST_F(Wire, OnlyAssignedOptionalMembersAreWritten) {
     auto carga = make("ICargas", QStringLiteral("CargaIntegracao"));
     EXPECT_TRUE(elementsAt(document(*carga), 1).empty());
     carga->assign(QStringLiteral("Remetente"), Value(make("ICargas", QStringLiteral("Pessoa"))));
@@ -89,7 +92,8 @@ TEST_F(Wire, OnlyAssignedOptionalMembersAreWritten)
 
     auto protocolos = make("ICargas", QStringLiteral("Protocolos"), wsCarga);
     protocolos->assign(QStringLiteral("protocoloIntegracaoCarga"), Value(qint32(77)));
-    EXPECT_EQ(names(elementsAt(document(*protocolos), 1)), QStringList{QStringLiteral("protocoloIntegracaoCarga")});
+    EXPECT_EQ(names(elementsAt(document(*protocolos), 1)),
+              QStringList{QStringLiteral("protocoloIntegracaoCarga")});
     protocolos->assign(QStringLiteral("protocoloIntegracaoPedido"), Value(qint32(78)));
     protocolos->assign(QStringLiteral("Remetente"), Value(make("ICargas", QStringLiteral("Pessoa"))));
     protocolos->assign(QStringLiteral("Destinatario"), Value(make("ICargas", QStringLiteral("Pessoa"))));
@@ -98,14 +102,16 @@ TEST_F(Wire, OnlyAssignedOptionalMembersAreWritten)
 
     auto rota = make("ICargas", QStringLiteral("FreteRota"));
     for (const char* m : {"tabelas", "situacao", "rotaSemFrete", "Descricao", "Codigo"}) {
-        const soap::TypeInfo& t = *rota->members()[size_t(rota->typeInfo().memberIndex(QLatin1String(m)))].type;
-        rota->assign(QLatin1String(m), soap::initialValue(t).isNull() ? Value(QString()) : soap::initialValue(t));
+        const soap::TypeInfo& t =
+            *rota->members()[size_t(rota->typeInfo().memberIndex(QLatin1String(m)))].type;
+        rota->assign(QLatin1String(m),
+                     soap::initialValue(t).isNull() ? Value(QString()) : soap::initialValue(t));
     }
-    EXPECT_EQ(names(elementsAt(document(*rota), 1)).join(QLatin1Char(' ')), QStringLiteral("Codigo Descricao rotaSemFrete situacao tabelas"));
+    EXPECT_EQ(names(elementsAt(document(*rota), 1)).join(QLatin1Char(' ')),
+              QStringLiteral("Codigo Descricao rotaSemFrete situacao tabelas"));
 }
 
-TEST_F(Wire, AssigningTheDefaultValueMakesAMemberPresent)
-{
+TEST_F(Wire, AssigningTheDefaultValueMakesAMemberPresent) {
     struct Case {
         const char* member;
         std::function<Value()> value;
@@ -139,15 +145,17 @@ TEST_F(Wire, AssigningTheDefaultValueMakesAMemberPresent)
     EXPECT_TRUE(children[0].nil);
 }
 
-TEST_F(Wire, BookingFamilyIsWrittenWhole)
-{
+TEST_F(Wire, BookingFamilyIsWrittenWhole) {
     auto booking = make("ICargas", QStringLiteral("Booking"));
     const auto children = elementsAt(document(*booking), 1);
     EXPECT_EQ(names(children).join(QLatin1Char(' ')),
-              QStringLiteral("ProtocolReferenceIntegration ClientReference Reference ModeOfTransport TypeOfTransport Status Portage Container"));
+              QStringLiteral("ProtocolReferenceIntegration ClientReference Reference ModeOfTransport "
+                             "TypeOfTransport Status Portage Container"));
     for (const Element& e : children) {
-        const bool required = e.name == QLatin1String("ModeOfTransport") || e.name == QLatin1String("TypeOfTransport");
-        EXPECT_EQ(e.nil, !required && e.name != QLatin1String("ProtocolReferenceIntegration") && e.name != QLatin1String("ClientReference") &&
+        const bool required =
+            e.name == QLatin1String("ModeOfTransport") || e.name == QLatin1String("TypeOfTransport");
+        EXPECT_EQ(e.nil, !required && e.name != QLatin1String("ProtocolReferenceIntegration") &&
+                             e.name != QLatin1String("ClientReference") &&
                              e.name != QLatin1String("Reference"))
             << e.name;
         if (required) {
@@ -159,7 +167,8 @@ TEST_F(Wire, BookingFamilyIsWrittenWhole)
     auto freight = make("ICargas", QStringLiteral("BookingPortageFreight"));
     auto routing = make("ICargas", QStringLiteral("BookingPortageRoutingInformation"));
     freight->assign(QStringLiteral("PortOfLoading"), Value(QStringLiteral("BRSSZ")));
-    EXPECT_THROW(routing->assign(QStringLiteral("PortOfLoading"), Value(QStringLiteral("BRSSZ"))), soap::SoapError);
+    EXPECT_THROW(routing->assign(QStringLiteral("PortOfLoading"), Value(QStringLiteral("BRSSZ"))),
+                 soap::SoapError);
     routing->assign(QStringLiteral("PortOfLoading"), Value(soap::XsDateTime::fromFields(2026, 3, 1, 8)));
     routing->assign(QStringLiteral("VoyageNo"), Value(qint32(12)));
     EXPECT_THROW(freight->assign(QStringLiteral("VoyageNo"), Value(qint32(12))), soap::SoapError);
@@ -178,12 +187,12 @@ TEST_F(Wire, BookingFamilyIsWrittenWhole)
     std::vector<Value> args;
     args.emplace_back(make("ICargas", QStringLiteral("Booking")));
     const soap::InterfaceInfo& info = *service("ICargas").info;
-    const SchemaVerdict verdict = validateMessage(info, soap::MessageWriter().request(info, QStringLiteral("RecebimentoBooking"), args));
+    const SchemaVerdict verdict = validateMessage(
+        info, soap::MessageWriter().request(info, QStringLiteral("RecebimentoBooking"), args));
     EXPECT_TRUE(verdict.valid) << verdict.output;
 }
 
-TEST_F(Wire, MembersTravelInTheNamespaceOfTheirType)
-{
+TEST_F(Wire, MembersTravelInTheNamespaceOfTheirType) {
     auto carga = make("ICargas", QStringLiteral("CargaIntegracao"));
     auto remetente = make("ICargas", QStringLiteral("Pessoa"));
     remetente->assign(QStringLiteral("RazaoSocial"), Value(QStringLiteral("Transportes Ltda")));
@@ -207,9 +216,10 @@ TEST_F(Wire, MembersTravelInTheNamespaceOfTheirType)
 namespace {
 
 // A page of bills of lading, each with parties, addresses, decimals and arrays.
-std::unique_ptr<soap::Remotable> pageEnvelope(const ServiceContract& cte, int items)
-{
-    auto object = [&](const char* name, const QString& ns = {}) { return std::make_unique<soap::Remotable>(*cte.type(QLatin1String(name), ns)); };
+std::unique_ptr<soap::Remotable> pageEnvelope(const ServiceContract& cte, int items) {
+    auto object = [&](const char* name, const QString& ns = {}) {
+        return std::make_unique<soap::Remotable>(*cte.type(QLatin1String(name), ns));
+    };
     soap::Items ctes;
     for (int i = 0; i < items; ++i) {
         auto c = object("CTe", wsCTe);
@@ -219,7 +229,8 @@ std::unique_ptr<soap::Remotable> pageEnvelope(const ServiceContract& cte, int it
         c->assign(QStringLiteral("SituacaoCTeSefaz"), Value(soap::EnumValue{3}));
         auto pessoa = object("Pessoa");
         auto endereco = object("Endereco");
-        endereco->assign(QStringLiteral("Cidade"), Value(object("Localidade", QStringLiteral("Dominio.ObjetosDeValor"))));
+        endereco->assign(QStringLiteral("Cidade"),
+                         Value(object("Localidade", QStringLiteral("Dominio.ObjetosDeValor"))));
         endereco->assign(QStringLiteral("Latitude"), Value(QStringLiteral("-23.5")));
         pessoa->assign(QStringLiteral("Endereco"), Value(std::move(endereco)));
         pessoa->assign(QStringLiteral("CPFCNPJ"), Value(QStringLiteral("12345678000190")));
@@ -229,7 +240,8 @@ std::unique_ptr<soap::Remotable> pageEnvelope(const ServiceContract& cte, int it
         protocolos.emplace_back(qint32(6));
         c->assign(QStringLiteral("ProtocolosDePedidos"), Value(std::move(protocolos)));
         soap::Items motoristas;
-        motoristas.emplace_back(object("Motorista", QStringLiteral("Dominio.ObjetosDeValor.Embarcador.Carga")));
+        motoristas.emplace_back(
+            object("Motorista", QStringLiteral("Dominio.ObjetosDeValor.Embarcador.Carga")));
         c->assign(QStringLiteral("Motoristas"), Value(std::move(motoristas)));
         ctes.emplace_back(std::move(c));
     }
@@ -245,8 +257,7 @@ std::unique_ptr<soap::Remotable> pageEnvelope(const ServiceContract& cte, int it
 
 } // namespace
 
-TEST_F(Wire, DestroyingAnEnvelopeOrAPageDestroysEverythingBelow)
-{
+TEST_F(Wire, DestroyingAnEnvelopeOrAPageDestroysEverythingBelow) {
     const qint64 before = soap::Remotable::liveCount();
     {
         auto envelope = pageEnvelope(service("ICTe"), 3);
@@ -263,8 +274,7 @@ TEST_F(Wire, DestroyingAnEnvelopeOrAPageDestroysEverythingBelow)
     EXPECT_EQ(soap::Remotable::liveCount(), before);
 }
 
-TEST_F(Wire, ReplyReadBackWithSpecifiedFlags)
-{
+TEST_F(Wire, ReplyReadBackWithSpecifiedFlags) {
     const ServiceContract& cte = service("ICTe");
     const QString operation = QStringLiteral("BuscarCTes");
     auto envelope = pageEnvelope(cte, 2);
@@ -291,14 +301,17 @@ TEST_F(Wire, ReplyReadBackWithSpecifiedFlags)
         const soap::Remotable& second = *items[1].object();
         EXPECT_EQ(&second.typeInfo(), cte.type(QStringLiteral("CTe"), wsCTe));
         EXPECT_EQ(*second.read(QStringLiteral("Numero")).int32(), 1001);
-        EXPECT_EQ(second.read(QStringLiteral("ValorTotalMercadoria")).decimal()->toString(), QStringLiteral("1234.57"));
+        EXPECT_EQ(second.read(QStringLiteral("ValorTotalMercadoria")).decimal()->toString(),
+                  QStringLiteral("1234.57"));
         EXPECT_EQ(second.read(QStringLiteral("SituacaoCTeSefaz")).enumeration()->ordinal, 3);
         EXPECT_TRUE(second.isSpecified(QStringLiteral("SituacaoCTeSefaz")));
         EXPECT_FALSE(second.isSpecified(QStringLiteral("Serie")));
         EXPECT_FALSE(second.isSpecified(QStringLiteral("Destinatario")));
         const soap::Remotable& remetente = *second.read(QStringLiteral("Remetente")).object();
         EXPECT_EQ(*remetente.read(QStringLiteral("CPFCNPJ")).string(), QStringLiteral("12345678000190"));
-        EXPECT_EQ(*remetente.read(QStringLiteral("Endereco")).object()->read(QStringLiteral("Latitude")).string(), QStringLiteral("-23.5"));
+        EXPECT_EQ(
+            *remetente.read(QStringLiteral("Endereco")).object()->read(QStringLiteral("Latitude")).string(),
+            QStringLiteral("-23.5"));
         EXPECT_EQ(second.read(QStringLiteral("ProtocolosDePedidos")).items()->size(), 2u);
         // Written again, the reply is the same document.
         EXPECT_EQ(soap::MessageWriter().document(*read), soap::MessageWriter().document(*read));
@@ -306,8 +319,7 @@ TEST_F(Wire, ReplyReadBackWithSpecifiedFlags)
     EXPECT_EQ(soap::Remotable::liveCount(), before);
 }
 
-TEST_F(Wire, SchemaRejectsMembersOutOfOrder)
-{
+TEST_F(Wire, SchemaRejectsMembersOutOfOrder) {
     const soap::InterfaceInfo& info = *service("ICargas").info;
     auto protocolos = make("ICargas", QStringLiteral("Protocolos"), wsCarga);
     protocolos->assign(QStringLiteral("protocoloIntegracaoCarga"), Value(qint32(1)));
@@ -317,9 +329,11 @@ TEST_F(Wire, SchemaRejectsMembersOutOfOrder)
     QByteArray xml = soap::MessageWriter().request(info, QStringLiteral("FecharCarga"), args);
     EXPECT_TRUE(validateMessage(info, xml).valid);
     QString text = QString::fromUtf8(xml);
-    const QRegularExpression carga(QStringLiteral("<(\\w+:)?protocoloIntegracaoCarga>[^<]*</(\\w+:)?protocoloIntegracaoCarga>"));
+    const QRegularExpression carga(
+        QStringLiteral("<(\\w+:)?protocoloIntegracaoCarga>[^<]*</(\\w+:)?protocoloIntegracaoCarga>"));
     const QRegularExpressionMatch moved = carga.match(text);
-    const qsizetype rastreamento = text.indexOf(QRegularExpression(QStringLiteral("<(\\w+:)?RastreamentoPedido>")));
+    const qsizetype rastreamento =
+        text.indexOf(QRegularExpression(QStringLiteral("<(\\w+:)?RastreamentoPedido>")));
     ASSERT_TRUE(moved.hasMatch() && rastreamento > 0 && moved.capturedStart() > rastreamento) << text;
     text.remove(moved.capturedStart(), moved.capturedLength());
     text.insert(rastreamento, moved.captured());

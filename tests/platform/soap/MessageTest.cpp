@@ -23,8 +23,7 @@ protected:
 
     std::unique_ptr<Remotable> item() { return std::make_unique<Remotable>(*shop.item); }
 
-    QByteArray buscar(std::unique_ptr<Remotable> object, Items tags = {})
-    {
+    QByteArray buscar(std::unique_ptr<Remotable> object, Items tags = {}) {
         std::vector<Value> args;
         args.emplace_back(std::move(object));
         args.emplace_back(std::move(tags));
@@ -34,8 +33,7 @@ protected:
 };
 
 // The texts of the elements of that name and namespace (the arrays one by default).
-QStringList texts(const QByteArray& xml, const QString& name, const QString& ns = arraysNamespace())
-{
+QStringList texts(const QByteArray& xml, const QString& name, const QString& ns = arraysNamespace()) {
     QStringList found;
     QXmlStreamReader r(xml);
     while (!r.atEnd()) {
@@ -47,8 +45,7 @@ QStringList texts(const QByteArray& xml, const QString& name, const QString& ns 
 
 } // namespace
 
-TEST_F(Messages, OptionalMembersOnlyWhenSpecifiedRequiredAlways)
-{
+TEST_F(Messages, OptionalMembersOnlyWhenSpecifiedRequiredAlways) {
     const QByteArray empty = writer.document(*item());
     EXPECT_FALSE(empty.contains("<Codigo"));
     EXPECT_FALSE(empty.contains("<Nome"));
@@ -63,14 +60,15 @@ TEST_F(Messages, OptionalMembersOnlyWhenSpecifiedRequiredAlways)
     EXPECT_LT(xml.indexOf("<Codigo"), xml.indexOf("<Nome"));
 }
 
-TEST_F(Messages, RequestRoundTripKeepsValuesAndSpecifiedFlags)
-{
+TEST_F(Messages, RequestRoundTripKeepsValuesAndSpecifiedFlags) {
     auto object = item();
     object->assign(QStringLiteral("Codigo"), Value(qint32(-7)));
     object->assign(QStringLiteral("Nome"), Value(QStringLiteral("Caixa <grande> & \"forte\"")));
-    object->assign(QStringLiteral("Preco"), Value(XsDecimal::fromString(QStringLiteral("12345678901234567890.123456789012"))));
+    object->assign(QStringLiteral("Preco"),
+                   Value(XsDecimal::fromString(QStringLiteral("12345678901234567890.123456789012"))));
     object->assign(QStringLiteral("Cor"), Value(EnumValue{1}));
-    object->assign(QStringLiteral("Quando"), Value(XsDateTime::fromFields(2026, 12, 15, 10, 30).withZone(-180)));
+    object->assign(QStringLiteral("Quando"),
+                   Value(XsDateTime::fromFields(2026, 12, 15, 10, 30).withZone(-180)));
     Items tags;
     tags.emplace_back(QStringLiteral("a"));
     tags.emplace_back(QStringLiteral("b"));
@@ -85,7 +83,8 @@ TEST_F(Messages, RequestRoundTripKeepsValuesAndSpecifiedFlags)
 
     const QByteArray xml = buscar(std::move(object), std::move(tagArgs));
     // Array items are named by the registered item name, in the item type's namespace.
-    EXPECT_EQ(texts(xml, QStringLiteral("Tag")), QStringList({QStringLiteral("a"), QStringLiteral("b")})) << xml.toStdString();
+    EXPECT_EQ(texts(xml, QStringLiteral("Tag")), QStringList({QStringLiteral("a"), QStringLiteral("b")}))
+        << xml.toStdString();
     EXPECT_EQ(texts(xml, QStringLiteral("string")), QStringList{QStringLiteral("x")});
     EXPECT_EQ(texts(xml, QStringLiteral("Cor"), shop.ns), QStringList{QStringLiteral("Verde")});
 
@@ -94,9 +93,11 @@ TEST_F(Messages, RequestRoundTripKeepsValuesAndSpecifiedFlags)
     const Remotable& read = *args[0].object();
     EXPECT_EQ(*read.read(QStringLiteral("Codigo")).int32(), -7);
     EXPECT_EQ(*read.read(QStringLiteral("Nome")).string(), QStringLiteral("Caixa <grande> & \"forte\""));
-    EXPECT_EQ(read.read(QStringLiteral("Preco")).decimal()->toString(), QStringLiteral("12345678901234567890.123456789012"));
+    EXPECT_EQ(read.read(QStringLiteral("Preco")).decimal()->toString(),
+              QStringLiteral("12345678901234567890.123456789012"));
     EXPECT_EQ(read.read(QStringLiteral("Cor")).enumeration()->ordinal, 1);
-    EXPECT_EQ(read.read(QStringLiteral("Quando")).dateTime()->toString(), QStringLiteral("2026-12-15T10:30:00-03:00"));
+    EXPECT_EQ(read.read(QStringLiteral("Quando")).dateTime()->toString(),
+              QStringLiteral("2026-12-15T10:30:00-03:00"));
     EXPECT_EQ(read.read(QStringLiteral("Tags")).items()->size(), 2u);
     const Remotable& readChild = *read.read(QStringLiteral("Filhos")).items()->at(0).object();
     EXPECT_TRUE(readChild.isSpecified(QStringLiteral("Codigo")));
@@ -105,8 +106,7 @@ TEST_F(Messages, RequestRoundTripKeepsValuesAndSpecifiedFlags)
     EXPECT_EQ(writer.document(read), writer.document(read));
 }
 
-TEST_F(Messages, ValuesThatDoNotFitTheirMemberAreRefused)
-{
+TEST_F(Messages, ValuesThatDoNotFitTheirMemberAreRefused) {
     auto object = item();
     EXPECT_THROW(object->assign(QStringLiteral("Codigo"), Value(QStringLiteral("1"))), SoapError);
     EXPECT_THROW(object->assign(QStringLiteral("Cor"), Value(EnumValue{2})), SoapError);
@@ -117,24 +117,28 @@ TEST_F(Messages, ValuesThatDoNotFitTheirMemberAreRefused)
     EXPECT_FALSE(object->isSpecified(QStringLiteral("Codigo")));
 }
 
-TEST_F(Messages, ReaderRejectsBadRepliesAndReportsFaults)
-{
-    const QByteArray envelope = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>%1</s:Body></s:Envelope>";
+TEST_F(Messages, ReaderRejectsBadRepliesAndReportsFaults) {
+    const QByteArray envelope =
+        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>%1</s:Body></s:Envelope>";
     struct Case {
         const char* body;
         const char* message;
     } cases[] = {
         {"<s:Fault><faultcode>s:Client</faultcode><faultstring>Carga inexistente</faultstring></s:Fault>",
          "SOAP fault s:Client: Carga inexistente"},
-        {"<BuscarResponse xmlns=\"http://tempuri.org/\"><BuscarResult><Codigo xmlns=\"%2\">doze</Codigo></BuscarResult></BuscarResponse>",
+        {"<BuscarResponse xmlns=\"http://tempuri.org/\"><BuscarResult><Codigo "
+         "xmlns=\"%2\">doze</Codigo></BuscarResult></BuscarResponse>",
          "invalid int in element Codigo"},
-        {"<BuscarResponse xmlns=\"http://tempuri.org/\"><BuscarResult><Cor xmlns=\"%2\">Roxo</Cor></BuscarResult></BuscarResponse>",
+        {"<BuscarResponse xmlns=\"http://tempuri.org/\"><BuscarResult><Cor "
+         "xmlns=\"%2\">Roxo</Cor></BuscarResult></BuscarResponse>",
          "invalid Cor in element Cor"},
         {"<VenderResponse/>", "expected BuscarResponse"},
         {"<BuscarResponse><BuscarResult>", "malformed XML"},
     };
     for (const Case& c : cases) {
-        const QByteArray xml = QString::fromLatin1(envelope).arg(QString::fromLatin1(c.body).replace(QStringLiteral("%2"), shop.ns)).toUtf8();
+        const QByteArray xml = QString::fromLatin1(envelope)
+                                   .arg(QString::fromLatin1(c.body).replace(QStringLiteral("%2"), shop.ns))
+                                   .toUtf8();
         try {
             reader.response(*shop.shop, QStringLiteral("Buscar"), xml);
             ADD_FAILURE() << c.body;
@@ -145,20 +149,19 @@ TEST_F(Messages, ReaderRejectsBadRepliesAndReportsFaults)
     EXPECT_THROW(reader.response(*shop.shop, QStringLiteral("Buscar"), "<nada/>"), SoapError);
 }
 
-TEST_F(Messages, UnknownElementsAreSkipped)
-{
-    const QString xml = QStringLiteral(
-        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
-        "<BuscarResponse xmlns=\"http://tempuri.org/\"><Extra>1</Extra><BuscarResult>"
-        "<Novo xmlns=\"%1\"><Fundo>x</Fundo></Novo><Codigo xmlns=\"%1\">5</Codigo>"
-        "</BuscarResult></BuscarResponse></s:Body></s:Envelope>").arg(shop.ns);
+TEST_F(Messages, UnknownElementsAreSkipped) {
+    const QString xml =
+        QStringLiteral("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+                       "<BuscarResponse xmlns=\"http://tempuri.org/\"><Extra>1</Extra><BuscarResult>"
+                       "<Novo xmlns=\"%1\"><Fundo>x</Fundo></Novo><Codigo xmlns=\"%1\">5</Codigo>"
+                       "</BuscarResult></BuscarResponse></s:Body></s:Envelope>")
+            .arg(shop.ns);
     const Value v = reader.response(*shop.shop, QStringLiteral("Buscar"), xml.toUtf8());
     ASSERT_NE(v.object(), nullptr);
     EXPECT_EQ(*v.object()->read(QStringLiteral("Codigo")).int32(), 5);
 }
 
-TEST_F(Messages, SamplesOfSelfNestingTypesEnd)
-{
+TEST_F(Messages, SamplesOfSelfNestingTypesEnd) {
     const qint64 before = Remotable::liveCount();
     {
         auto sample = sampleObject(*shop.item, 2);

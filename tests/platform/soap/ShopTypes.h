@@ -17,8 +17,7 @@ struct ShopTypes {
     soap::InvokableClassRegistry invokables;
     const QString ns = soap::dataContractNamespace(QStringLiteral("Loja.Tipos"));
 
-    ShopTypes()
-    {
+    ShopTypes() {
         using soap::primitiveType;
         using soap::TypeKind;
         cor->enumValues = {QStringLiteral("Azul"), QStringLiteral("Verde")};
@@ -43,17 +42,21 @@ struct ShopTypes {
         types.registerXSInfo(*strings, soap::arraysNamespace(), QStringLiteral("ArrayOfstring"));
         types.registerXSInfo(*items, ns, QStringLiteral("ArrayOfItem"));
         types.registerXSClass(*item, ns, QStringLiteral("Item2"), QStringLiteral("Item"));
-        types.registerExternalPropName(*item, QStringLiteral("Tags"), QStringLiteral("[ArrayItemName=\"Tag\"]"));
+        types.registerExternalPropName(*item, QStringLiteral("Tags"),
+                                       QStringLiteral("[ArrayItemName=\"Tag\"]"));
         types.registerXSClass(*itemElement, ns, QStringLiteral("Item"));
         invokables.registerInterface(*shop, soap::serviceNamespace(), QStringLiteral("utf-8"));
-        invokables.registerDefaultSOAPAction(*shop, soap::serviceNamespace() + QStringLiteral("IShop/%operationName%"));
+        invokables.registerDefaultSOAPAction(*shop, soap::serviceNamespace() +
+                                                        QStringLiteral("IShop/%operationName%"));
         invokables.registerInvokeOptions(*shop, soap::ioDocument);
-        invokables.registerMethodInfo(*shop, QStringLiteral("Buscar"), {}, QStringLiteral("[ReturnName=\"BuscarResult\"]"), 5);
+        invokables.registerMethodInfo(*shop, QStringLiteral("Buscar"), {},
+                                      QStringLiteral("[ReturnName=\"BuscarResult\"]"), 5);
         invokables.registerParamInfo(*shop, QStringLiteral("Buscar"), QStringLiteral("item"), {},
                                      QStringLiteral("[Namespace=\"%1\"]").arg(ns), soap::Nillable);
-        invokables.registerParamInfo(*shop, QStringLiteral("Buscar"), QStringLiteral("tags"), {},
-                                     QStringLiteral("[Namespace=\"%1\", ArrayItemName=\"string\"]").arg(soap::arraysNamespace()),
-                                     soap::Nillable);
+        invokables.registerParamInfo(
+            *shop, QStringLiteral("Buscar"), QStringLiteral("tags"), {},
+            QStringLiteral("[Namespace=\"%1\", ArrayItemName=\"string\"]").arg(soap::arraysNamespace()),
+            soap::Nillable);
         invokables.registerParamInfo(*shop, QStringLiteral("Buscar"), QStringLiteral("BuscarResult"), {},
                                      QStringLiteral("[Namespace=\"%1\"]").arg(ns), soap::Nillable);
     }

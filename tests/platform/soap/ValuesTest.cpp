@@ -11,8 +11,7 @@
 
 using namespace soap;
 
-TEST(Options, BracketForm)
-{
+TEST(Options, BracketForm) {
     const Options o = Options::parse(QStringLiteral("[Namespace=\"http://x/y\", ArrayItemName=\"int\"]"));
     EXPECT_EQ(o.value(QStringLiteral("Namespace")), QStringLiteral("http://x/y"));
     EXPECT_EQ(o.value(QStringLiteral("ArrayItemName")), QStringLiteral("int"));
@@ -20,33 +19,38 @@ TEST(Options, BracketForm)
     EXPECT_TRUE(Options::parse(QString()).settings().isEmpty());
     EXPECT_EQ(Options::format({{QStringLiteral("ReturnName"), QStringLiteral("BuscarCTesResult")}}),
               QStringLiteral("[ReturnName=\"BuscarCTesResult\"]"));
-    EXPECT_EQ(Options::format(o.settings()), QStringLiteral("[Namespace=\"http://x/y\", ArrayItemName=\"int\"]"));
+    EXPECT_EQ(Options::format(o.settings()),
+              QStringLiteral("[Namespace=\"http://x/y\", ArrayItemName=\"int\"]"));
 }
 
-TEST(Options, MalformedTextIsRejected)
-{
+TEST(Options, MalformedTextIsRejected) {
     const char* cases[] = {
-        "Namespace=\"a\"",             // no brackets
-        "[Namespace=a]",               // value not quoted
-        "[Namespace=\"a\"",            // no closing bracket
-        "[Namespace=\"a]",             // unterminated value
+        "Namespace=\"a\"",               // no brackets
+        "[Namespace=a]",                 // value not quoted
+        "[Namespace=\"a\"",              // no closing bracket
+        "[Namespace=\"a]",               // unterminated value
         "[Namespace=\"a\",Other=\"b\"]", // separator without the blank
         "[Namespace=\"a\", Namespace=\"b\"]",
         "[=\"a\"]",
         "[]",
     };
-    for (const char* c : cases) EXPECT_THROW(Options::parse(QLatin1String(c)), SoapError) << c;
+    for (const char* c : cases)
+        EXPECT_THROW(Options::parse(QLatin1String(c)), SoapError) << c;
 }
 
-TEST(XsDecimal, CanonicalFormKeepsEveryDigit)
-{
+TEST(XsDecimal, CanonicalFormKeepsEveryDigit) {
     struct Case {
         const char* in;
         const char* out;
     } cases[] = {
-        {"0", "0"}, {"-12.50", "-12.5"}, {"+.5", "0.5"}, {"007.000", "7"}, {"-0.00", "0"},
+        {"0", "0"},
+        {"-12.50", "-12.5"},
+        {"+.5", "0.5"},
+        {"007.000", "7"},
+        {"-0.00", "0"},
         {"123456789012345678901234567890.123456789", "123456789012345678901234567890.123456789"},
-        {" 42 ", "42"}, {"5.", "5"},
+        {" 42 ", "42"},
+        {"5.", "5"},
     };
     for (const Case& c : cases) {
         auto d = XsDecimal::parse(QString::fromLatin1(c.in));
@@ -60,11 +64,11 @@ TEST(XsDecimal, CanonicalFormKeepsEveryDigit)
     }
     EXPECT_EQ(XsDecimal::fromUnits(12345, 2).toString(), QStringLiteral("123.45"));
     EXPECT_EQ(XsDecimal::fromUnits(-5, 3).toString(), QStringLiteral("-0.005"));
-    EXPECT_EQ(XsDecimal::fromUnits(std::numeric_limits<qint64>::min(), 0).toString(), QStringLiteral("-9223372036854775808"));
+    EXPECT_EQ(XsDecimal::fromUnits(std::numeric_limits<qint64>::min(), 0).toString(),
+              QStringLiteral("-9223372036854775808"));
 }
 
-TEST(XsDateTime, LexicalFormAndDayCounts)
-{
+TEST(XsDateTime, LexicalFormAndDayCounts) {
     struct Case {
         const char* in;
         const char* out;
@@ -80,7 +84,8 @@ TEST(XsDateTime, LexicalFormAndDayCounts)
         ASSERT_TRUE(t.has_value()) << c.in;
         EXPECT_EQ(t->toString(), QLatin1String(c.out)) << c.in;
     }
-    for (const char* bad : {"", "2026-13-01T00:00:00", "2026-02-30T00:00:00", "2026-12-15", "2026-12-15T25:00:00", "x"})
+    for (const char* bad :
+         {"", "2026-13-01T00:00:00", "2026-02-30T00:00:00", "2026-12-15", "2026-12-15T25:00:00", "x"})
         EXPECT_FALSE(XsDateTime::parse(QString::fromLatin1(bad)).has_value()) << bad;
 
     EXPECT_EQ(XsDateTime::fromDayCount(0).toString(), QStringLiteral("1899-12-30T00:00:00"));

@@ -42,7 +42,7 @@ struct ContractType {
     DeclKind kind = DeclKind::Complex;
     QString clrNamespace; // the CLR namespace; "arrays" and "message" for the two fixed ones
     QString xmlNamespace;
-    QString name;         // the XML name
+    QString name; // the XML name
     bool inferred = false;
     std::vector<ContractMember> members; // complex kinds, in wire order
     QStringList values;                  // enumerations, in ordinal order

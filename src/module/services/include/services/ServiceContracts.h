@@ -13,9 +13,9 @@ namespace services {
 struct ServiceContract {
     const ContractService* decl = nullptr;
     const soap::InterfaceInfo* info = nullptr;
-    std::vector<const ContractType*> types;                 // in registration order
-    QHash<const ContractType*, soap::TypeInfo*> classes;    // complex-type class, array, enumeration, stream
-    QHash<const ContractType*, soap::TypeInfo*> elements;   // element classes of complex types
+    std::vector<const ContractType*> types;               // in registration order
+    QHash<const ContractType*, soap::TypeInfo*> classes;  // complex-type class, array, enumeration, stream
+    QHash<const ContractType*, soap::TypeInfo*> elements; // element classes of complex types
 
     // The class of the XML type; clrNamespace may be left empty when the name is unique in the service.
     const soap::TypeInfo* type(const QString& xmlName, const QString& clrNamespace = {}) const; // throws

@@ -20,7 +20,8 @@ public:
                            const InvokableClassRegistry& invokables = invokableRegistry());
 
     // The request envelope of an operation; one argument per parameter, in order.
-    QByteArray request(const InterfaceInfo& info, const QString& method, const std::vector<Value>& args) const;
+    QByteArray request(const InterfaceInfo& info, const QString& method,
+                       const std::vector<Value>& args) const;
     // The reply envelope of an operation carrying result.
     QByteArray response(const InterfaceInfo& info, const QString& method, const Value& result) const;
     // An object on its own, as the global element of its XML type.
