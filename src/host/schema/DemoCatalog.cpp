@@ -69,10 +69,10 @@ const City cities[] = {
     {"Macapá", "AP", 1600303, "68900", "96", 10, 1, "Brasil"},
     {"Rio Branco", "AC", 1200401, "69900", "68", 10, 1, "Brasil"},
     {"Porto Velho", "RO", 1100205, "76801", "69", 10, 1, "Brasil"},
-    {"Montevideo", "EX", 0, "", "", 11, 1, "Uruguai"},
-    {"Asunción", "EX", 0, "", "", 11, 1, "Paraguai"},
-    {"Buenos Aires", "EX", 0, "", "", 11, 1, "Argentina"},
-    {"Santa Cruz de la Sierra", "EX", 0, "", "", 11, 1, "Bolívia"},
+    {"Montevideo", "EX", 0, "", "+598 2", 11, 1, "Uruguai"},
+    {"Asunción", "EX", 0, "", "+595 21", 11, 1, "Paraguai"},
+    {"Buenos Aires", "EX", 0, "", "+54 11", 11, 1, "Argentina"},
+    {"Santa Cruz de la Sierra", "EX", 0, "", "+591 3", 11, 1, "Bolívia"},
 };
 const int cityCount = COUNT(cities);
 

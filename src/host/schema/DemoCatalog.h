@@ -8,9 +8,9 @@ struct City {
     const char* uf;
     int codigoIbge;   // 0 abroad
     const char* cep5; // first five digits of the city's postcodes; empty abroad
-    const char* ddd;
-    int regiao; // index into regions (from 1)
-    int weight; // relative share of the clients
+    const char* ddd;  // abroad: the international dialling prefix
+    int regiao;       // index into regions (from 1)
+    int weight;       // relative share of the clients
     const char* pais;
 };
 

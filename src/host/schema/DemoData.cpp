@@ -107,8 +107,8 @@ private:
         return QString::fromLatin1(c.cep5) + random_.digits(3);
     }
     QString phone(const demo::City& c, bool mobile = false) {
-        if (!*c.ddd)
-            return QStringLiteral("+598 2") + random_.digits(3) + QLatin1Char(' ') + random_.digits(4);
+        if (c.ddd[0] == '+')
+            return QStringLiteral("%1 %2 %3").arg(QLatin1String(c.ddd), random_.digits(3), random_.digits(4));
         return QStringLiteral("(%1) %2%3-%4")
             .arg(QLatin1String(c.ddd), mobile ? QStringLiteral("9") : QStringLiteral("3"),
                  random_.digits(mobile ? 4 : 3), random_.digits(4));
@@ -498,12 +498,27 @@ private:
                 cgcBase = base9;
                 ie = random_.chance(30) ? QStringLiteral("ISENTO") : QString();
             } else {
-                static const char* const foreign[] = {
-                    "Agroexportadora del Sur S.A.", "Comercial Guaraní S.R.L.",
-                    "Distribuidora Rioplatense S.A.", "Alimentos del Oriente Ltda.",
-                    "Importadora Andina S.A."};
-                razao = QString::fromUtf8(foreign[random_.below(5)]);
-                fantasia = razao.section(QLatin1Char(' '), 0, 1);
+                struct Foreign {
+                    const char* pais;
+                    const char* razao;
+                    const char* fantasia;
+                };
+                static const Foreign foreign[] = {
+                    {"Uruguai", "Agroexportadora del Sur S.A.", "Agroexport del Sur"},
+                    {"Uruguai", "Molinos del Plata S.A.", "Molinos del Plata"},
+                    {"Paraguai", "Comercial Guaraní S.R.L.", "Comercial Guaraní"},
+                    {"Paraguai", "Cooperativa Colonias Unidas Ltda.", "Colonias Unidas"},
+                    {"Argentina", "Distribuidora Rioplatense S.A.", "Rioplatense"},
+                    {"Argentina", "Frigorífico Pampa Húmeda S.A.", "Pampa Húmeda"},
+                    {"Bolívia", "Alimentos del Oriente Ltda.", "Oriente"},
+                    {"Bolívia", "Importadora Andina S.R.L.", "Andina"},
+                };
+                std::vector<const Foreign*> ofCountry;
+                for (const Foreign& f : foreign)
+                    if (qstrcmp(f.pais, c.pais) == 0) ofCountry.push_back(&f);
+                const Foreign& chosen = *ofCountry[random_.below(ofCountry.size())];
+                razao = QString::fromUtf8(chosen.razao);
+                fantasia = QString::fromUtf8(chosen.fantasia);
             }
 
             int regiao = c.regiao;
