@@ -127,10 +127,44 @@ void ScanDirectSqlite(benchmark::State& state)
     benchmark::DoNotOptimize(total);
 }
 
+// One small query opened again and again, as lookups per report row do.
+const char* const lookup = "SELECT NOME, REGIAO FROM ZANTO_FIN.CLIENTE WHERE CODIGO = :codigo";
+
+void LookupThroughLayer(benchmark::State& state)
+{
+    fixture();
+    db::Query q;
+    q.sql().setText(QString::fromLatin1(lookup));
+    std::int64_t codigo = 0;
+    for (auto _ : state) {
+        q.close();
+        q.paramByName(QStringLiteral("codigo")).setAsInteger(1 + codigo++ % 2000);
+        q.open();
+        benchmark::DoNotOptimize(q.field(0).asString());
+    }
+}
+
+void LookupDirectSqlite(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const std::string sql = f.session->impl().translate(QString::fromLatin1(lookup))->statements.back();
+    std::int64_t codigo = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(f.session->connection(), sql.c_str(), -1, &stmt, nullptr);
+        sqlite3_bind_int64(stmt, 1, 1 + codigo++ % 2000);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+        sqlite3_finalize(stmt);
+    }
+}
+
 BENCHMARK(ThroughLayer)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 BENCHMARK(DirectSqlite)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 BENCHMARK(ScanThroughLayer)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 BENCHMARK(ScanDirectSqlite)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(LookupThroughLayer)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(LookupDirectSqlite)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
 
 // Keeps each benchmark's best time per iteration over its repetitions (the
 // least disturbed by other work on the machine) so main can print the ratios.
@@ -167,6 +201,8 @@ int main(int argc, char** argv)
         std::printf("ratio %.3f (grouped join over 100000 rows: db::Query / direct sqlite3; goal <= 1.3)\n", r);
     if (const double r = ratio("ScanThroughLayer", "ScanDirectSqlite"))
         std::printf("scan ratio %.3f (100000 rows read through the cursor / direct sqlite3)\n", r);
+    if (const double r = ratio("LookupThroughLayer", "LookupDirectSqlite"))
+        std::printf("lookup ratio %.3f (one-row query reopened with a new parameter / direct sqlite3)\n", r);
     benchmark::Shutdown();
     return 0;
 }

@@ -134,6 +134,15 @@ TEST_F(QueryTest, ParametersByName)
     q.open();
     EXPECT_EQ(q.recordCount(), 1); // 2, or 3 when its client differs
     EXPECT_TRUE(errorOf([&] { q.paramByName(QStringLiteral("nada")); }).startsWith(QStringLiteral("ORA-01006")));
+
+    // Positional names, as the host's error translation is called.
+    db::Query p;
+    p.sql().setText(QStringLiteral("SELECT :1 || '-' || :2 || '-' || :1 X FROM DUAL"));
+    ASSERT_EQ(p.params().size(), 2u);
+    p.paramByName(QStringLiteral(":1")).setAsString(QStringLiteral("a"));
+    p.params()[1].setAsInteger(7);
+    p.open();
+    EXPECT_EQ(p.field(0).asString(), QStringLiteral("a-7-a"));
 }
 
 TEST_F(QueryTest, NullEmptyTextAndDateTimeParameters)
