@@ -12,6 +12,8 @@ class DatabaseError : public std::runtime_error {
 public:
     // code is the ORA number (942 for ORA-00942, 20001 for ORA-20001); the
     // message is prefixed with "ORA-nnnnn: " unless it already carries it.
+    // Code 0 marks an error of the layer itself (a closed dataset, an unknown
+    // field): its message stands without prefix.
     DatabaseError(int code, const QString& message);
     int code() const { return code_; }
     QString message() const { return message_; }
