@@ -64,7 +64,9 @@ public:
     void registerRoutine(const QString& fullName, RoutineKind kind, HostRoutine routine);
     bool hasRoutine(const QString& fullName) const;
 
-    // Roles: the password is kept only as a salted hash.
+    // Roles live in the database, so a folder keeps them for later sessions;
+    // the password is kept only as a salted hash. Creating a role joins the
+    // open transaction, if there is one.
     void createRole(const QString& role, const QString& password);
     void setRole(const QString& role, const QString& password); // ORA-01979 when wrong
     bool roleEnabled(const QString& role) const;
