@@ -82,7 +82,6 @@ int memberFlags(const TypeRef& type, QChar mark, bool booking) {
 
 class Builder {
 public:
-    ContractModel* model;
     std::vector<std::unique_ptr<ContractType>>* types;
     QHash<QString, const ContractType*>* byKey;
     QHash<const ContractType*, std::vector<RawMember>> rawMembers;
@@ -433,10 +432,12 @@ bool ContractType::isComplex() const {
 
 ContractModel ContractModel::parse(const std::vector<std::pair<QString, QByteArray>>& files) {
     ContractModel model;
-    Builder b{&model, &model.types_, &model.byKey_, {}, {}, {}};
+    Builder b{&model.types_, &model.byKey_, {}, {}, {}};
     std::vector<std::pair<QString, QByteArray>> serviceFiles;
     for (const auto& [name, bytes] : files) {
-        if (bytes.startsWith("service ") || bytes.contains("\nservice "))
+        // A file that declares a service holds operations; the others hold types.
+        const std::vector<Statement> all = statements(name, bytes);
+        if (!all.empty() && all.front().text.startsWith(QLatin1String("service ")))
             serviceFiles.push_back({name, bytes});
         else
             b.typeFile(name, bytes);
