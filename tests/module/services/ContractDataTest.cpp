@@ -421,6 +421,10 @@ TEST(ContractData, CentralTypesMemberByMember) {
     EXPECT_EQ(memberNames(protocolos),
               words("Destinatario ParametroIdentificacaoCliente RastreamentoPedido Remetente "
                     "protocoloIntegracaoCarga protocoloIntegracaoPedido"));
+    // The bill of lading the services send: its members are not published, their number is.
+    EXPECT_EQ(
+        type(QStringLiteral("CTe"), QStringLiteral("Dominio.ObjetosDeValor.Embarcador.CTe")).members.size(),
+        67u);
     EXPECT_EQ(memberNames(type(QStringLiteral("Protocolos"),
                                QStringLiteral("Dominio.ObjetosDeValor.Embarcador.Documentos"))),
               words("Protocolo"));
