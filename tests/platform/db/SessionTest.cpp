@@ -168,6 +168,7 @@ TEST(SessionFolder, NothingCommitsImplicitly)
             EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + schema + QStringLiteral(".db"))) << schema.toStdString();
         s->execute(QStringLiteral("CREATE TABLE ZANTO_FIN.CLIENTE (CODIGO NUMBER(10))"));
         s->execute(QStringLiteral("INSERT INTO ZANTO_FIN.CLIENTE (CODIGO) VALUES (1)"));
+        s->createRole(QStringLiteral("ZANTO_USER"), QStringLiteral("pw"));
         s->commit();
         s->execute(QStringLiteral("INSERT INTO ZANTO_FIN.CLIENTE (CODIGO) VALUES (2)"));
     } // closed without commit: the second row is lost, as in Oracle
@@ -179,6 +180,11 @@ TEST(SessionFolder, NothingCommitsImplicitly)
     q.open();
     EXPECT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.field(0).asInteger(), 1);
+    // The role came along with the committed work.
+    EXPECT_TRUE(errorOf([&] { s->setRole(QStringLiteral("ZANTO_USER"), QStringLiteral("x")); })
+                    .startsWith(QStringLiteral("ORA-01979")));
+    s->setRole(QStringLiteral("ZANTO_USER"), QStringLiteral("pw"));
+    EXPECT_TRUE(s->roleEnabled(QStringLiteral("ZANTO_USER")));
 }
 
 } // namespace
