@@ -1,6 +1,7 @@
 // Oracle's text rules shared by the translator and the SQL functions.
 #include "OracleText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +117,45 @@ bool isLetterOrDigit(char32_t c) {
     if (c == 0xAA || c == 0xB5 || c == 0xBA) return true;
     if (c < 0xC0 || c == 0xD7 || c == 0xF7) return false;
     return c <= 0x24F || (c >= 0x1E00 && c <= 0x1EFF) || c >= 0x370;
+}
+
+char32_t baseLetter(char32_t c) {
+    // Base letters of U+00C0..U+017F, in order ('.' where there is none).
+    static const char* const latin = "AAAAAAACEEEEIIIIDNOOOOO.OUUUUYTSAAAAAAACEEEEIIIIDNOOOOO.OUUUUYTY"
+                                     "AAAAAACCCCCCCCDDDDEEEEEEEEEEGGGGGGGGHHHHIIIIIIIIIIIIJJKKKLLLLLLL"
+                                     "LLLNNNNNNNNNOOOOOOOORRRRRRSSSSSSSSTTTTTTUUUUUUUUUUUUWWYYYZZZZZZS";
+    if (c < 0x80) return upperChar(c);
+    if (c >= 0xC0 && c <= 0x17F) {
+        char b = latin[c - 0xC0];
+        return b == '.' ? c : static_cast<char32_t>(b);
+    }
+    return upperChar(c);
+}
+
+namespace {
+
+// The three keys of a character, by level.
+long long sortKey(char32_t c, int level) {
+    char32_t upper = upperChar(c);
+    if (level == 0) return baseLetter(c);
+    if (level == 1) return upper == baseLetter(c) ? 0 : upper; // accented letters after plain ones
+    return upper != c ? 1 : 0;                                  // upper case first
+}
+
+} // namespace
+
+int compareWestEuropean(std::string_view a, std::string_view b) {
+    auto x = decodeUtf8(a), y = decodeUtf8(b);
+    for (int level = 0; level < 3; ++level) {
+        std::size_t n = std::min(x.size(), y.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            long long p = sortKey(x[i], level), q = sortKey(y[i], level);
+            if (p != q) return p < q ? -1 : 1;
+        }
+        if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+    }
+    int c = a.compare(b);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 std::string toUpper(std::string_view text) {

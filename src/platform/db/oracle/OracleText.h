@@ -31,6 +31,15 @@ char32_t upperChar(char32_t c);
 char32_t lowerChar(char32_t c);
 bool isLetterOrDigit(char32_t c);
 
+// The letter without accent or case ('Ã' and 'ã' give 'A'); other characters
+// unchanged.
+char32_t baseLetter(char32_t c);
+
+// ORDER BY on text follows the session's NLS_SORT, WEST_EUROPEAN: letters
+// compare by their base letter first, then accents, then case (upper first),
+// so "Álvaro" sorts with "Alvaro", before "Bruno". Returns <0, 0 or >0.
+int compareWestEuropean(std::string_view a, std::string_view b);
+
 std::string toUpper(std::string_view text);
 std::string toLower(std::string_view text);
 std::string initCap(std::string_view text);

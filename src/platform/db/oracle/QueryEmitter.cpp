@@ -3,6 +3,7 @@
 #include "Emitter.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace db::oracle::detail {
 
@@ -359,20 +360,38 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
 
 std::string Emitter::orderTerm(const Expr& e, const Scope* scope, const std::vector<ResultColumn>& columns,
                                bool compound, const Scope* parent) {
-    if (e.kind == ExprKind::Number) return e.text;
-    if (e.kind == ExprKind::Column && e.name.parts.size() == 1) {
+    Out term;
+    bool named = false;
+    if (e.kind == ExprKind::Number) {
+        term.sql = e.text;
+        double position = std::strtod(e.text.c_str(), nullptr);
+        if (position >= 1 && position <= static_cast<double>(columns.size()))
+            term.kind = columns[static_cast<std::size_t>(position) - 1].kind;
+        named = true;
+    } else if (e.kind == ExprKind::Column && e.name.parts.size() == 1) {
+        for (const auto& c : columns) {
+            if (c.name == e.name.parts[0]) {
+                term = {quote(c.name), c.kind};
+                named = true;
+                break;
+            }
+        }
+    }
+    if (!named && compound) {
+        if (e.kind != ExprKind::Column) fail(1785, "ORDER BY item must be the number of a SELECT-list expression");
+        term.sql = quote(e.name.parts.back());
         for (const auto& c : columns)
-            if (c.name == e.name.parts[0]) return quote(c.name);
+            if (c.name == e.name.parts.back()) term.kind = c.kind;
+    } else if (!named) {
+        Scope empty;
+        empty.parent = parent;
+        Scope withNames = scope ? *scope : empty;
+        withNames.selectNames = &columns;
+        term = expr(e, withNames);
     }
-    if (compound) {
-        if (e.kind == ExprKind::Column) return quote(e.name.parts.back());
-        fail(1785, "ORDER BY item must be the number of a SELECT-list expression");
-    }
-    Scope empty;
-    empty.parent = parent;
-    Scope withNames = scope ? *scope : empty;
-    withNames.selectNames = &columns;
-    return expr(e, withNames).sql;
+    // Text sorts by the session's NLS_SORT (numbers and dates ignore a collation).
+    if (term.kind == Kind::Number || term.kind == Kind::Date) return term.sql;
+    return paren(term, PPrimary) + " COLLATE ORA_NLS_SORT";
 }
 
 } // namespace db::oracle::detail

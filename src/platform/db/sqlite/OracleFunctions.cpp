@@ -663,6 +663,11 @@ void like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     });
 }
 
+int westEuropean(void*, int n1, const void* s1, int n2, const void* s2) {
+    return oracle::compareWestEuropean(std::string_view(static_cast<const char*>(s1), static_cast<std::size_t>(n1)),
+                                       std::string_view(static_cast<const char*>(s2), static_cast<std::size_t>(n2)));
+}
+
 using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 void add(sqlite3* db, const char* name, int args, Fn fn, FunctionHost& host, bool deterministic = true) {
@@ -730,6 +735,8 @@ void registerOracleFunctions(sqlite3* db, FunctionHost& host) {
     add(db, "ora_add_months", 2, oraAddMonths, host);
     add(db, "ora_last_day", 1, oraLastDay, host);
     add(db, "ora_months_between", 2, oraMonthsBetween, host);
+    // ORDER BY on text: the session's linguistic sort.
+    sqlite3_create_collation_v2(db, "ORA_NLS_SORT", SQLITE_UTF8, nullptr, westEuropean, nullptr);
     // LIKE is case-sensitive, as in Oracle.
     add(db, "like", 2, like, host);
     add(db, "like", 3, like, host);
