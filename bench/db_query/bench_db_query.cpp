@@ -6,27 +6,27 @@
 #include "db/Session.h"
 #include "sqlite/SessionImpl.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <algorithm>
 #include <map>
 #include <sqlite3.h>
 
 namespace {
 
-const char* const groupedJoin = "SELECT C.REGIAO, COUNT(*) PEDIDOS, SUM(P.VALOR) TOTAL, MAX(P.EMISSAO) ULTIMA\n"
-                                "  FROM ZANTO_VEN.PEDIDO P, ZANTO_FIN.CLIENTE C\n"
-                                " WHERE P.CLIENTE = C.CODIGO\n"
-                                "   AND P.VALOR > :minimo\n"
-                                " GROUP BY C.REGIAO\n"
-                                " ORDER BY C.REGIAO";
+const char* const groupedJoin =
+    "SELECT C.REGIAO, COUNT(*) PEDIDOS, SUM(P.VALOR) TOTAL, MAX(P.EMISSAO) ULTIMA\n"
+    "  FROM ZANTO_VEN.PEDIDO P, ZANTO_FIN.CLIENTE C\n"
+    " WHERE P.CLIENTE = C.CODIGO\n"
+    "   AND P.VALOR > :minimo\n"
+    " GROUP BY C.REGIAO\n"
+    " ORDER BY C.REGIAO";
 
 // Every row through the cursor: what a grid over a long result costs.
 const char* const fullScan = "SELECT P.NUMERO, P.CLIENTE, P.EMISSAO, P.VALOR FROM ZANTO_VEN.PEDIDO P";
 
 struct Fixture {
-    Fixture()
-    {
+    Fixture() {
         session = db::Session::openMemory();
         session->execute(QStringLiteral("CREATE TABLE ZANTO_FIN.CLIENTE (CODIGO NUMBER(10) PRIMARY KEY,"
                                         " NOME VARCHAR2(60), REGIAO VARCHAR2(20))"));
@@ -54,14 +54,12 @@ struct Fixture {
     std::shared_ptr<const db::oracle::Translation> scanTranslation;
 };
 
-Fixture& fixture()
-{
+Fixture& fixture() {
     static Fixture f;
     return f;
 }
 
-void ThroughLayer(benchmark::State& state)
-{
+void ThroughLayer(benchmark::State& state) {
     fixture();
     db::Query q;
     q.sql().setText(QString::fromLatin1(groupedJoin));
@@ -78,8 +76,7 @@ void ThroughLayer(benchmark::State& state)
     benchmark::DoNotOptimize(total);
 }
 
-void DirectSqlite(benchmark::State& state)
-{
+void DirectSqlite(benchmark::State& state) {
     Fixture& f = fixture();
     sqlite3* db = f.session->connection();
     double total = 0;
@@ -88,7 +85,8 @@ void DirectSqlite(benchmark::State& state)
         sqlite3_prepare_v2(db, f.translation->statements.back().c_str(), -1, &stmt, nullptr);
         sqlite3_bind_double(stmt, 1, 10);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            total += sqlite3_column_double(stmt, 1) + sqlite3_column_double(stmt, 2) + sqlite3_column_double(stmt, 3);
+            total += sqlite3_column_double(stmt, 1) + sqlite3_column_double(stmt, 2) +
+                     sqlite3_column_double(stmt, 3);
             benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
         }
         sqlite3_finalize(stmt);
@@ -96,8 +94,7 @@ void DirectSqlite(benchmark::State& state)
     benchmark::DoNotOptimize(total);
 }
 
-void ScanThroughLayer(benchmark::State& state)
-{
+void ScanThroughLayer(benchmark::State& state) {
     fixture();
     db::Query q;
     q.sql().setText(QString::fromLatin1(fullScan));
@@ -112,13 +109,13 @@ void ScanThroughLayer(benchmark::State& state)
     benchmark::DoNotOptimize(total);
 }
 
-void ScanDirectSqlite(benchmark::State& state)
-{
+void ScanDirectSqlite(benchmark::State& state) {
     Fixture& f = fixture();
     double total = 0;
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(f.session->connection(), f.scanTranslation->statements.back().c_str(), -1, &stmt, nullptr);
+        sqlite3_prepare_v2(f.session->connection(), f.scanTranslation->statements.back().c_str(), -1, &stmt,
+                           nullptr);
         while (sqlite3_step(stmt) == SQLITE_ROW)
             total += double(sqlite3_column_int64(stmt, 0) + sqlite3_column_int64(stmt, 1)) +
                      sqlite3_column_double(stmt, 2) + sqlite3_column_double(stmt, 3);
@@ -130,8 +127,7 @@ void ScanDirectSqlite(benchmark::State& state)
 // One small query opened again and again, as lookups per report row do.
 const char* const lookup = "SELECT NOME, REGIAO FROM ZANTO_FIN.CLIENTE WHERE CODIGO = :codigo";
 
-void LookupThroughLayer(benchmark::State& state)
-{
+void LookupThroughLayer(benchmark::State& state) {
     fixture();
     db::Query q;
     q.sql().setText(QString::fromLatin1(lookup));
@@ -144,8 +140,7 @@ void LookupThroughLayer(benchmark::State& state)
     }
 }
 
-void LookupDirectSqlite(benchmark::State& state)
-{
+void LookupDirectSqlite(benchmark::State& state) {
     Fixture& f = fixture();
     const std::string sql = f.session->impl().translate(QString::fromLatin1(lookup))->statements.back();
     std::int64_t codigo = 0;
@@ -154,7 +149,8 @@ void LookupDirectSqlite(benchmark::State& state)
         sqlite3_prepare_v2(f.session->connection(), sql.c_str(), -1, &stmt, nullptr);
         sqlite3_bind_int64(stmt, 1, 1 + codigo++ % 2000);
         if (sqlite3_step(stmt) == SQLITE_ROW)
-            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+            benchmark::DoNotOptimize(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
         sqlite3_finalize(stmt);
     }
 }
@@ -170,15 +166,12 @@ BENCHMARK(LookupDirectSqlite)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repe
 // least disturbed by other work on the machine) so main can print the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-            {
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
                 // CPU time is steadier than wall time on a shared machine.
                 auto [it, fresh] = times.emplace(r.run_name.function_name, r.GetAdjustedCPUTime());
-                if (!fresh)
-                    it->second = std::min(it->second, r.GetAdjustedCPUTime());
+                if (!fresh) it->second = std::min(it->second, r.GetAdjustedCPUTime());
             }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -187,18 +180,19 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* layer, const char* direct) {
         const auto l = reporter.times.find(layer);
         const auto d = reporter.times.find(direct);
-        return l != reporter.times.end() && d != reporter.times.end() && d->second > 0 ? l->second / d->second : 0.0;
+        return l != reporter.times.end() && d != reporter.times.end() && d->second > 0 ? l->second / d->second
+                                                                                       : 0.0;
     };
     if (const double r = ratio("ThroughLayer", "DirectSqlite"))
-        std::printf("ratio %.3f (grouped join over 100000 rows: db::Query / direct sqlite3; goal <= 1.3)\n", r);
+        std::printf("ratio %.3f (grouped join over 100000 rows: db::Query / direct sqlite3; goal <= 1.3)\n",
+                    r);
     if (const double r = ratio("ScanThroughLayer", "ScanDirectSqlite"))
         std::printf("scan ratio %.3f (100000 rows read through the cursor / direct sqlite3)\n", r);
     if (const double r = ratio("LookupThroughLayer", "LookupDirectSqlite"))

@@ -6,10 +6,8 @@ namespace db {
 namespace {
 // Code 0 marks an error of the layer itself (a closed dataset, an unknown
 // field) that has no Oracle number: its text stands alone.
-QString withPrefix(int code, const QString& message)
-{
-    if (code == 0 || message.startsWith(QLatin1String("ORA-")))
-        return message;
+QString withPrefix(int code, const QString& message) {
+    if (code == 0 || message.startsWith(QLatin1String("ORA-"))) return message;
     return QStringLiteral("ORA-%1: %2").arg(code, 5, 10, QLatin1Char('0')).arg(message);
 }
 } // namespace
@@ -17,8 +15,6 @@ QString withPrefix(int code, const QString& message)
 DatabaseError::DatabaseError(int code, const QString& message)
     : std::runtime_error(withPrefix(code, message).toStdString())
     , code_(code)
-    , message_(withPrefix(code, message))
-{
-}
+    , message_(withPrefix(code, message)) {}
 
 } // namespace db

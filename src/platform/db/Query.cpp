@@ -15,8 +15,7 @@ namespace db {
 
 // ---- SqlLines ----------------------------------------------------------------
 
-QString SqlLines::text() const
-{
+QString SqlLines::text() const {
     QString t;
     for (const QString& line : lines_) {
         t += line;
@@ -25,54 +24,44 @@ QString SqlLines::text() const
     return t;
 }
 
-void SqlLines::changed()
-{
-    if (onChange_)
-        onChange_();
+void SqlLines::changed() {
+    if (onChange_) onChange_();
 }
 
-void SqlLines::clear()
-{
+void SqlLines::clear() {
     lines_.clear();
     changed();
 }
 
-void SqlLines::add(const QString& line)
-{
+void SqlLines::add(const QString& line) {
     lines_.append(line);
     changed();
 }
 
-void SqlLines::insert(int index, const QString& line)
-{
+void SqlLines::insert(int index, const QString& line) {
     lines_.insert(index, line);
     changed();
 }
 
-void SqlLines::set(int index, const QString& line)
-{
+void SqlLines::set(int index, const QString& line) {
     lines_[index] = line;
     changed();
 }
 
-void SqlLines::removeAt(int index)
-{
+void SqlLines::removeAt(int index) {
     lines_.removeAt(index);
     changed();
 }
 
-void SqlLines::setText(const QString& text)
-{
+void SqlLines::setText(const QString& text) {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     QStringList lines = text.split(breaks);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     lines_ = lines;
     changed();
 }
 
-void SqlLines::setLines(const QStringList& lines)
-{
+void SqlLines::setLines(const QStringList& lines) {
     lines_ = lines;
     changed();
 }
@@ -81,8 +70,7 @@ void SqlLines::setLines(const QStringList& lines)
 
 namespace {
 
-FieldType typeOfDeclared(const char* decl)
-{
+FieldType typeOfDeclared(const char* decl) {
     const QByteArray t = QByteArray(decl ? decl : "").toUpper();
     switch (kindOfDeclaredType(decl)) {
     case oracle::ColumnKind::Date:
@@ -92,19 +80,18 @@ FieldType typeOfDeclared(const char* decl)
     case oracle::ColumnKind::Blob:
         return FieldType::Blob;
     case oracle::ColumnKind::Number: {
-        if (t.contains("INT"))
-            return FieldType::Integer;
+        if (t.contains("INT")) return FieldType::Integer;
         // NUMBER(p) and NUMBER(p,0) hold whole numbers.
         static const QRegularExpression whole(QStringLiteral("^NUMBER\\s*\\(\\s*\\d+\\s*(,\\s*0\\s*)?\\)$"));
-        return whole.match(QString::fromLatin1(t.trimmed())).hasMatch() ? FieldType::Integer : FieldType::Float;
+        return whole.match(QString::fromLatin1(t.trimmed())).hasMatch() ? FieldType::Integer
+                                                                        : FieldType::Float;
     }
     default:
         return FieldType::Unknown;
     }
 }
 
-FieldType typeOfValue(int sqliteType, oracle::ColumnKind kind)
-{
+FieldType typeOfValue(int sqliteType, oracle::ColumnKind kind) {
     switch (sqliteType) {
     case SQLITE_INTEGER:
         return kind == oracle::ColumnKind::Text ? FieldType::Text : FieldType::Integer;
@@ -126,8 +113,7 @@ FieldType typeOfValue(int sqliteType, oracle::ColumnKind kind)
     }
 }
 
-DatabaseError closedDataset()
-{
+DatabaseError closedDataset() {
     return DatabaseError(0, QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
@@ -150,16 +136,14 @@ struct Query::Impl {
     std::unordered_map<std::uint64_t, Value> local; // (row, column) -> edit
     int rowsAffected = 0;
 
-    void finalize()
-    {
+    void finalize() {
         sqlite3_finalize(stmt);
         stmt = nullptr;
     }
 };
 
 Query::Query(const QString& databaseName)
-    : impl_(std::make_unique<Impl>())
-{
+    : impl_(std::make_unique<Impl>()) {
     impl_->databaseName = databaseName;
     sql_.onChange_ = [this] {
         close();
@@ -173,8 +157,7 @@ Query::Query(const QString& databaseName)
         for (const std::string& n : names) {
             Param p;
             p.name_ = QString::fromStdString(n);
-            if (const Param* old = findParam(p.name_))
-                p = *old;
+            if (const Param* old = findParam(p.name_)) p = *old;
             p.name_ = QString::fromStdString(n);
             fresh.push_back(std::move(p));
         }
@@ -183,62 +166,48 @@ Query::Query(const QString& databaseName)
 }
 
 Query::Query(Database& database)
-    : Query(database.databaseName())
-{
+    : Query(database.databaseName()) {
     impl_->direct = &database;
     impl_->registered = &database;
     database.addDataset(this);
 }
 
-Query::~Query()
-{
+Query::~Query() {
     close();
-    if (impl_->registered)
-        impl_->registered->removeDataset(this);
+    if (impl_->registered) impl_->registered->removeDataset(this);
 }
 
-QString Query::databaseName() const
-{
+QString Query::databaseName() const {
     return impl_->databaseName;
 }
 
-void Query::setDatabaseName(const QString& name)
-{
+void Query::setDatabaseName(const QString& name) {
     close();
-    if (impl_->registered)
-        impl_->registered->removeDataset(this);
+    if (impl_->registered) impl_->registered->removeDataset(this);
     impl_->registered = nullptr;
     impl_->direct = nullptr;
     impl_->databaseName = name;
 }
 
-void Query::databaseDestroyed(Database* database)
-{
+void Query::databaseDestroyed(Database* database) {
     close();
-    if (impl_->direct == database)
-        impl_->direct = nullptr;
-    if (impl_->registered == database)
-        impl_->registered = nullptr;
+    if (impl_->direct == database) impl_->direct = nullptr;
+    if (impl_->registered == database) impl_->registered = nullptr;
 }
 
-std::vector<Param>& Query::params()
-{
+std::vector<Param>& Query::params() {
     return impl_->params;
 }
 
-Param* Query::findParam(const QString& name)
-{
+Param* Query::findParam(const QString& name) {
     const QString n = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
     for (Param& p : impl_->params)
-        if (p.name_.compare(n, Qt::CaseInsensitive) == 0)
-            return &p;
+        if (p.name_.compare(n, Qt::CaseInsensitive) == 0) return &p;
     return nullptr;
 }
 
-Param& Query::paramByName(const QString& name)
-{
-    if (Param* p = findParam(name))
-        return *p;
+Param& Query::paramByName(const QString& name) {
+    if (Param* p = findParam(name)) return *p;
     throw DatabaseError(1006, QStringLiteral("bind variable does not exist: %1").arg(name));
 }
 
@@ -246,16 +215,14 @@ namespace {
 
 // The database a query runs on, registering the query as its dataset.
 Database& resolve(Query& q, Database*& direct, Database*& registered, const QString& name,
-                  void (Database::*add)(Query*), void (Database::*remove)(Query*))
-{
+                  void (Database::*add)(Query*), void (Database::*remove)(Query*)) {
     Database* d = direct ? direct : Database::find(name);
     if (!d)
         throw DatabaseError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified "
                                                   "(no database named %1)")
                                        .arg(name));
     if (registered != d) {
-        if (registered)
-            (registered->*remove)(&q);
+        if (registered) (registered->*remove)(&q);
         (d->*add)(&q);
         registered = d;
     }
@@ -264,26 +231,24 @@ Database& resolve(Query& q, Database*& direct, Database*& registered, const QStr
 
 } // namespace
 
-void Query::open()
-{
-    if (impl_->open)
-        return;
+void Query::open() {
+    if (impl_->open) return;
     Impl& m = *impl_;
-    Database& database =
-        resolve(*this, m.direct, m.registered, m.databaseName, &Database::addDataset, &Database::removeDataset);
+    Database& database = resolve(*this, m.direct, m.registered, m.databaseName, &Database::addDataset,
+                                 &Database::removeDataset);
     Session& session = database.session();
     Session::Impl& s = session.impl();
     auto source = [this](const QString& name) -> Value {
         const Param* p = findParam(name);
-        if (!p || !p->isBound())
-            throw DatabaseError(1008, QStringLiteral("not all variables bound"));
+        if (!p || !p->isBound()) throw DatabaseError(1008, QStringLiteral("not all variables bound"));
         return p->value();
     };
     try {
         const auto t = s.translate(sql_.text());
         if (t->kind != oracle::StatementKind::Query || t->statements.empty())
-            throw DatabaseError(24374, QStringLiteral("define not done before fetch or execute and fetch: the "
-                                                      "statement returns no rows; run it with execSQL"));
+            throw DatabaseError(24374,
+                                QStringLiteral("define not done before fetch or execute and fetch: the "
+                                               "statement returns no rows; run it with execSQL"));
         // Steps before the last one prepare what the cursor reads.
         for (size_t i = 0; i + 1 < t->statements.size(); ++i) {
             sqlite::Statement st(s.db, t->statements[i]);
@@ -306,7 +271,8 @@ void Query::open()
                              : QString::fromUtf8(sqlite3_column_name(m.stmt, c));
             const oracle::ColumnKind kind = named ? t->columns[size_t(c)].kind : oracle::ColumnKind::Unknown;
             const FieldType declared = typeOfDeclared(sqlite3_column_decltype(m.stmt, c));
-            if (kind == oracle::ColumnKind::Date || (kind == oracle::ColumnKind::Unknown && declared == FieldType::DateTime))
+            if (kind == oracle::ColumnKind::Date ||
+                (kind == oracle::ColumnKind::Unknown && declared == FieldType::DateTime))
                 f->type_ = FieldType::DateTime;
             else if (declared != FieldType::Unknown && declared != FieldType::DateTime)
                 f->type_ = declared;
@@ -343,8 +309,7 @@ void Query::open()
     }
 }
 
-void Query::close()
-{
+void Query::close() {
     Impl& m = *impl_;
     m.finalize();
     m.rows.clear();
@@ -354,38 +319,32 @@ void Query::close()
     m.eof = m.bof = true;
 }
 
-void Query::execSQL()
-{
+void Query::execSQL() {
     close();
     Impl& m = *impl_;
-    Database& database =
-        resolve(*this, m.direct, m.registered, m.databaseName, &Database::addDataset, &Database::removeDataset);
+    Database& database = resolve(*this, m.direct, m.registered, m.databaseName, &Database::addDataset,
+                                 &Database::removeDataset);
     Session& session = database.session();
     const auto t = session.impl().translate(sql_.text());
     m.rowsAffected = session.impl().run(*t, [this](const QString& name) -> Value {
         const Param* p = findParam(name);
-        if (!p || !p->isBound())
-            throw DatabaseError(1008, QStringLiteral("not all variables bound"));
+        if (!p || !p->isBound()) throw DatabaseError(1008, QStringLiteral("not all variables bound"));
         return p->value();
     });
 }
 
-bool Query::isOpen() const
-{
+bool Query::isOpen() const {
     return impl_->open;
 }
 
-int Query::rowsAffected() const
-{
+int Query::rowsAffected() const {
     return impl_->rowsAffected;
 }
 
 namespace {
 // Fetches one more row into the store; false when the result is exhausted.
-bool fetch(sqlite3_stmt*& stmt, sqlite::RowStore& rows, int columns)
-{
-    if (!stmt)
-        return false;
+bool fetch(sqlite3_stmt*& stmt, sqlite::RowStore& rows, int columns) {
+    if (!stmt) return false;
     if (sqlite::stepStatement(stmt)) {
         rows.append(stmt, columns);
         return true;
@@ -398,12 +357,10 @@ bool fetch(sqlite3_stmt*& stmt, sqlite::RowStore& rows, int columns)
 
 // Fetches until row (0-based) is in the store or the result ends. A failed
 // fetch closes the query.
-static bool fetchUpTo(Query& q, sqlite3_stmt*& stmt, sqlite::RowStore& rows, int columns, int row)
-{
+static bool fetchUpTo(Query& q, sqlite3_stmt*& stmt, sqlite::RowStore& rows, int columns, int row) {
     try {
         while (rows.count() <= row)
-            if (!fetch(stmt, rows, columns))
-                return false;
+            if (!fetch(stmt, rows, columns)) return false;
         return true;
     } catch (...) {
         q.close();
@@ -411,23 +368,18 @@ static bool fetchUpTo(Query& q, sqlite3_stmt*& stmt, sqlite::RowStore& rows, int
     }
 }
 
-void Query::first()
-{
+void Query::first() {
     Impl& m = *impl_;
-    if (!m.open)
-        throw closedDataset();
+    if (!m.open) throw closedDataset();
     m.current = m.rows.count() > 0 ? 0 : -1;
     m.bof = true;
     m.eof = m.current < 0;
 }
 
-void Query::next()
-{
+void Query::next() {
     Impl& m = *impl_;
-    if (!m.open)
-        throw closedDataset();
-    if (m.eof)
-        return;
+    if (!m.open) throw closedDataset();
+    if (m.eof) return;
     if (fetchUpTo(*this, m.stmt, m.rows, m.columns, m.current + 1)) {
         ++m.current;
         m.bof = false;
@@ -436,11 +388,9 @@ void Query::next()
     }
 }
 
-void Query::prior()
-{
+void Query::prior() {
     Impl& m = *impl_;
-    if (!m.open)
-        throw closedDataset();
+    if (!m.open) throw closedDataset();
     if (m.current > 0) {
         --m.current;
         m.bof = false;
@@ -450,39 +400,31 @@ void Query::prior()
     }
 }
 
-void Query::last()
-{
+void Query::last() {
     Impl& m = *impl_;
-    if (!m.open)
-        throw closedDataset();
+    if (!m.open) throw closedDataset();
     fetchUpTo(*this, m.stmt, m.rows, m.columns, INT_MAX - 1);
     m.current = m.rows.count() - 1;
     m.eof = true;
     m.bof = m.current < 0;
 }
 
-bool Query::eof() const
-{
+bool Query::eof() const {
     return impl_->eof;
 }
 
-bool Query::bof() const
-{
+bool Query::bof() const {
     return impl_->bof;
 }
 
-int Query::recNo() const
-{
+int Query::recNo() const {
     return impl_->open ? impl_->current + 1 : 0;
 }
 
-void Query::moveTo(int recNo)
-{
+void Query::moveTo(int recNo) {
     Impl& m = *impl_;
-    if (!m.open)
-        throw closedDataset();
-    if (m.rows.count() == 0)
-        return;
+    if (!m.open) throw closedDataset();
+    if (m.rows.count() == 0) return;
     if (recNo < 1) {
         m.current = 0;
         m.bof = true;
@@ -499,79 +441,62 @@ void Query::moveTo(int recNo)
     }
 }
 
-int Query::recordCount()
-{
+int Query::recordCount() {
     Impl& m = *impl_;
-    if (!m.open)
-        throw closedDataset();
+    if (!m.open) throw closedDataset();
     fetchUpTo(*this, m.stmt, m.rows, m.columns, INT_MAX - 1);
     return m.rows.count();
 }
 
-bool Query::isEmpty() const
-{
+bool Query::isEmpty() const {
     return impl_->rows.count() == 0;
 }
 
-int Query::fieldCount() const
-{
+int Query::fieldCount() const {
     return int(impl_->fields.size());
 }
 
-Field& Query::field(int index)
-{
+Field& Query::field(int index) {
     if (index < 0 || size_t(index) >= impl_->fields.size())
         throw DatabaseError(0, QStringLiteral("Field index out of range: %1").arg(index));
     return *impl_->fields[size_t(index)];
 }
 
-Field* Query::findField(const QString& name)
-{
+Field* Query::findField(const QString& name) {
     for (auto& f : impl_->fields)
-        if (f->name_.compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
+        if (f->name_.compare(name, Qt::CaseInsensitive) == 0) return f.get();
     return nullptr;
 }
 
-Field& Query::fieldByName(const QString& name)
-{
-    if (Field* f = findField(name))
-        return *f;
+Field& Query::fieldByName(const QString& name) {
+    if (Field* f = findField(name)) return *f;
     throw DatabaseError(0, QStringLiteral("Field '%1' not found").arg(name));
 }
 
-Value Query::currentValue(int column) const
-{
+Value Query::currentValue(int column) const {
     const Impl& m = *impl_;
-    if (!m.open)
-        throw closedDataset();
-    if (m.current < 0)
-        return Value();
+    if (!m.open) throw closedDataset();
+    if (m.current < 0) return Value();
     if (!m.local.empty()) {
         auto it = m.local.find(std::uint64_t(m.current) * std::uint64_t(m.columns) + std::uint64_t(column));
-        if (it != m.local.end())
-            return it->second;
+        if (it != m.local.end()) return it->second;
     }
     return m.rows.cell(m.current, column, m.fields[size_t(column)]->type_);
 }
 
-void Query::setLocal(int column, const Value& v)
-{
+void Query::setLocal(int column, const Value& v) {
     Impl& m = *impl_;
-    if (!m.open)
-        throw closedDataset();
+    if (!m.open) throw closedDataset();
     if (m.current < 0)
         throw DatabaseError(0, QStringLiteral("Cannot modify a field: the dataset has no current record"));
     m.local[std::uint64_t(m.current) * std::uint64_t(m.columns) + std::uint64_t(column)] = v;
 }
 
-Value Field::value() const
-{
+Value Field::value() const {
     return query_->currentValue(index_);
 }
 
-void Field::setLocalValue(const Value& v)
-{
+void Field::setLocalValue(const Value& v) {
     query_->setLocal(index_, v);
 }
 

@@ -22,66 +22,52 @@ namespace {
 
 // The default session manager: every live session, by its handle.
 std::mutex registryMutex;
-std::set<void*>& liveSessions()
-{
+std::set<void*>& liveSessions() {
     static std::set<void*> sessions;
     return sessions;
 }
 
-std::string upper(std::string_view s)
-{
+std::string upper(std::string_view s) {
     std::string r(s);
     for (char& c : r)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     return r;
 }
 
-std::string sqlQuoted(std::string_view name)
-{
+std::string sqlQuoted(std::string_view name) {
     std::string r = "\"";
     for (char c : name) {
         r += c;
-        if (c == '"')
-            r += '"';
+        if (c == '"') r += '"';
     }
     return r + "\"";
 }
 
-QByteArray passwordHash(const QByteArray& salt, const QString& password)
-{
+QByteArray passwordHash(const QByteArray& salt, const QString& password) {
     return QCryptographicHash::hash(salt + password.toUtf8(), QCryptographicHash::Sha256);
 }
 
-bool sameBytes(const QByteArray& a, const QByteArray& b)
-{
-    if (a.size() != b.size())
-        return false;
+bool sameBytes(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size()) return false;
     unsigned char diff = 0;
     for (qsizetype i = 0; i < a.size(); ++i)
         diff |= static_cast<unsigned char>(a[i] ^ b[i]);
     return diff == 0;
 }
 
-
-DatabaseError openError(const QString& what)
-{
-    return DatabaseError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified (%1)").arg(what));
+DatabaseError openError(const QString& what) {
+    return DatabaseError(
+        12154, QStringLiteral("TNS:could not resolve the connect identifier specified (%1)").arg(what));
 }
 
 } // namespace
 
-oracle::ColumnKind kindOfDeclaredType(const char* declType)
-{
-    if (!declType || !*declType)
-        return oracle::ColumnKind::Unknown;
+oracle::ColumnKind kindOfDeclaredType(const char* declType) {
+    if (!declType || !*declType) return oracle::ColumnKind::Unknown;
     const QByteArray t = QByteArray(declType).toUpper();
-    if (t.contains("DATE") || t.contains("TIMESTAMP"))
-        return oracle::ColumnKind::Date;
-    if (t.contains("CHAR") || t.contains("CLOB") || t.contains("TEXT"))
-        return oracle::ColumnKind::Text;
-    if (t.contains("BLOB") || t.contains("RAW"))
-        return oracle::ColumnKind::Blob;
+    if (t.contains("DATE") || t.contains("TIMESTAMP")) return oracle::ColumnKind::Date;
+    if (t.contains("CHAR") || t.contains("CLOB") || t.contains("TEXT")) return oracle::ColumnKind::Text;
+    if (t.contains("BLOB") || t.contains("RAW")) return oracle::ColumnKind::Blob;
     if (t.contains("NUM") || t.contains("INT") || t.contains("REAL") || t.contains("FLOA") ||
         t.contains("DOUB") || t.contains("DEC"))
         return oracle::ColumnKind::Number;
@@ -90,14 +76,11 @@ oracle::ColumnKind kindOfDeclaredType(const char* declType)
 
 // ---- Impl ----------------------------------------------------------------
 
-Session::Impl::~Impl()
-{
-    if (db)
-        sqlite3_close_v2(db);
+Session::Impl::~Impl() {
+    if (db) sqlite3_close_v2(db);
 }
 
-void Session::Impl::exec(const char* sql)
-{
+void Session::Impl::exec(const char* sql) {
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -107,26 +90,26 @@ void Session::Impl::exec(const char* sql)
     }
 }
 
-void Session::Impl::schemaChanged()
-{
+void Session::Impl::schemaChanged() {
     tables_.clear();
     translations_.clear();
 }
 
-const Session::Impl::TableInfo& Session::Impl::tableInfo(std::string_view schema, std::string_view table) const
-{
+const Session::Impl::TableInfo& Session::Impl::tableInfo(std::string_view schema,
+                                                         std::string_view table) const {
     const std::string key = upper(schema) + '.' + upper(table);
     auto it = tables_.find(key);
-    if (it != tables_.end())
-        return it->second;
+    if (it != tables_.end()) return it->second;
     TableInfo info;
-    const std::string sql = schema.empty() ? "PRAGMA table_info(" + sqlQuoted(table) + ")"
-                                           : "PRAGMA " + sqlQuoted(schema) + ".table_info(" + sqlQuoted(table) + ")";
+    const std::string sql = schema.empty()
+                                ? "PRAGMA table_info(" + sqlQuoted(table) + ")"
+                                : "PRAGMA " + sqlQuoted(schema) + ".table_info(" + sqlQuoted(table) + ")";
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             info.names.push_back(upper(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))));
-            info.kinds.push_back(kindOfDeclaredType(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2))));
+            info.kinds.push_back(
+                kindOfDeclaredType(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2))));
         }
     }
     sqlite3_finalize(stmt);
@@ -134,71 +117,60 @@ const Session::Impl::TableInfo& Session::Impl::tableInfo(std::string_view schema
 }
 
 std::optional<oracle::ColumnKind> Session::Impl::columnKind(std::string_view schema, std::string_view table,
-                                                           std::string_view column) const
-{
+                                                            std::string_view column) const {
     const TableInfo& info = tableInfo(schema, table);
     const std::string name = upper(column);
     for (size_t i = 0; i < info.names.size(); ++i)
-        if (info.names[i] == name)
-            return info.kinds[i];
+        if (info.names[i] == name) return info.kinds[i];
     return std::nullopt;
 }
 
-std::vector<std::string> Session::Impl::columns(std::string_view schema, std::string_view table) const
-{
+std::vector<std::string> Session::Impl::columns(std::string_view schema, std::string_view table) const {
     return tableInfo(schema, table).names;
 }
 
-bool Session::Impl::isRoutine(std::string_view fullName) const
-{
+bool Session::Impl::isRoutine(std::string_view fullName) const {
     return routines.contains(QString::fromUtf8(fullName.data(), qsizetype(fullName.size())).toUpper());
 }
 
-double Session::Impl::now() const
-{
-    if (fixedNow)
-        return *fixedNow;
+double Session::Impl::now() const {
+    if (fixedNow) return *fixedNow;
     return sqlite::daysFromDateTime(QDateTime::currentDateTime());
 }
 
-Value Session::Impl::callRoutine(const QString& fullName, const std::vector<Value>& args)
-{
+Value Session::Impl::callRoutine(const QString& fullName, const std::vector<Value>& args) {
     auto it = routines.constFind(fullName.toUpper());
     if (it == routines.constEnd())
-        throw DatabaseError(6550, QStringLiteral("line 1, column 7:\nPLS-00201: identifier '%1' must be declared")
-                                      .arg(fullName.toUpper()));
+        throw DatabaseError(6550,
+                            QStringLiteral("line 1, column 7:\nPLS-00201: identifier '%1' must be declared")
+                                .arg(fullName.toUpper()));
     // Copied: the routine may register others and grow the table.
     const HostRoutine fn = it->fn;
     return fn(self, args);
 }
 
-std::shared_ptr<const oracle::Translation> Session::Impl::translate(const QString& oracleSql)
-{
+std::shared_ptr<const oracle::Translation> Session::Impl::translate(const QString& oracleSql) {
     std::string text = oracleSql.toStdString();
     auto it = translations_.find(text);
-    if (it != translations_.end())
-        return it->second;
+    if (it != translations_.end()) return it->second;
     std::shared_ptr<const oracle::Translation> t;
     try {
         t = std::make_shared<const oracle::Translation>(oracle::translate(text, *this));
     } catch (const oracle::TranslateError& e) {
         throw DatabaseError(e.code, QString::fromStdString(e.what()));
     }
-    if (translations_.size() >= 512)
-        translations_.clear();
+    if (translations_.size() >= 512) translations_.clear();
     translations_.emplace(std::move(text), t);
     return t;
 }
 
-void Session::Impl::bindParameters(sqlite3_stmt* stmt, const oracle::Translation& t, const ParamSource& params)
-{
-    if (!stmt)
-        return;
+void Session::Impl::bindParameters(sqlite3_stmt* stmt, const oracle::Translation& t,
+                                   const ParamSource& params) {
+    if (!stmt) return;
     const int count = sqlite3_bind_parameter_count(stmt);
     for (int i = 1; i <= count; ++i) {
         const char* name = sqlite3_bind_parameter_name(stmt, i);
-        if (!name)
-            continue;
+        if (!name) continue;
         QString paramName;
         if (name[0] == '?') {
             const int n = std::atoi(name + 1);
@@ -212,8 +184,7 @@ void Session::Impl::bindParameters(sqlite3_stmt* stmt, const oracle::Translation
     }
 }
 
-int Session::Impl::run(const oracle::Translation& t, const ParamSource& params)
-{
+int Session::Impl::run(const oracle::Translation& t, const ParamSource& params) {
     using oracle::StatementKind;
     switch (t.kind) {
     case StatementKind::Commit:
@@ -224,8 +195,7 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params)
         return 0;
     case StatementKind::SetRole: {
         QString password = QString::fromStdString(t.rolePassword);
-        if (password.startsWith(QLatin1Char(':')))
-            password = params(password.mid(1)).asString();
+        if (password.startsWith(QLatin1Char(':'))) password = params(password.mid(1)).asString();
         self.setRole(QString::fromStdString(t.role), password);
         return 0;
     }
@@ -237,8 +207,7 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params)
     const bool guarded = t.kind != StatementKind::Query;
     const std::string savepoint = "zanto_sp" + std::to_string(savepointDepth);
     if (guarded) {
-        if (sqlite3_get_autocommit(db))
-            exec("BEGIN");
+        if (sqlite3_get_autocommit(db)) exec("BEGIN");
         exec(("SAVEPOINT " + savepoint).c_str());
         ++savepointDepth;
     }
@@ -262,30 +231,26 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params)
             // would abort open cursors when the transaction holds DDL.
             if (!sqlite3_get_autocommit(db)) {
                 try {
-                    if (ran)
-                        exec(("ROLLBACK TO " + savepoint).c_str());
+                    if (ran) exec(("ROLLBACK TO " + savepoint).c_str());
                     exec(("RELEASE " + savepoint).c_str());
                 } catch (const DatabaseError&) {
                 }
             }
         }
-        if (t.kind == StatementKind::Ddl || t.kind == StatementKind::Block)
-            schemaChanged();
+        if (t.kind == StatementKind::Ddl || t.kind == StatementKind::Block) schemaChanged();
         throw;
     }
     if (guarded) {
         --savepointDepth;
         exec(("RELEASE " + savepoint).c_str());
     }
-    if (t.kind == StatementKind::Ddl || t.kind == StatementKind::Block)
-        schemaChanged();
+    if (t.kind == StatementKind::Ddl || t.kind == StatementKind::Block) schemaChanged();
     return changed;
 }
 
 // ---- Session ---------------------------------------------------------------
 
-const QStringList& Session::schemaNames()
-{
+const QStringList& Session::schemaNames() {
     static const QStringList names{QStringLiteral("ZANTO"),     QStringLiteral("ZANTO_FIS"),
                                    QStringLiteral("ZANTO_FIN"), QStringLiteral("ZANTO_VEN"),
                                    QStringLiteral("ZANTO_MAT"), QStringLiteral("ZANTO_RH"),
@@ -294,15 +259,13 @@ const QStringList& Session::schemaNames()
 }
 
 Session::Session()
-    : impl_(std::make_unique<Impl>(*this))
-{
+    : impl_(std::make_unique<Impl>(*this)) {
     impl_->userName = QStringLiteral("ZANTO"); // the schema owner until someone logs in
     std::lock_guard lock(registryMutex);
     liveSessions().insert(this);
 }
 
-Session::~Session()
-{
+Session::~Session() {
     detail::sessionClosing(this);
     std::lock_guard lock(registryMutex);
     liveSessions().erase(this);
@@ -310,14 +273,12 @@ Session::~Session()
 
 namespace {
 
-std::vector<std::function<void(Session&)>>& openHooks()
-{
+std::vector<std::function<void(Session&)>>& openHooks() {
     static std::vector<std::function<void(Session&)>> hooks;
     return hooks;
 }
 
-void runOpenHooks(Session& session)
-{
+void runOpenHooks(Session& session) {
     std::vector<std::function<void(Session&)>> hooks;
     {
         std::lock_guard lock(registryMutex);
@@ -329,8 +290,7 @@ void runOpenHooks(Session& session)
 
 // Opens the connection: main plus one attached database per schema (null
 // paths mean memory), the helper objects, and the Oracle functions.
-void connect(Session::Impl& impl, const QString& mainPath, const QStringList& schemaPaths)
-{
+void connect(Session::Impl& impl, const QString& mainPath, const QStringList& schemaPaths) {
     const QByteArray main = mainPath.toUtf8();
     // A session is used from one thread at a time: no per-call connection mutex.
     int rc = sqlite3_open_v2(main.constData(), &impl.db,
@@ -355,14 +315,11 @@ void connect(Session::Impl& impl, const QString& mainPath, const QStringList& sc
 
 } // namespace
 
-std::unique_ptr<Session> Session::openFolder(const QString& folder, bool create)
-{
-    if (folder.isEmpty())
-        throw openError(QStringLiteral("no database folder given"));
+std::unique_ptr<Session> Session::openFolder(const QString& folder, bool create) {
+    if (folder.isEmpty()) throw openError(QStringLiteral("no database folder given"));
     QDir dir(folder);
     if (!dir.exists()) {
-        if (!create)
-            throw openError(QStringLiteral("database folder \"%1\" does not exist").arg(folder));
+        if (!create) throw openError(QStringLiteral("database folder \"%1\" does not exist").arg(folder));
         if (!QDir().mkpath(folder))
             throw openError(QStringLiteral("cannot create database folder \"%1\"").arg(folder));
     }
@@ -371,8 +328,7 @@ std::unique_ptr<Session> Session::openFolder(const QString& folder, bool create)
         const QString path = dir.absoluteFilePath(schema + QStringLiteral(".db"));
         if (!QFile::exists(path)) {
             QFile file(path);
-            if (!create)
-                throw openError(QStringLiteral("schema file \"%1\" does not exist").arg(path));
+            if (!create) throw openError(QStringLiteral("schema file \"%1\" does not exist").arg(path));
             if (!file.open(QIODevice::WriteOnly))
                 throw openError(QStringLiteral("cannot create schema file \"%1\"").arg(path));
         }
@@ -385,89 +341,76 @@ std::unique_ptr<Session> Session::openFolder(const QString& folder, bool create)
     return s;
 }
 
-std::unique_ptr<Session> Session::openMemory()
-{
+std::unique_ptr<Session> Session::openMemory() {
     std::unique_ptr<Session> s(new Session);
     connect(*s->impl_, QStringLiteral(":memory:"), {});
     runOpenHooks(*s);
     return s;
 }
 
-void Session::addOpenHook(std::function<void(Session&)> hook)
-{
+void Session::addOpenHook(std::function<void(Session&)> hook) {
     std::lock_guard lock(registryMutex);
     openHooks().push_back(std::move(hook));
 }
 
-QString Session::folder() const
-{
+QString Session::folder() const {
     return impl_->folderPath;
 }
 
-QString Session::user() const
-{
+QString Session::user() const {
     return impl_->userName;
 }
 
-void Session::setUser(const QString& user)
-{
+void Session::setUser(const QString& user) {
     impl_->userName = user.toUpper();
 }
 
-double Session::now() const
-{
+double Session::now() const {
     return impl_->now();
 }
 
-void Session::setClock(std::optional<double> fixedNow)
-{
+void Session::setClock(std::optional<double> fixedNow) {
     impl_->fixedNow = fixedNow;
 }
 
-Value Session::state(const QString& key) const
-{
+Value Session::state(const QString& key) const {
     return impl_->state.value(key);
 }
 
-void Session::setState(const QString& key, const Value& value)
-{
+void Session::setState(const QString& key, const Value& value) {
     impl_->state.insert(key, value);
 }
 
-void Session::registerRoutine(const QString& fullName, RoutineKind kind, HostRoutine routine)
-{
+void Session::registerRoutine(const QString& fullName, RoutineKind kind, HostRoutine routine) {
     impl_->routines.insert(fullName.toUpper(), Impl::Routine{kind, std::move(routine)});
     impl_->schemaChanged(); // translations may have read the name as a column
 }
 
-bool Session::hasRoutine(const QString& fullName) const
-{
+bool Session::hasRoutine(const QString& fullName) const {
     return impl_->routines.contains(fullName.toUpper());
 }
 
-void Session::createRole(const QString& role, const QString& password)
-{
+void Session::createRole(const QString& role, const QString& password) {
     if (role.trimmed().isEmpty() || password.isEmpty())
         throw DatabaseError(988, QStringLiteral("missing or invalid password(s)"));
     QByteArray salt(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
     const QByteArray hash = passwordHash(salt, password);
     const QByteArray name = role.trimmed().toUpper().toUtf8();
-    sqlite::Statement st(impl_->db, "INSERT OR REPLACE INTO main.ZANTO_DB_ROLE(NAME, SALT, HASH) VALUES(?1, ?2, ?3)");
+    sqlite::Statement st(impl_->db,
+                         "INSERT OR REPLACE INTO main.ZANTO_DB_ROLE(NAME, SALT, HASH) VALUES(?1, ?2, ?3)");
     sqlite3_bind_text(st.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
     sqlite3_bind_blob(st.get(), 2, salt.constData(), int(salt.size()), SQLITE_TRANSIENT);
     sqlite3_bind_blob(st.get(), 3, hash.constData(), int(hash.size()), SQLITE_TRANSIENT);
     st.runToEnd();
 }
 
-void Session::setRole(const QString& role, const QString& password)
-{
+void Session::setRole(const QString& role, const QString& password) {
     const QString name = role.trimmed().toUpper();
     const QByteArray key = name.toUtf8();
     sqlite::Statement st(impl_->db, "SELECT SALT, HASH FROM main.ZANTO_DB_ROLE WHERE NAME = ?1");
     sqlite3_bind_text(st.get(), 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
-    if (!st.step())
-        throw DatabaseError(1919, QStringLiteral("role '%1' does not exist").arg(name));
+    if (!st.step()) throw DatabaseError(1919, QStringLiteral("role '%1' does not exist").arg(name));
     const QByteArray salt = sqlite::columnValue(st.get(), 0).asBlob();
     const QByteArray hash = sqlite::columnValue(st.get(), 1).asBlob();
     if (password.isEmpty() || !sameBytes(passwordHash(salt, password), hash))
@@ -475,47 +418,41 @@ void Session::setRole(const QString& role, const QString& password)
     impl_->enabledRoles = {name};
 }
 
-bool Session::roleEnabled(const QString& role) const
-{
+bool Session::roleEnabled(const QString& role) const {
     return impl_->enabledRoles.count(role.trimmed().toUpper()) > 0;
 }
 
-void Session::commit()
-{
+void Session::commit() {
     if (impl_->savepointDepth > 0)
-        throw DatabaseError(14552, QStringLiteral("cannot perform a DDL, commit or rollback inside a query or DML"));
-    if (!sqlite3_get_autocommit(impl_->db))
-        impl_->exec("COMMIT");
+        throw DatabaseError(14552,
+                            QStringLiteral("cannot perform a DDL, commit or rollback inside a query or DML"));
+    if (!sqlite3_get_autocommit(impl_->db)) impl_->exec("COMMIT");
 }
 
-void Session::rollback()
-{
+void Session::rollback() {
     if (impl_->savepointDepth > 0)
-        throw DatabaseError(14552, QStringLiteral("cannot perform a DDL, commit or rollback inside a query or DML"));
+        throw DatabaseError(14552,
+                            QStringLiteral("cannot perform a DDL, commit or rollback inside a query or DML"));
     if (!sqlite3_get_autocommit(impl_->db)) {
         impl_->exec("ROLLBACK");
         impl_->schemaChanged(); // DDL of the transaction is gone too
     }
 }
 
-bool Session::inTransaction() const
-{
+bool Session::inTransaction() const {
     return !sqlite3_get_autocommit(impl_->db);
 }
 
-void* Session::handle()
-{
+void* Session::handle() {
     return this;
 }
 
-Session* Session::fromHandle(void* handle)
-{
+Session* Session::fromHandle(void* handle) {
     std::lock_guard lock(registryMutex);
     return liveSessions().count(handle) ? static_cast<Session*>(handle) : nullptr;
 }
 
-void Session::execute(const QString& oracleSql, const std::map<QString, Value>& params)
-{
+void Session::execute(const QString& oracleSql, const std::map<QString, Value>& params) {
     QHash<QString, Value> byName;
     for (const auto& [name, value] : params) {
         QString key = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
@@ -524,14 +461,12 @@ void Session::execute(const QString& oracleSql, const std::map<QString, Value>& 
     const auto t = impl_->translate(oracleSql);
     impl_->run(*t, [&](const QString& name) {
         auto it = byName.constFind(name.toUpper());
-        if (it == byName.constEnd())
-            throw DatabaseError(1008, QStringLiteral("not all variables bound"));
+        if (it == byName.constEnd()) throw DatabaseError(1008, QStringLiteral("not all variables bound"));
         return *it;
     });
 }
 
-sqlite3* Session::connection() const
-{
+sqlite3* Session::connection() const {
     return impl_->db;
 }
 

@@ -10,27 +10,22 @@ namespace db {
 
 namespace {
 
-double textToNumber(const QString& text)
-{
+double textToNumber(const QString& text) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
-        throw DatabaseError(1722, QStringLiteral("invalid number"));
+    if (!ok) throw DatabaseError(1722, QStringLiteral("invalid number"));
     return v;
 }
 
-QString dateTimeText(double days)
-{
+QString dateTimeText(double days) {
     const QDateTime dt = sqlite::dateTimeFromDays(days);
-    if (dt.time() == QTime(0, 0))
-        return dt.toString(QStringLiteral("dd/MM/yyyy"));
+    if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("dd/MM/yyyy"));
     return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
 } // namespace
 
-FieldType Value::type() const
-{
+FieldType Value::type() const {
     switch (storage_.index()) {
     case 1:
         return FieldType::Integer;
@@ -47,59 +42,41 @@ FieldType Value::type() const
     }
 }
 
-QString Value::asString() const
-{
-    if (auto* i = std::get_if<std::int64_t>(&storage_))
-        return QString::number(*i);
-    if (auto* d = std::get_if<double>(&storage_))
-        return sqlite::numberText(*d);
-    if (auto* s = std::get_if<QString>(&storage_))
-        return *s;
-    if (auto* t = std::get_if<DateTimeValue>(&storage_))
-        return dateTimeText(t->days);
-    if (auto* b = std::get_if<QByteArray>(&storage_))
-        return QString::fromUtf8(*b);
+QString Value::asString() const {
+    if (auto* i = std::get_if<std::int64_t>(&storage_)) return QString::number(*i);
+    if (auto* d = std::get_if<double>(&storage_)) return sqlite::numberText(*d);
+    if (auto* s = std::get_if<QString>(&storage_)) return *s;
+    if (auto* t = std::get_if<DateTimeValue>(&storage_)) return dateTimeText(t->days);
+    if (auto* b = std::get_if<QByteArray>(&storage_)) return QString::fromUtf8(*b);
     return QString();
 }
 
-double Value::asFloat() const
-{
-    if (auto* i = std::get_if<std::int64_t>(&storage_))
-        return double(*i);
-    if (auto* d = std::get_if<double>(&storage_))
-        return *d;
-    if (auto* s = std::get_if<QString>(&storage_))
-        return textToNumber(*s);
-    if (auto* t = std::get_if<DateTimeValue>(&storage_))
-        return t->days;
+double Value::asFloat() const {
+    if (auto* i = std::get_if<std::int64_t>(&storage_)) return double(*i);
+    if (auto* d = std::get_if<double>(&storage_)) return *d;
+    if (auto* s = std::get_if<QString>(&storage_)) return textToNumber(*s);
+    if (auto* t = std::get_if<DateTimeValue>(&storage_)) return t->days;
     if (std::holds_alternative<QByteArray>(storage_))
         throw DatabaseError(932, QStringLiteral("inconsistent datatypes: expected NUMBER got BLOB"));
     return 0;
 }
 
-std::int64_t Value::asInteger() const
-{
-    if (auto* i = std::get_if<std::int64_t>(&storage_))
-        return *i;
-    if (isNull())
-        return 0;
+std::int64_t Value::asInteger() const {
+    if (auto* i = std::get_if<std::int64_t>(&storage_)) return *i;
+    if (isNull()) return 0;
     return std::llround(asFloat());
 }
 
-double Value::asDateTime() const
-{
+double Value::asDateTime() const {
     if (auto* s = std::get_if<QString>(&storage_)) {
-        if (auto days = sqlite::parseDateTime(*s))
-            return *days;
+        if (auto days = sqlite::parseDateTime(*s)) return *days;
         throw DatabaseError(1861, QStringLiteral("literal does not match format string"));
     }
     return asFloat();
 }
 
-QByteArray Value::asBlob() const
-{
-    if (auto* b = std::get_if<QByteArray>(&storage_))
-        return *b;
+QByteArray Value::asBlob() const {
+    if (auto* b = std::get_if<QByteArray>(&storage_)) return *b;
     return asString().toUtf8();
 }
 

@@ -9,8 +9,7 @@ using db::Value;
 
 namespace {
 
-TEST(Database, RefusesAHandleOfAnotherSessionManager)
-{
+TEST(Database, RefusesAHandleOfAnotherSessionManager) {
     db::Database d;
     int foreign = 0;
     const QString err = errorOf([&] { d.attach(&foreign); });
@@ -18,8 +17,7 @@ TEST(Database, RefusesAHandleOfAnotherSessionManager)
     EXPECT_FALSE(d.connected());
 }
 
-TEST(Database, QueriesFindItByNameWithoutRegardToCase)
-{
+TEST(Database, QueriesFindItByNameWithoutRegardToCase) {
     auto s = db::Session::openMemory();
     db::Query q(QStringLiteral("DATA_BASE"));
     q.sql().setText(QStringLiteral("SELECT 1 UM FROM DUAL"));
@@ -34,8 +32,7 @@ TEST(Database, QueriesFindItByNameWithoutRegardToCase)
     EXPECT_FALSE(q.isOpen());
 }
 
-TEST(Database, ClosingAnAdoptedSessionLeavesItOpen)
-{
+TEST(Database, ClosingAnAdoptedSessionLeavesItOpen) {
     auto s = db::Session::openMemory();
     s->execute(QStringLiteral("CREATE TABLE ZANTO.T (N NUMBER(10))"));
     s->execute(QStringLiteral("INSERT INTO ZANTO.T (N) VALUES (1)")); // uncommitted host work
@@ -59,8 +56,7 @@ TEST(Database, ClosingAnAdoptedSessionLeavesItOpen)
     EXPECT_EQ(d.param(QStringLiteral("SERVER NAME")), QString());
 }
 
-TEST(Database, OpensItsOwnConnectionFromItsParameters)
-{
+TEST(Database, OpensItsOwnConnectionFromItsParameters) {
     QTemporaryDir dir;
     db::Session::openFolder(dir.path(), true)->commit();
 
@@ -72,7 +68,8 @@ TEST(Database, OpensItsOwnConnectionFromItsParameters)
         db::Query q(QStringLiteral("data_base"));
         q.sql().setText(QStringLiteral("SELECT USER FROM DUAL"));
         q.open();
-        steps.push_back(q.field(0).asString() + QLatin1Char('/') + self.param(QStringLiteral("DEFAULT COMPANY")));
+        steps.push_back(q.field(0).asString() + QLatin1Char('/') +
+                        self.param(QStringLiteral("DEFAULT COMPANY")));
     };
     db::Query q;
     q.sql().setText(QStringLiteral("SELECT USER U FROM DUAL"));
@@ -88,8 +85,7 @@ TEST(Database, OpensItsOwnConnectionFromItsParameters)
     EXPECT_FALSE(d.connected());
 }
 
-TEST(Database, AFailingAfterConnectLeavesItUnconnected)
-{
+TEST(Database, AFailingAfterConnectLeavesItUnconnected) {
     db::Database d;
     d.setParams({QStringLiteral("DATABASE PATH=:memory:")});
     d.afterConnect = [](db::Database&) {
@@ -106,8 +102,7 @@ TEST(Database, AFailingAfterConnectLeavesItUnconnected)
     EXPECT_TRUE(errorOf([&] { q2.open(); }).contains(QStringLiteral("Sem_Parametros")));
 }
 
-TEST(Database, QueriesSurviveTheirDatabaseAndSession)
-{
+TEST(Database, QueriesSurviveTheirDatabaseAndSession) {
     auto s = db::Session::openMemory();
     auto d = std::make_unique<db::Database>(QStringLiteral("Curta"));
     d->attach(s->handle());

@@ -13,36 +13,36 @@ namespace dbtest {
 
 class DbFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         session = db::Session::openMemory();
         session->setUser(QStringLiteral("ana"));
         database = std::make_unique<db::Database>();
         database->attach(session->handle());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         database.reset();
         session.reset();
     }
-    void exec(const QString& sql, const std::map<QString, db::Value>& params = {}) { session->execute(sql, params); }
+    void exec(const QString& sql, const std::map<QString, db::Value>& params = {}) {
+        session->execute(sql, params);
+    }
     // The single value of a one-row query.
-    db::Value scalar(const QString& sql)
-    {
+    db::Value scalar(const QString& sql) {
         db::Query q;
         q.sql().setText(sql);
         q.open();
         return q.field(0).value();
     }
-    int count(const QString& table) { return int(scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).asInteger()); }
+    int count(const QString& table) {
+        return int(scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).asInteger());
+    }
 
     std::unique_ptr<db::Session> session;
     std::unique_ptr<db::Database> database;
 };
 
 // The ORA message of what f throws; empty when it does not throw.
-template <typename F> QString errorOf(F&& f)
-{
+template <typename F> QString errorOf(F&& f) {
     try {
         f();
     } catch (const db::DatabaseError& e) {

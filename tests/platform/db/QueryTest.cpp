@@ -14,28 +14,27 @@ constexpr double march15 = 45000; // 15/03/2023
 
 class QueryTest : public DbFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DbFixture::SetUp();
-        exec(QStringLiteral("CREATE TABLE ZANTO.PEDIDO (NUMERO NUMBER(10), CLIENTE VARCHAR2(40), EMISSAO DATE,"
-                            " VALOR NUMBER(12,2))"));
+        exec(
+            QStringLiteral("CREATE TABLE ZANTO.PEDIDO (NUMERO NUMBER(10), CLIENTE VARCHAR2(40), EMISSAO DATE,"
+                           " VALOR NUMBER(12,2))"));
         for (int i = 1; i <= 5; ++i)
-            exec(QStringLiteral("INSERT INTO ZANTO.PEDIDO (NUMERO, CLIENTE, EMISSAO, VALOR) VALUES (:n, :c, :d, :v)"),
+            exec(QStringLiteral(
+                     "INSERT INTO ZANTO.PEDIDO (NUMERO, CLIENTE, EMISSAO, VALOR) VALUES (:n, :c, :d, :v)"),
                  {{QStringLiteral("n"), Value::integer(i)},
                   {QStringLiteral("c"), i == 5 ? Value() : Value::text(QStringLiteral("Cliente %1").arg(i))},
                   {QStringLiteral("d"), Value::dateTime(march15 + i)},
                   {QStringLiteral("v"), Value::fromDouble(i * 10.25)}});
         session->commit();
     }
-    void open(db::Query& q, const QString& sql)
-    {
+    void open(db::Query& q, const QString& sql) {
         q.sql().setText(sql);
         q.open();
     }
 };
 
-TEST_F(QueryTest, NavigatesForwardAndBack)
-{
+TEST_F(QueryTest, NavigatesForwardAndBack) {
     db::Query q;
     open(q, QStringLiteral("SELECT NUMERO FROM ZANTO.PEDIDO ORDER BY NUMERO"));
     EXPECT_TRUE(q.bof());
@@ -66,8 +65,7 @@ TEST_F(QueryTest, NavigatesForwardAndBack)
     EXPECT_EQ(q.recordCount(), 5);
 }
 
-TEST_F(QueryTest, EmptyResult)
-{
+TEST_F(QueryTest, EmptyResult) {
     db::Query q;
     open(q, QStringLiteral("SELECT NUMERO FROM ZANTO.PEDIDO WHERE NUMERO > 100"));
     EXPECT_TRUE(q.isEmpty());
@@ -79,8 +77,7 @@ TEST_F(QueryTest, EmptyResult)
     EXPECT_EQ(q.fieldCount(), 1);
 }
 
-TEST_F(QueryTest, RowsAreFetchedOnlyAsTheCursorMoves)
-{
+TEST_F(QueryTest, RowsAreFetchedOnlyAsTheCursorMoves) {
     // A million rows; a host function counts the rows SQLite has produced.
     exec(QStringLiteral("CREATE TABLE ZANTO.NUMEROS (N NUMBER(10))"));
     ASSERT_EQ(sqlite3_exec(session->connection(),
@@ -113,8 +110,7 @@ TEST_F(QueryTest, RowsAreFetchedOnlyAsTheCursorMoves)
     EXPECT_EQ(all.field(0).asInteger(), 777777);
 }
 
-TEST_F(QueryTest, ParametersByName)
-{
+TEST_F(QueryTest, ParametersByName) {
     db::Query q;
     q.sql().setText(QStringLiteral("SELECT NUMERO FROM ZANTO.PEDIDO WHERE NUMERO = :n OR NUMERO = :N + 1"));
     ASSERT_EQ(q.params().size(), 1u);
@@ -133,7 +129,8 @@ TEST_F(QueryTest, ParametersByName)
     q.paramByName(QStringLiteral("c")).setAsString(QStringLiteral("Cliente 3"));
     q.open();
     EXPECT_EQ(q.recordCount(), 1); // 2, or 3 when its client differs
-    EXPECT_TRUE(errorOf([&] { q.paramByName(QStringLiteral("nada")); }).startsWith(QStringLiteral("ORA-01006")));
+    EXPECT_TRUE(
+        errorOf([&] { q.paramByName(QStringLiteral("nada")); }).startsWith(QStringLiteral("ORA-01006")));
 
     // Positional names, as the host's error translation is called.
     db::Query p;
@@ -145,14 +142,16 @@ TEST_F(QueryTest, ParametersByName)
     EXPECT_EQ(p.field(0).asString(), QStringLiteral("a-7-a"));
 }
 
-TEST_F(QueryTest, NullEmptyTextAndDateTimeParameters)
-{
+TEST_F(QueryTest, NullEmptyTextAndDateTimeParameters) {
     db::Query q;
-    q.sql().setText(QStringLiteral("SELECT COUNT(*) FROM ZANTO.PEDIDO WHERE CLIENTE = :c OR (:c IS NULL AND CLIENTE IS NULL)"));
+    q.sql().setText(QStringLiteral(
+        "SELECT COUNT(*) FROM ZANTO.PEDIDO WHERE CLIENTE = :c OR (:c IS NULL AND CLIENTE IS NULL)"));
     const struct {
         Value value;
         int rows;
-    } cases[] = {{Value::text(QStringLiteral("Cliente 1")), 1}, {Value(), 1}, {Value::text(QString()), 1},
+    } cases[] = {{Value::text(QStringLiteral("Cliente 1")), 1},
+                 {Value(), 1},
+                 {Value::text(QString()), 1},
                  {Value::text(QStringLiteral("ninguém")), 0}};
     for (const auto& c : cases) {
         q.close();
@@ -174,22 +173,22 @@ TEST_F(QueryTest, NullEmptyTextAndDateTimeParameters)
     EXPECT_DOUBLE_EQ(d.field(1).asDateTime(), march15 + 3);
 }
 
-TEST_F(QueryTest, FieldNamesAndTypes)
-{
+TEST_F(QueryTest, FieldNamesAndTypes) {
     session->setClock(march15 + 0.25);
     db::Query q;
-    open(q, QStringLiteral("SELECT numero, Cliente, VALOR \"Valor Líquido\", EMISSAO, TRUNC(EMISSAO + 0.5) DIA,\n"
-                           "       EMISSAO + 1 AMANHA, NVL(EMISSAO, SYSDATE) quando, SYSDATE AGORA,\n"
-                           "       DECODE(NUMERO, 1, EMISSAO, SYSDATE) ESCOLHA, LENGTH(CLIENTE) TAMANHO\n"
-                           "  FROM ZANTO.PEDIDO WHERE NUMERO = 1"));
+    open(q, QStringLiteral(
+                "SELECT numero, Cliente, VALOR \"Valor Líquido\", EMISSAO, TRUNC(EMISSAO + 0.5) DIA,\n"
+                "       EMISSAO + 1 AMANHA, NVL(EMISSAO, SYSDATE) quando, SYSDATE AGORA,\n"
+                "       DECODE(NUMERO, 1, EMISSAO, SYSDATE) ESCOLHA, LENGTH(CLIENTE) TAMANHO\n"
+                "  FROM ZANTO.PEDIDO WHERE NUMERO = 1"));
     const struct {
         const char* name;
         FieldType type;
-    } expected[] = {{"NUMERO", FieldType::Integer},   {"CLIENTE", FieldType::Text},
+    } expected[] = {{"NUMERO", FieldType::Integer},      {"CLIENTE", FieldType::Text},
                     {"Valor Líquido", FieldType::Float}, {"EMISSAO", FieldType::DateTime},
-                    {"DIA", FieldType::DateTime},      {"AMANHA", FieldType::DateTime},
-                    {"QUANDO", FieldType::DateTime},   {"AGORA", FieldType::DateTime},
-                    {"ESCOLHA", FieldType::DateTime},  {"TAMANHO", FieldType::Integer}};
+                    {"DIA", FieldType::DateTime},        {"AMANHA", FieldType::DateTime},
+                    {"QUANDO", FieldType::DateTime},     {"AGORA", FieldType::DateTime},
+                    {"ESCOLHA", FieldType::DateTime},    {"TAMANHO", FieldType::Integer}};
     ASSERT_EQ(q.fieldCount(), int(std::size(expected)));
     for (int i = 0; i < q.fieldCount(); ++i) {
         EXPECT_EQ(q.field(i).fieldName(), QString::fromUtf8(expected[i].name));
@@ -199,12 +198,12 @@ TEST_F(QueryTest, FieldNamesAndTypes)
     EXPECT_DOUBLE_EQ(q[QStringLiteral("DIA")].asDateTime(), march15 + 1);
     EXPECT_DOUBLE_EQ(q[QStringLiteral("AMANHA")].asDateTime(), march15 + 2);
     EXPECT_EQ(q[QStringLiteral("AGORA")].asString(), QStringLiteral("15/03/2023 06:00:00"));
-    EXPECT_EQ(errorOf([&] { q.fieldByName(QStringLiteral("NAO_HA")); }), QStringLiteral("Field 'NAO_HA' not found"));
+    EXPECT_EQ(errorOf([&] { q.fieldByName(QStringLiteral("NAO_HA")); }),
+              QStringLiteral("Field 'NAO_HA' not found"));
     EXPECT_EQ(q.findField(QStringLiteral("NAO_HA")), nullptr);
 }
 
-TEST_F(QueryTest, LocalEditsStayInTheQuery)
-{
+TEST_F(QueryTest, LocalEditsStayInTheQuery) {
     db::Query q;
     open(q, QStringLiteral("SELECT NUMERO, CLIENTE FROM ZANTO.PEDIDO ORDER BY NUMERO"));
     q.next();
@@ -221,8 +220,7 @@ TEST_F(QueryTest, LocalEditsStayInTheQuery)
     EXPECT_EQ(q[QStringLiteral("CLIENTE")].asString(), QStringLiteral("Cliente 2"));
 }
 
-TEST_F(QueryTest, FailuresCloseTheQueryAndKeepTheSession)
-{
+TEST_F(QueryTest, FailuresCloseTheQueryAndKeepTheSession) {
     session->registerRoutine(QStringLiteral("ZANTO.PKG_TESTE.RECUSA_TRES"), db::RoutineKind::Function,
                              [](db::Session&, const std::vector<Value>& args) {
                                  if (args.at(0).asInteger() == 3)
@@ -247,8 +245,7 @@ TEST_F(QueryTest, FailuresCloseTheQueryAndKeepTheSession)
     EXPECT_TRUE(session->inTransaction());
 }
 
-TEST_F(QueryTest, AnOpenCursorOutlivesFailuresCommitsAndRollbacks)
-{
+TEST_F(QueryTest, AnOpenCursorOutlivesFailuresCommitsAndRollbacks) {
     db::Query q;
     open(q, QStringLiteral("SELECT NUMERO FROM ZANTO.PEDIDO"));
     exec(QStringLiteral("UPDATE ZANTO.PEDIDO SET CLIENTE = 'x' WHERE NUMERO = 5"));
@@ -263,12 +260,12 @@ TEST_F(QueryTest, AnOpenCursorOutlivesFailuresCommitsAndRollbacks)
     q.next();
     EXPECT_EQ(q.field(0).asInteger(), 4);
     EXPECT_EQ(q.recordCount(), 5);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT CLIENTE FROM ZANTO.PEDIDO WHERE NUMERO = 5")).asString(), QStringLiteral("x"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CLIENTE FROM ZANTO.PEDIDO WHERE NUMERO = 5")).asString(),
+              QStringLiteral("x"));
     EXPECT_EQ(count(QStringLiteral("ZANTO.PEDIDO")), 5);
 }
 
-TEST_F(QueryTest, AFailedStatementLeavesOpenCursorsAloneAfterDdl)
-{
+TEST_F(QueryTest, AFailedStatementLeavesOpenCursorsAloneAfterDdl) {
     db::Query q;
     open(q, QStringLiteral("SELECT NUMERO FROM ZANTO.PEDIDO"));
     exec(QStringLiteral("CREATE TABLE ZANTO.NOVA (N NUMBER(10))"));
@@ -279,7 +276,8 @@ TEST_F(QueryTest, AFailedStatementLeavesOpenCursorsAloneAfterDdl)
                     {"INSERT INTO ZANTO.NADA (N) VALUES (1)", "ORA-00942"},
                     {"INSERT INTO ZANTO.NOVA (N) VALUES (:sem_valor)", "ORA-01008"}};
     for (const auto& f : failures)
-        EXPECT_TRUE(errorOf([&] { exec(QString::fromUtf8(f.sql)); }).startsWith(QString::fromUtf8(f.error))) << f.sql;
+        EXPECT_TRUE(errorOf([&] { exec(QString::fromUtf8(f.sql)); }).startsWith(QString::fromUtf8(f.error)))
+            << f.sql;
     q.next();
     EXPECT_TRUE(q.isOpen());
     EXPECT_EQ(q.field(0).asInteger(), 2);
@@ -291,8 +289,7 @@ TEST_F(QueryTest, AFailedStatementLeavesOpenCursorsAloneAfterDdl)
     EXPECT_FALSE(q.isOpen());
 }
 
-TEST_F(QueryTest, ExecSqlCountsRowsAndOpenWantsRows)
-{
+TEST_F(QueryTest, ExecSqlCountsRowsAndOpenWantsRows) {
     db::Query q;
     q.sql().setText(QStringLiteral("UPDATE ZANTO.PEDIDO SET VALOR = VALOR * 2 WHERE NUMERO <= :ate"));
     q.paramByName(QStringLiteral("ate")).setAsInteger(3);

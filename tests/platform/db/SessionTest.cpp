@@ -11,17 +11,19 @@ namespace {
 
 class SessionTest : public DbFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DbFixture::SetUp();
-        exec(QStringLiteral("CREATE TABLE ZANTO.ITEM (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40) NOT NULL)"));
+        exec(QStringLiteral(
+            "CREATE TABLE ZANTO.ITEM (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40) NOT NULL)"));
         exec(QStringLiteral("INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (1, 'um')"));
         session->commit();
-        session->registerRoutine(QStringLiteral("ZANTO.PKG_TESTE.FALHA"), db::RoutineKind::Procedure,
-                                 [](db::Session&, const std::vector<Value>& args) -> Value {
-                                     throw db::DatabaseError(20001, QStringLiteral("Falha pedida: %1")
-                                                                        .arg(args.empty() ? QString() : args[0].asString()));
-                                 });
+        session->registerRoutine(
+            QStringLiteral("ZANTO.PKG_TESTE.FALHA"), db::RoutineKind::Procedure,
+            [](db::Session&, const std::vector<Value>& args) -> Value {
+                throw db::DatabaseError(
+                    20001,
+                    QStringLiteral("Falha pedida: %1").arg(args.empty() ? QString() : args[0].asString()));
+            });
         session->registerRoutine(QStringLiteral("zanto.pkg_zanto.set_empresa"), db::RoutineKind::Procedure,
                                  [](db::Session& s, const std::vector<Value>& args) {
                                      s.setState(QStringLiteral("empresa"), args.at(0));
@@ -35,10 +37,10 @@ protected:
     }
 };
 
-TEST_F(SessionTest, FailedStatementIsUndoneAloneAndTheSessionGoesOn)
-{
+TEST_F(SessionTest, FailedStatementIsUndoneAloneAndTheSessionGoesOn) {
     exec(QStringLiteral("INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (2, 'dois')"));
-    const QString err = errorOf([&] { exec(QStringLiteral("INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (2, 'outro')")); });
+    const QString err =
+        errorOf([&] { exec(QStringLiteral("INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (2, 'outro')")); });
     EXPECT_EQ(err, QStringLiteral("ORA-00001: unique constraint violated"));
     EXPECT_TRUE(session->inTransaction());
     EXPECT_EQ(count(QStringLiteral("ZANTO.ITEM")), 2);
@@ -48,8 +50,7 @@ TEST_F(SessionTest, FailedStatementIsUndoneAloneAndTheSessionGoesOn)
     EXPECT_EQ(count(QStringLiteral("ZANTO.ITEM")), 1);
 }
 
-TEST_F(SessionTest, AFailingBlockUndoesItsEarlierSteps)
-{
+TEST_F(SessionTest, AFailingBlockUndoesItsEarlierSteps) {
     const QString err = errorOf([&] {
         exec(QStringLiteral("BEGIN\n  INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (5, 'cinco');\n"
                             "  ZANTO.PKG_TESTE.FALHA('x');\nEND;"));
@@ -58,8 +59,7 @@ TEST_F(SessionTest, AFailingBlockUndoesItsEarlierSteps)
     EXPECT_EQ(count(QStringLiteral("ZANTO.ITEM")), 1);
 }
 
-TEST_F(SessionTest, ErrorMessages)
-{
+TEST_F(SessionTest, ErrorMessages) {
     const struct {
         const char* sql;
         const char* message;
@@ -70,7 +70,8 @@ TEST_F(SessionTest, ErrorMessages)
         {"SELECT TO_NUMBER(NOME) FROM ZANTO.ITEM", "ORA-01722: invalid number"},
         {"SELECT FROM ZANTO.ITEM", "ORA-00936: missing expression"},
         {"INSERT INTO ZANTO.ITEM (CODIGO) VALUES (9)", "ORA-01400: cannot insert NULL"},
-        {"INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (1, 'de novo')", "ORA-00001: unique constraint violated"},
+        {"INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (1, 'de novo')",
+         "ORA-00001: unique constraint violated"},
         {"BEGIN ZANTO.PKG_TESTE.FALHA('y'); END;", "ORA-20001: Falha pedida: y"},
     };
     for (const auto& c : cases) {
@@ -87,8 +88,7 @@ TEST_F(SessionTest, ErrorMessages)
     EXPECT_EQ(count(QStringLiteral("ZANTO.ITEM")), 1); // none of them changed anything
 }
 
-TEST_F(SessionTest, HostRoutinesKeepPerSessionState)
-{
+TEST_F(SessionTest, HostRoutinesKeepPerSessionState) {
     db::Query q;
     q.sql().setText(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"));
     q.paramByName(QStringLiteral("empresa")).setAsFloat(7);
@@ -101,8 +101,7 @@ TEST_F(SessionTest, HostRoutinesKeepPerSessionState)
     EXPECT_TRUE(other->state(QStringLiteral("empresa")).isNull());
 }
 
-TEST_F(SessionTest, UserAndClock)
-{
+TEST_F(SessionTest, UserAndClock) {
     session->setClock(45000.5);
     EXPECT_EQ(scalar(QStringLiteral("SELECT USER FROM DUAL")).asString(), QStringLiteral("ANA"));
     const Value now = scalar(QStringLiteral("SELECT SYSDATE FROM DUAL"));
@@ -113,11 +112,11 @@ TEST_F(SessionTest, UserAndClock)
     EXPECT_DOUBLE_EQ(wall * 86400, std::round(wall * 86400)); // whole seconds
 }
 
-TEST_F(SessionTest, RolesCheckTheirPassword)
-{
+TEST_F(SessionTest, RolesCheckTheirPassword) {
     const QString secret = QStringLiteral("s3nh@-forte");
     session->createRole(QStringLiteral("zanto_user"), secret);
-    const QString wrong = errorOf([&] { session->setRole(QStringLiteral("ZANTO_USER"), QStringLiteral("errada")); });
+    const QString wrong =
+        errorOf([&] { session->setRole(QStringLiteral("ZANTO_USER"), QStringLiteral("errada")); });
     EXPECT_EQ(wrong, QStringLiteral("ORA-01979: missing or invalid password for role 'ZANTO_USER'"));
     EXPECT_FALSE(session->roleEnabled(QStringLiteral("ZANTO_USER")));
     EXPECT_EQ(errorOf([&] { session->setRole(QStringLiteral("OUTRO"), secret); }),
@@ -133,8 +132,7 @@ TEST_F(SessionTest, RolesCheckTheirPassword)
     EXPECT_FALSE(q.field(1).value().asBlob().contains(secret.toUtf8()));
 }
 
-TEST_F(SessionTest, SetRoleStatementTakesABoundPassword)
-{
+TEST_F(SessionTest, SetRoleStatementTakesABoundPassword) {
     session->createRole(QStringLiteral("ZANTO_USER"), QStringLiteral("certa"));
     EXPECT_TRUE(errorOf([&] {
                     exec(QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY :senha"),
@@ -145,8 +143,7 @@ TEST_F(SessionTest, SetRoleStatementTakesABoundPassword)
     EXPECT_TRUE(session->roleEnabled(QStringLiteral("ZANTO_USER")));
 }
 
-TEST_F(SessionTest, HandlesResolveOnlyLiveSessions)
-{
+TEST_F(SessionTest, HandlesResolveOnlyLiveSessions) {
     void* h = session->handle();
     EXPECT_EQ(db::Session::fromHandle(h), session.get());
     int notASession = 0;
@@ -157,15 +154,15 @@ TEST_F(SessionTest, HandlesResolveOnlyLiveSessions)
     EXPECT_EQ(db::Session::fromHandle(gone), nullptr);
 }
 
-TEST(SessionFolder, NothingCommitsImplicitly)
-{
+TEST(SessionFolder, NothingCommitsImplicitly) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("base"));
     EXPECT_TRUE(errorOf([&] { db::Session::openFolder(folder); }).startsWith(QStringLiteral("ORA-12154")));
     {
         auto s = db::Session::openFolder(folder, true);
         for (const QString& schema : db::Session::schemaNames())
-            EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + schema + QStringLiteral(".db"))) << schema.toStdString();
+            EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + schema + QStringLiteral(".db")))
+                << schema.toStdString();
         s->execute(QStringLiteral("CREATE TABLE ZANTO_FIN.CLIENTE (CODIGO NUMBER(10))"));
         s->execute(QStringLiteral("INSERT INTO ZANTO_FIN.CLIENTE (CODIGO) VALUES (1)"));
         s->createRole(QStringLiteral("ZANTO_USER"), QStringLiteral("pw"));
@@ -181,8 +178,9 @@ TEST(SessionFolder, NothingCommitsImplicitly)
     EXPECT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.field(0).asInteger(), 1);
     // The role came along with the committed work.
-    EXPECT_TRUE(errorOf([&] { s->setRole(QStringLiteral("ZANTO_USER"), QStringLiteral("x")); })
-                    .startsWith(QStringLiteral("ORA-01979")));
+    EXPECT_TRUE(errorOf([&] {
+                    s->setRole(QStringLiteral("ZANTO_USER"), QStringLiteral("x"));
+                }).startsWith(QStringLiteral("ORA-01979")));
     s->setRole(QStringLiteral("ZANTO_USER"), QStringLiteral("pw"));
     EXPECT_TRUE(s->roleEnabled(QStringLiteral("ZANTO_USER")));
 }

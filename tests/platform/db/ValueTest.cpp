@@ -1,6 +1,6 @@
 // Value conversions: the texts and numbers fields and parameters give back.
-#include "db/DatabaseError.h"
 #include "db/Value.h"
+#include "db/DatabaseError.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,7 @@ namespace {
 // 45000 is 15/03/2023; .5 is noon.
 constexpr double march15 = 45000;
 
-TEST(Value, AsStringOfEachType)
-{
+TEST(Value, AsStringOfEachType) {
     const struct {
         Value value;
         const char* text;
@@ -32,15 +31,13 @@ TEST(Value, AsStringOfEachType)
         EXPECT_EQ(c.value.asString(), QString::fromUtf8(c.text)) << c.text;
 }
 
-TEST(Value, EmptyTextIsNull)
-{
+TEST(Value, EmptyTextIsNull) {
     EXPECT_TRUE(Value::text(QString()).isNull());
     EXPECT_TRUE(Value::text(QStringLiteral("")).isNull());
     EXPECT_FALSE(Value::text(QStringLiteral(" ")).isNull());
 }
 
-TEST(Value, NumbersFromText)
-{
+TEST(Value, NumbersFromText) {
     EXPECT_DOUBLE_EQ(Value::text(QStringLiteral(" 12.5 ")).asFloat(), 12.5);
     EXPECT_EQ(Value::text(QStringLiteral("7")).asInteger(), 7);
     EXPECT_EQ(Value::fromDouble(2.6).asInteger(), 3);
@@ -54,15 +51,13 @@ TEST(Value, NumbersFromText)
     }
 }
 
-TEST(Value, DateTimeFromText)
-{
+TEST(Value, DateTimeFromText) {
     EXPECT_DOUBLE_EQ(Value::text(QStringLiteral("2023-03-15 12:00:00")).asDateTime(), march15 + 0.5);
     EXPECT_DOUBLE_EQ(Value::text(QStringLiteral("15/03/2023")).asDateTime(), march15);
     EXPECT_THROW((void)Value::text(QStringLiteral("someday")).asDateTime(), db::DatabaseError);
 }
 
-TEST(DatabaseError, PrefixesTheOracleCodeOnce)
-{
+TEST(DatabaseError, PrefixesTheOracleCodeOnce) {
     EXPECT_EQ(db::DatabaseError(942, QStringLiteral("table or view does not exist")).message(),
               QStringLiteral("ORA-00942: table or view does not exist"));
     EXPECT_EQ(db::DatabaseError(20001, QStringLiteral("ORA-20001: Empresa bloqueada")).message(),

@@ -12,8 +12,7 @@ struct ZsqlRun {
     QString err;
 };
 
-ZsqlRun zsql(const QStringList& args, const QString& extensions = QString())
-{
+ZsqlRun zsql(const QStringList& args, const QString& extensions = QString()) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZANTO_DB_EXTENSIONS"), extensions);
@@ -24,62 +23,65 @@ ZsqlRun zsql(const QStringList& args, const QString& extensions = QString())
             QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
-TEST(Zsql, PrintsRowsTabSeparated)
-{
-    const ZsqlRun r = zsql({QStringLiteral("--db"), QStringLiteral(":memory:"), QStringLiteral("--user"), QStringLiteral("maria"),
-                        QStringLiteral("--now"), QStringLiteral("2023-03-15 14:30:05"),
-                        QStringLiteral("-e"),
-                        QStringLiteral("CREATE TABLE ZANTO.T (N NUMBER(10), V NUMBER(12,2), D DATE, S VARCHAR2(20))"),
-                        QStringLiteral("-e"), QStringLiteral("INSERT INTO ZANTO.T (N, V, D, S) VALUES (1, 2.50, SYSDATE, 'Ação')"),
-                        QStringLiteral("-e"), QStringLiteral("INSERT INTO ZANTO.T (N, V) VALUES (2, 3)"),
-                        QStringLiteral("-e"), QStringLiteral("SELECT N, V, D, S \"Texto\", USER U FROM ZANTO.T ORDER BY N")});
+TEST(Zsql, PrintsRowsTabSeparated) {
+    const ZsqlRun r =
+        zsql({QStringLiteral("--db"), QStringLiteral(":memory:"), QStringLiteral("--user"),
+              QStringLiteral("maria"), QStringLiteral("--now"), QStringLiteral("2023-03-15 14:30:05"),
+              QStringLiteral("-e"),
+              QStringLiteral("CREATE TABLE ZANTO.T (N NUMBER(10), V NUMBER(12,2), D DATE, S VARCHAR2(20))"),
+              QStringLiteral("-e"),
+              QStringLiteral("INSERT INTO ZANTO.T (N, V, D, S) VALUES (1, 2.50, SYSDATE, 'Ação')"),
+              QStringLiteral("-e"), QStringLiteral("INSERT INTO ZANTO.T (N, V) VALUES (2, 3)"),
+              QStringLiteral("-e"),
+              QStringLiteral("SELECT N, V, D, S \"Texto\", USER U FROM ZANTO.T ORDER BY N")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("N\tV\tD\tTexto\tU\n"
                                     "1\t2.5\t2023-03-15 14:30:05\tAção\tMARIA\n"
                                     "2\t3\t\t\tMARIA\n"));
 }
 
-TEST(Zsql, BindsByName)
-{
-    const ZsqlRun r = zsql({QStringLiteral("--db"), QStringLiteral(":memory:"), QStringLiteral("--bind"), QStringLiteral("nome=Zé"),
-                        QStringLiteral("--bind-num"), QStringLiteral("q=0.125"), QStringLiteral("--bind-null"),
-                        QStringLiteral("nada"), QStringLiteral("-e"),
-                        QStringLiteral("SELECT :nome NOME, :q * 2 DOBRO, NVL(:nada, 'vazio') N FROM DUAL")});
+TEST(Zsql, BindsByName) {
+    const ZsqlRun r =
+        zsql({QStringLiteral("--db"), QStringLiteral(":memory:"), QStringLiteral("--bind"),
+              QStringLiteral("nome=Zé"), QStringLiteral("--bind-num"), QStringLiteral("q=0.125"),
+              QStringLiteral("--bind-null"), QStringLiteral("nada"), QStringLiteral("-e"),
+              QStringLiteral("SELECT :nome NOME, :q * 2 DOBRO, NVL(:nada, 'vazio') N FROM DUAL")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("NOME\tDOBRO\tN\nZé\t0.25\tvazio\n"));
 
     const ZsqlRun unbound = zsql({QStringLiteral("--db"), QStringLiteral(":memory:"), QStringLiteral("-e"),
-                              QStringLiteral("SELECT :x FROM DUAL")});
+                                  QStringLiteral("SELECT :x FROM DUAL")});
     EXPECT_EQ(unbound.exitCode, 1);
     EXPECT_EQ(unbound.err, QStringLiteral("ORA-01008: not all variables bound\n"));
 }
 
-TEST(Zsql, FirstErrorRollsBackEverything)
-{
+TEST(Zsql, FirstErrorRollsBackEverything) {
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("base"));
-    const ZsqlRun missing = zsql({QStringLiteral("--db"), db, QStringLiteral("-e"), QStringLiteral("SELECT 1 FROM DUAL")});
+    const ZsqlRun missing =
+        zsql({QStringLiteral("--db"), db, QStringLiteral("-e"), QStringLiteral("SELECT 1 FROM DUAL")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.startsWith(QStringLiteral("ORA-12154"))) << missing.err.toStdString();
 
-    ASSERT_EQ(zsql({QStringLiteral("--db"), db, QStringLiteral("--create"), QStringLiteral("-e"),
-                    QStringLiteral("CREATE TABLE ZANTO_FIN.CLIENTE (CODIGO NUMBER(10) PRIMARY KEY)"),
-                    QStringLiteral("-e"), QStringLiteral("INSERT INTO ZANTO_FIN.CLIENTE (CODIGO) VALUES (1)")})
-                  .exitCode,
-              0);
-    const ZsqlRun failed = zsql({QStringLiteral("--db"), db, QStringLiteral("-e"),
-                             QStringLiteral("INSERT INTO ZANTO_FIN.CLIENTE (CODIGO) VALUES (2)"), QStringLiteral("-e"),
-                             QStringLiteral("SELECT * FROM ZANTO_FIN.NAO_EXISTE"), QStringLiteral("-e"),
-                             QStringLiteral("INSERT INTO ZANTO_FIN.CLIENTE (CODIGO) VALUES (3)")});
+    ASSERT_EQ(
+        zsql({QStringLiteral("--db"), db, QStringLiteral("--create"), QStringLiteral("-e"),
+              QStringLiteral("CREATE TABLE ZANTO_FIN.CLIENTE (CODIGO NUMBER(10) PRIMARY KEY)"),
+              QStringLiteral("-e"), QStringLiteral("INSERT INTO ZANTO_FIN.CLIENTE (CODIGO) VALUES (1)")})
+            .exitCode,
+        0);
+    const ZsqlRun failed =
+        zsql({QStringLiteral("--db"), db, QStringLiteral("-e"),
+              QStringLiteral("INSERT INTO ZANTO_FIN.CLIENTE (CODIGO) VALUES (2)"), QStringLiteral("-e"),
+              QStringLiteral("SELECT * FROM ZANTO_FIN.NAO_EXISTE"), QStringLiteral("-e"),
+              QStringLiteral("INSERT INTO ZANTO_FIN.CLIENTE (CODIGO) VALUES (3)")});
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.err, QStringLiteral("ORA-00942: table or view does not exist\n"));
     const ZsqlRun after = zsql({QStringLiteral("--db"), db, QStringLiteral("-e"),
-                            QStringLiteral("SELECT CODIGO FROM ZANTO_FIN.CLIENTE ORDER BY CODIGO")});
+                                QStringLiteral("SELECT CODIGO FROM ZANTO_FIN.CLIENTE ORDER BY CODIGO")});
     EXPECT_EQ(after.out, QStringLiteral("CODIGO\n1\n"));
 }
 
-TEST(Zsql, RunsScripts)
-{
+TEST(Zsql, RunsScripts) {
     QTemporaryDir dir;
     const QString script = dir.filePath(QStringLiteral("schema.sql"));
     QFile f(script);
@@ -96,13 +98,13 @@ TEST(Zsql, RunsScripts)
             "SELECT K, V FROM ZANTO.P ORDER BY V\n"
             "/\n");
     f.close();
-    const ZsqlRun r = zsql({QStringLiteral("--db"), QStringLiteral(":memory:"), QStringLiteral("-f"), script});
+    const ZsqlRun r =
+        zsql({QStringLiteral("--db"), QStringLiteral(":memory:"), QStringLiteral("-f"), script});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("K\tV\na;b\t1\nc\t2\nd\t3\n"));
 }
 
-TEST(Zsql, LoadsExtensionLibraries)
-{
+TEST(Zsql, LoadsExtensionLibraries) {
     const QStringList args{QStringLiteral("--db"), QStringLiteral(":memory:"), QStringLiteral("-e"),
                            QStringLiteral("SELECT ZSQL_TESTE.PKG.DOBRO(21) X FROM DUAL")};
     const ZsqlRun with = zsql(args, QStringLiteral(ZSQL_TEST_EXTENSION));
@@ -111,16 +113,18 @@ TEST(Zsql, LoadsExtensionLibraries)
     EXPECT_EQ(zsql(args).exitCode, 1);
     const ZsqlRun missing = zsql(args, QStringLiteral("/nonexistent/libnada.so"));
     EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("cannot load /nonexistent/libnada.so"))) << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("cannot load /nonexistent/libnada.so")))
+        << missing.err.toStdString();
 }
 
-TEST(Zsql, UsageErrors)
-{
+TEST(Zsql, UsageErrors) {
     EXPECT_EQ(zsql({QStringLiteral("-e"), QStringLiteral("SELECT 1 FROM DUAL")}).exitCode, 2);
-    EXPECT_EQ(zsql({QStringLiteral("--db"), QStringLiteral(":memory:"), QStringLiteral("--now"), QStringLiteral("ontem")})
+    EXPECT_EQ(zsql({QStringLiteral("--db"), QStringLiteral(":memory:"), QStringLiteral("--now"),
+                    QStringLiteral("ontem")})
                   .exitCode,
               2);
-    EXPECT_EQ(zsql({QStringLiteral("--db"), QStringLiteral(":memory:"), QStringLiteral("--bind-num"), QStringLiteral("x=abc")})
+    EXPECT_EQ(zsql({QStringLiteral("--db"), QStringLiteral(":memory:"), QStringLiteral("--bind-num"),
+                    QStringLiteral("x=abc")})
                   .exitCode,
               2);
 }

@@ -9,13 +9,11 @@ namespace db::sqlite {
 
 namespace {
 
-QString after(const QString& text, QLatin1String prefix)
-{
+QString after(const QString& text, QLatin1String prefix) {
     return text.mid(text.indexOf(prefix) + prefix.size()).trimmed();
 }
 
-QString quotedPath(const QString& dotted)
-{
+QString quotedPath(const QString& dotted) {
     QStringList parts = dotted.split(QLatin1Char('.'));
     for (QString& p : parts)
         p = QLatin1Char('"') + p.toUpper() + QLatin1Char('"');
@@ -24,12 +22,10 @@ QString quotedPath(const QString& dotted)
 
 } // namespace
 
-DatabaseError errorFromText(const QString& text, int rc)
-{
+DatabaseError errorFromText(const QString& text, int rc) {
     static const QRegularExpression oracle(QStringLiteral("^ORA-(\\d{5}): "));
     const QRegularExpressionMatch m = oracle.match(text);
-    if (m.hasMatch())
-        return DatabaseError(m.captured(1).toInt(), text);
+    if (m.hasMatch()) return DatabaseError(m.captured(1).toInt(), text);
 
     if (text.contains(QLatin1String("no such table:")))
         return DatabaseError(942, QStringLiteral("table or view does not exist"));
@@ -43,8 +39,9 @@ DatabaseError errorFromText(const QString& text, int rc)
         text.contains(QLatin1String("PRIMARY KEY must be unique")))
         return DatabaseError(1, QStringLiteral("unique constraint violated"));
     if (text.contains(QLatin1String("NOT NULL constraint failed")))
-        return DatabaseError(1400, QStringLiteral("cannot insert NULL into (%1)")
-                                       .arg(quotedPath(after(text, QLatin1String("NOT NULL constraint failed:")))));
+        return DatabaseError(1400,
+                             QStringLiteral("cannot insert NULL into (%1)")
+                                 .arg(quotedPath(after(text, QLatin1String("NOT NULL constraint failed:")))));
     if (text.contains(QLatin1String("CHECK constraint failed")))
         return DatabaseError(2290, QStringLiteral("check constraint (%1) violated")
                                        .arg(after(text, QLatin1String("CHECK constraint failed:"))));
@@ -88,8 +85,7 @@ DatabaseError errorFromText(const QString& text, int rc)
     }
 }
 
-DatabaseError errorFrom(sqlite3* connection, int rc)
-{
+DatabaseError errorFrom(sqlite3* connection, int rc) {
     const char* msg = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(rc);
     return errorFromText(QString::fromUtf8(msg), rc);
 }

@@ -12,16 +12,14 @@ namespace db::sqlite {
 namespace {
 enum Tag : unsigned char { Null, Int, Real, Text, Blob };
 
-template <typename T> T get(const unsigned char* p)
-{
+template <typename T> T get(const unsigned char* p) {
     T v;
     std::memcpy(&v, p, sizeof(T));
     return v;
 }
 } // namespace
 
-void RowStore::append(sqlite3_stmt* stmt, int columns)
-{
+void RowStore::append(sqlite3_stmt* stmt, int columns) {
     // Sizes first, so the row grows the buffer once.
     types_.resize(std::size_t(columns));
     std::size_t need = 0;
@@ -32,8 +30,9 @@ void RowStore::append(sqlite3_stmt* stmt, int columns)
         if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
             need += 8;
         else if (type == SQLITE_TEXT || type == SQLITE_BLOB)
-            need += sizeof(std::uint32_t) + std::size_t(type == SQLITE_TEXT ? (sqlite3_column_text(stmt, c), sqlite3_column_bytes(stmt, c))
-                                                                              : sqlite3_column_bytes(stmt, c));
+            need += sizeof(std::uint32_t) + std::size_t(type == SQLITE_TEXT ? (sqlite3_column_text(stmt, c),
+                                                                               sqlite3_column_bytes(stmt, c))
+                                                                            : sqlite3_column_bytes(stmt, c));
     }
     const std::size_t start = data_.size();
     starts_.push_back(start);
@@ -58,13 +57,13 @@ void RowStore::append(sqlite3_stmt* stmt, int columns)
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
             const bool text = types_[std::size_t(c)] == SQLITE_TEXT;
-            const void* src = text ? static_cast<const void*>(sqlite3_column_text(stmt, c)) : sqlite3_column_blob(stmt, c);
+            const void* src =
+                text ? static_cast<const void*>(sqlite3_column_text(stmt, c)) : sqlite3_column_blob(stmt, c);
             const auto n = std::uint32_t(sqlite3_column_bytes(stmt, c));
             *p++ = text ? Text : Blob;
             std::memcpy(p, &n, sizeof n);
             p += sizeof n;
-            if (n)
-                std::memcpy(p, src, n);
+            if (n) std::memcpy(p, src, n);
             p += n;
             break;
         }
@@ -75,8 +74,7 @@ void RowStore::append(sqlite3_stmt* stmt, int columns)
     }
 }
 
-Value RowStore::cell(int row, int column, FieldType type) const
-{
+Value RowStore::cell(int row, int column, FieldType type) const {
     const unsigned char* p = data_.data() + starts_[std::size_t(row)];
     for (int c = 0; c < column; ++c) {
         const unsigned char tag = *p++;
@@ -88,10 +86,8 @@ Value RowStore::cell(int row, int column, FieldType type) const
     switch (*p++) {
     case Int: {
         const auto v = get<std::int64_t>(p);
-        if (type == FieldType::DateTime)
-            return Value::dateTime(double(v));
-        if (type == FieldType::Float)
-            return Value::fromDouble(double(v));
+        if (type == FieldType::DateTime) return Value::dateTime(double(v));
+        if (type == FieldType::Float) return Value::fromDouble(double(v));
         return Value::integer(v);
     }
     case Real: {
@@ -102,8 +98,7 @@ Value RowStore::cell(int row, int column, FieldType type) const
         const auto n = get<std::uint32_t>(p);
         const QString s = QString::fromUtf8(reinterpret_cast<const char*>(p + 4), qsizetype(n));
         if (type == FieldType::DateTime) {
-            if (auto days = parseDateTime(s))
-                return Value::dateTime(*days);
+            if (auto days = parseDateTime(s)) return Value::dateTime(*days);
         }
         return Value::text(s);
     }
@@ -116,8 +111,7 @@ Value RowStore::cell(int row, int column, FieldType type) const
     }
 }
 
-void RowStore::clear()
-{
+void RowStore::clear() {
     std::vector<unsigned char>().swap(data_);
     std::vector<std::size_t>().swap(starts_);
 }

@@ -20,7 +20,8 @@ namespace db {
 using ParamSource = std::function<Value(const QString& name)>;
 
 struct Session::Impl : oracle::Catalog, sqlite::FunctionHost {
-    explicit Impl(Session& s) : self(s) {}
+    explicit Impl(Session& s)
+        : self(s) {}
     ~Impl() override;
 
     // oracle::Catalog

@@ -8,8 +8,7 @@
 namespace db::sqlite {
 
 Statement::Statement(sqlite3* connection, const std::string& sql)
-    : connection_(connection)
-{
+    : connection_(connection) {
     const int rc = sqlite3_prepare_v2(connection, sql.c_str(), int(sql.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt_);
@@ -18,43 +17,34 @@ Statement::Statement(sqlite3* connection, const std::string& sql)
     }
 }
 
-Statement::~Statement()
-{
+Statement::~Statement() {
     sqlite3_finalize(stmt_);
 }
 
-sqlite3_stmt* Statement::release()
-{
+sqlite3_stmt* Statement::release() {
     sqlite3_stmt* s = stmt_;
     stmt_ = nullptr;
     return s;
 }
 
-bool Statement::step()
-{
+bool Statement::step() {
     return stepStatement(stmt_);
 }
 
-void Statement::runToEnd()
-{
+void Statement::runToEnd() {
     while (step()) {
     }
 }
 
-bool stepStatement(sqlite3_stmt* stmt)
-{
-    if (!stmt)
-        return false; // an empty statement (only comments) yields nothing
+bool stepStatement(sqlite3_stmt* stmt) {
+    if (!stmt) return false; // an empty statement (only comments) yields nothing
     const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
     throw errorFrom(sqlite3_db_handle(stmt), rc);
 }
 
-void bindValue(sqlite3_stmt* stmt, int index, const Value& v)
-{
+void bindValue(sqlite3_stmt* stmt, int index, const Value& v) {
     int rc = SQLITE_OK;
     switch (v.type()) {
     case FieldType::Unknown:
@@ -78,12 +68,10 @@ void bindValue(sqlite3_stmt* stmt, int index, const Value& v)
         break;
     }
     }
-    if (rc != SQLITE_OK)
-        throw errorFrom(sqlite3_db_handle(stmt), rc);
+    if (rc != SQLITE_OK) throw errorFrom(sqlite3_db_handle(stmt), rc);
 }
 
-Value columnValue(sqlite3_stmt* stmt, int column)
-{
+Value columnValue(sqlite3_stmt* stmt, int column) {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER:
         return Value::integer(sqlite3_column_int64(stmt, column));

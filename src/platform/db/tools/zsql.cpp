@@ -28,14 +28,12 @@ struct UsageError {
     QString text;
 };
 
-void write(FILE* f, const QString& text)
-{
+void write(FILE* f, const QString& text) {
     const QByteArray b = text.toUtf8();
     std::fwrite(b.constData(), 1, size_t(b.size()), f);
 }
 
-QString cellText(const db::Value& v)
-{
+QString cellText(const db::Value& v) {
     switch (v.type()) {
     case db::FieldType::Unknown:
         return QString();
@@ -55,24 +53,22 @@ QString cellText(const db::Value& v)
 
 // A script's statements: each ends at a line holding only "/", or, outside
 // PL/SQL blocks, at a ";" closing a line.
-QStringList splitScript(const QString& script)
-{
+QStringList splitScript(const QString& script) {
     static const QRegularExpression blockStart(
-        QStringLiteral("^\\s*(BEGIN|DECLARE|CREATE\\s+(OR\\s+REPLACE\\s+)?(PROCEDURE|FUNCTION|PACKAGE|TRIGGER|TYPE))\\b"),
+        QStringLiteral("^\\s*(BEGIN|DECLARE|CREATE\\s+(OR\\s+REPLACE\\s+)?(PROCEDURE|FUNCTION|PACKAGE|"
+                       "TRIGGER|TYPE))\\b"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList statements;
     QStringList current;
     auto flush = [&] {
         const QString s = current.join(QLatin1Char('\n')).trimmed();
-        if (!s.isEmpty())
-            statements << s;
+        if (!s.isEmpty()) statements << s;
         current.clear();
     };
     auto meaningful = [&] {
         QStringList code;
         for (const QString& l : current)
-            if (!l.trimmed().startsWith(QLatin1String("--")))
-                code << l;
+            if (!l.trimmed().startsWith(QLatin1String("--"))) code << l;
         return code.join(QLatin1Char('\n'));
     };
     for (const QString& rawLine : script.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
@@ -102,28 +98,22 @@ struct Options {
     QStringList statements;
 };
 
-QString bindName(const QString& name)
-{
+QString bindName(const QString& name) {
     QString n = name.trimmed();
-    if (n.startsWith(QLatin1Char(':')))
-        n = n.mid(1);
-    if (n.isEmpty())
-        throw UsageError{QStringLiteral("a bind needs a name")};
+    if (n.startsWith(QLatin1Char(':'))) n = n.mid(1);
+    if (n.isEmpty()) throw UsageError{QStringLiteral("a bind needs a name")};
     return n.toUpper();
 }
 
-Options parse(const QStringList& args)
-{
+Options parse(const QStringList& args) {
     Options o;
     auto value = [&](int& i) {
-        if (i + 1 >= args.size())
-            throw UsageError{QStringLiteral("%1 needs a value").arg(args[i])};
+        if (i + 1 >= args.size()) throw UsageError{QStringLiteral("%1 needs a value").arg(args[i])};
         return args[++i];
     };
     auto split = [](const QString& arg) {
         const int eq = arg.indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            throw UsageError{QStringLiteral("expected NAME=VALUE, got \"%1\"").arg(arg)};
+        if (eq <= 0) throw UsageError{QStringLiteral("expected NAME=VALUE, got \"%1\"").arg(arg)};
         return std::pair{bindName(arg.left(eq)), arg.mid(eq + 1)};
     };
     for (int i = 1; i < args.size(); ++i) {
@@ -170,28 +160,26 @@ Options parse(const QStringList& args)
             throw UsageError{QStringLiteral("unknown argument \"%1\"").arg(a)};
         }
     }
-    if (o.db.isEmpty())
-        throw UsageError{QStringLiteral("--db is required")};
+    if (o.db.isEmpty()) throw UsageError{QStringLiteral("--db is required")};
     return o;
 }
 
 // Libraries that register routines with every session as it opens (the
 // host's packages), so statements see them as an Oracle session would.
-void loadExtensions()
-{
-    QStringList libraries = qEnvironmentVariable("ZANTO_DB_EXTENSIONS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+void loadExtensions() {
+    QStringList libraries =
+        qEnvironmentVariable("ZANTO_DB_EXTENSIONS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     const QString hostdb = QFileInfo(self).absolutePath() + QStringLiteral("/libzanto_hostdb.so");
-    if (!self.isEmpty() && QFile::exists(hostdb))
-        libraries.prepend(hostdb);
+    if (!self.isEmpty() && QFile::exists(hostdb)) libraries.prepend(hostdb);
     for (const QString& library : libraries) {
         if (!dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_GLOBAL))
-            throw UsageError{QStringLiteral("cannot load %1: %2").arg(library, QString::fromLocal8Bit(dlerror()))};
+            throw UsageError{
+                QStringLiteral("cannot load %1: %2").arg(library, QString::fromLocal8Bit(dlerror()))};
     }
 }
 
-void printQuery(db::Query& q)
-{
+void printQuery(db::Query& q) {
     QStringList header;
     for (int c = 0; c < q.fieldCount(); ++c)
         header << q.field(c).fieldName();
@@ -200,8 +188,7 @@ void printQuery(db::Query& q)
     for (; !q.eof(); q.next()) {
         line.clear();
         for (int c = 0; c < q.fieldCount(); ++c) {
-            if (c)
-                line += QLatin1Char('\t');
+            if (c) line += QLatin1Char('\t');
             line += cellText(q.field(c).value());
         }
         line += QLatin1Char('\n');
@@ -209,8 +196,7 @@ void printQuery(db::Query& q)
     }
 }
 
-void run(db::Session& session, const Options& o)
-{
+void run(db::Session& session, const Options& o) {
     db::Database database(QStringLiteral("zsql"));
     database.attach(session.handle());
     for (const QString& statement : o.statements) {
@@ -218,8 +204,7 @@ void run(db::Session& session, const Options& o)
         q.sql().setText(statement);
         for (db::Param& p : q.params()) {
             auto it = o.binds.constFind(p.name().toUpper());
-            if (it != o.binds.constEnd())
-                p.setValue(*it);
+            if (it != o.binds.constEnd()) p.setValue(*it);
         }
         if (session.impl().translate(q.sql().text())->kind == db::oracle::StatementKind::Query) {
             q.open();
@@ -232,8 +217,7 @@ void run(db::Session& session, const Options& o)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
@@ -242,20 +226,18 @@ int main(int argc, char** argv)
         options = parse(args);
         loadExtensions();
     } catch (const UsageError& e) {
-        if (!e.text.isEmpty())
-            write(stderr, QStringLiteral("zsql: %1\n").arg(e.text));
+        if (!e.text.isEmpty()) write(stderr, QStringLiteral("zsql: %1\n").arg(e.text));
         std::fputs(usage, stderr);
         return 2;
     }
 
     std::unique_ptr<db::Session> session;
     try {
-        session = options.db == QLatin1String(":memory:") ? db::Session::openMemory()
-                                                          : db::Session::openFolder(options.db, options.create);
-        if (!options.user.isEmpty())
-            session->setUser(options.user);
-        if (options.now)
-            session->setClock(options.now);
+        session = options.db == QLatin1String(":memory:")
+                      ? db::Session::openMemory()
+                      : db::Session::openFolder(options.db, options.create);
+        if (!options.user.isEmpty()) session->setUser(options.user);
+        if (options.now) session->setClock(options.now);
         run(*session, options);
         session->commit();
         std::fflush(stdout);

@@ -47,8 +47,7 @@ public:
     void setAsInteger(std::int64_t v) { setValue(Value::integer(v)); }
     void setAsString(const QString& v) { setValue(Value::text(v)); }
     void setAsDateTime(double days) { setValue(Value::dateTime(days)); }
-    void setValue(const Value& v)
-    {
+    void setValue(const Value& v) {
         value_ = v;
         bound_ = true;
     }

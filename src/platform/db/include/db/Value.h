@@ -42,7 +42,8 @@ public:
 
 private:
     using Storage = std::variant<std::monostate, std::int64_t, double, QString, DateTimeValue, QByteArray>;
-    explicit Value(Storage s) : storage_(std::move(s)) {}
+    explicit Value(Storage s)
+        : storage_(std::move(s)) {}
     Storage storage_;
 };
 
