@@ -7,6 +7,7 @@
 #include "sqlite/Statement.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <climits>
 #include <sqlite3.h>
 #include <unordered_map>
@@ -269,6 +270,13 @@ void Query::open() {
             f->index_ = c;
             f->name_ = named ? QString::fromStdString(t->columns[size_t(c)].name)
                              : QString::fromUtf8(sqlite3_column_name(m.stmt, c));
+            // A repeated name gets a suffix (X, X_1, X_2), so every field can be reached by name.
+            const QString base = f->name_;
+            for (int n = 1; std::any_of(
+                     fields.begin(), fields.end(),
+                     [&](const auto& g) { return g->name_.compare(f->name_, Qt::CaseInsensitive) == 0; });
+                 ++n)
+                f->name_ = base + QLatin1Char('_') + QString::number(n);
             const oracle::ColumnKind kind = named ? t->columns[size_t(c)].kind : oracle::ColumnKind::Unknown;
             const FieldType declared = typeOfDeclared(sqlite3_column_decltype(m.stmt, c));
             if (kind == oracle::ColumnKind::Date ||

@@ -203,6 +203,17 @@ TEST_F(QueryTest, FieldNamesAndTypes) {
     EXPECT_EQ(q.findField(QStringLiteral("NAO_HA")), nullptr);
 }
 
+TEST_F(QueryTest, RepeatedColumnNamesGetSuffixes) {
+    db::Query q;
+    open(q, QStringLiteral("SELECT A.NUMERO, B.NUMERO, A.NUMERO FROM ZANTO.PEDIDO A, ZANTO.PEDIDO B\n"
+                           " WHERE B.NUMERO = A.NUMERO + 1 AND A.NUMERO = 2"));
+    ASSERT_EQ(q.fieldCount(), 3);
+    EXPECT_EQ(q.field(1).fieldName(), QStringLiteral("NUMERO_1"));
+    EXPECT_EQ(q.field(2).fieldName(), QStringLiteral("NUMERO_2"));
+    EXPECT_EQ(q[QStringLiteral("numero")].asInteger(), 2);
+    EXPECT_EQ(q[QStringLiteral("NUMERO_1")].asInteger(), 3);
+}
+
 TEST_F(QueryTest, LocalEditsStayInTheQuery) {
     db::Query q;
     open(q, QStringLiteral("SELECT NUMERO, CLIENTE FROM ZANTO.PEDIDO ORDER BY NUMERO"));
