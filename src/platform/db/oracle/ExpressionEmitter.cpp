@@ -5,6 +5,7 @@
 #include "OracleDates.h"
 
 #include <cstdio>
+#include <map>
 
 namespace db::oracle::detail {
 
@@ -392,6 +393,12 @@ Out Emitter::call(const Expr& e, const Scope& scope) {
     if (name == "SQRT") return simple("ora_sqrt", 1, 1, Kind::Number);
     if (name == "CHR") return simple("ora_chr", 1, 1, Kind::Text);
     if (name == "ASCII") return simple("ora_ascii", 1, 1, Kind::Number);
+    if (name == "EXTRACT") {
+        args();
+        static const std::map<std::string, std::string> formats = {{"YEAR", "YYYY"}, {"MONTH", "MM"},  {"DAY", "DD"},
+                                                                    {"HOUR", "HH24"}, {"MINUTE", "MI"}, {"SECOND", "SS"}};
+        return {"ora_to_number(ora_to_char_date(" + a[0].sql + ", " + literal(formats.at(e.text)) + "))", Kind::Number};
+    }
     if (name == "CAST") {
         args();
         std::string type = e.text;

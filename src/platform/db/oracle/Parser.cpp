@@ -974,6 +974,15 @@ private:
             expect(")");
             return finish(std::move(e));
         }
+        if (single == "EXTRACT") {
+            static const std::set<std::string, std::less<>> fields = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
+            if (peek().type != TokenType::Identifier || !fields.count(peek().text)) fail(905, "missing keyword");
+            e->text = advance().text;
+            expectWord("FROM");
+            e->args.push_back(parseExpr());
+            expect(")");
+            return finish(std::move(e));
+        }
         if (single == "CAST") {
             e->args.push_back(parseExpr());
             expectWord("AS");
