@@ -2,13 +2,16 @@
 // and reads it back into objects, through the SOAP layer, against libxml2's
 // xmlTextWriter and xmlTextReader writing and reading the same document into
 // a plain element tree. Prints "ratio <layer/libxml2>" for the round trip and
-// for each direction.
+// for each direction, and the same round trip on Qt's own XML stream classes,
+// which the layer is built on, as the floor it can reach.
 #include "services/RegisterServices.h"
 #include "services/ServiceContracts.h"
 
 #include "soap/MessageReader.h"
 #include "soap/MessageWriter.h"
 
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <benchmark/benchmark.h>
 #include <libxml/xmlreader.h>
 #include <libxml/xmlwriter.h>
@@ -165,6 +168,61 @@ std::string writeTree(const Node& root) {
     return out;
 }
 
+// The same element tree through QXmlStreamWriter and QXmlStreamReader.
+void writeNode(QXmlStreamWriter& w, const Node& n) {
+    w.writeStartElement(QString::fromStdString(n.name));
+    for (const auto& [name, value] : n.attributes)
+        w.writeAttribute(QString::fromStdString(name), QString::fromStdString(value));
+    if (!n.text.empty()) w.writeCharacters(QString::fromStdString(n.text));
+    for (const Node& c : n.children)
+        writeNode(w, c);
+    w.writeEndElement();
+}
+
+QByteArray writeTreeQt(const Node& root) {
+    QString out;
+    QXmlStreamWriter w(&out);
+    w.writeStartDocument();
+    for (const Node& c : root.children)
+        writeNode(w, c);
+    w.writeEndDocument();
+    return out.toUtf8();
+}
+
+Node readTreeQt(const QByteArray& xml) {
+    QXmlStreamReader r(xml);
+    Node root;
+    std::vector<Node*> open{&root};
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            Node& n = open.back()->children.emplace_back();
+            n.name = r.qualifiedName().toString().toStdString();
+            for (const QXmlStreamNamespaceDeclaration& d : r.namespaceDeclarations())
+                n.attributes.emplace_back("xmlns:" + d.prefix().toString().toStdString(),
+                                          d.namespaceUri().toString().toStdString());
+            for (const QXmlStreamAttribute& a : r.attributes())
+                n.attributes.emplace_back(a.qualifiedName().toString().toStdString(),
+                                          a.value().toString().toStdString());
+            open.push_back(&n);
+        } else if (r.isCharacters()) {
+            open.back()->text += r.text().toString().toStdString();
+        } else if (r.isEndElement()) {
+            open.pop_back();
+        }
+    }
+    return root;
+}
+
+void QtWriteRead(benchmark::State& state) {
+    const Node tree = readTree(fixture().xml);
+    for (auto _ : state) {
+        const QByteArray xml = writeTreeQt(tree);
+        Node back = readTreeQt(xml);
+        benchmark::DoNotOptimize(back.children.size());
+    }
+}
+
 void LayerWriteRead(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
@@ -210,6 +268,7 @@ void Libxml2Read(benchmark::State& state) {
 
 BENCHMARK(LayerWriteRead)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
 BENCHMARK(Libxml2WriteRead)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
+BENCHMARK(QtWriteRead)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
 BENCHMARK(LayerWrite)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(3);
 BENCHMARK(Libxml2Write)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(3);
 BENCHMARK(LayerRead)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(3);
@@ -245,6 +304,10 @@ int main(int argc, char** argv) {
     if (const double r = ratio("LayerWriteRead", "Libxml2WriteRead"))
         std::printf("ratio %.3f (CargaIntegracao with 100 invoices written and read back: soap layer / "
                     "libxml2 text writer and reader)\n",
+                    r);
+    if (const double r = ratio("LayerWriteRead", "QtWriteRead"))
+        std::printf("ratio to Qt %.3f (the same round trip: soap layer / QXmlStreamWriter and "
+                    "QXmlStreamReader alone)\n",
                     r);
     if (const double r = ratio("LayerWrite", "Libxml2Write")) std::printf("write ratio %.3f\n", r);
     if (const double r = ratio("LayerRead", "Libxml2Read")) std::printf("read ratio %.3f\n", r);
