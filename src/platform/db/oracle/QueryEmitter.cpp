@@ -101,23 +101,35 @@ std::string Emitter::resultName(const SelectItem& item) const {
     const Expr& e = *item.expr;
     if (e.kind == ExprKind::Column) return e.name.parts.back();
     if (e.kind == ExprKind::Rownum) return "ROWNUM";
-    // Oracle names an expression by its text in capitals without blanks.
+    // Oracle names an expression by its text in capitals without blanks;
+    // quoted names inside keep their spelling.
     std::string_view text =
         sql_.substr(std::min(e.begin, sql_.size()), e.end > e.begin ? e.end - e.begin : 0);
-    std::string out;
-    char quoteChar = 0;
+    std::string out, plain;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (quoteChar) {
-            if (c == quoteChar) quoteChar = 0;
-            out += quoteChar == '"' || c == '"' ? c : (c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+        if (c == '"') {
+            auto close = text.find('"', i + 1);
+            if (close == std::string_view::npos) close = text.size() - 1;
+            out += toUpper(plain);
+            plain.clear();
+            out += text.substr(i, close - i + 1);
+            i = close;
             continue;
         }
-        if (c == '\'' || c == '"') quoteChar = c;
+        if (c == '\'') {
+            auto close = text.find('\'', i + 1);
+            while (close != std::string_view::npos && close + 1 < text.size() && text[close + 1] == '\'')
+                close = text.find('\'', close + 2);
+            if (close == std::string_view::npos) close = text.size() - 1;
+            plain += text.substr(i, close - i + 1);
+            i = close;
+            continue;
+        }
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
-        out += c;
+        plain += c;
     }
-    return toUpper(out);
+    return out + toUpper(plain);
 }
 
 void Emitter::conjuncts(const Expr* e, std::vector<const Expr*>& out) {

@@ -152,6 +152,12 @@ TEST_F(Clients, ResultColumnsAreNamedAndTypedAsOracleDoes) {
         EXPECT_EQ(t.columns[i].name, expected[i].first);
         EXPECT_EQ(t.columns[i].kind, expected[i].second) << expected[i].first;
     }
+    auto unnamed = db.translate("select nvl(\"RAZAO_SOCIAL\", 'sem nome'), c.codigo_cliente + 1, 'x'"
+                                " from zanto_fin.cliente c");
+    ASSERT_EQ(unnamed.columns.size(), 3u);
+    EXPECT_EQ(unnamed.columns[0].name, "NVL(\"RAZAO_SOCIAL\",'SEM NOME')");
+    EXPECT_EQ(unnamed.columns[1].name, "C.CODIGO_CLIENTE+1");
+    EXPECT_EQ(unnamed.columns[2].name, "'X'");
     auto r = db.run("select c.codigo_cliente, c.razao_social nome, c.data_cadastro \"Data Cadastro\""
                     " from zanto_fin.cliente c where c.codigo_cliente = 1");
     EXPECT_EQ(r.names, (std::vector<std::string>{"CODIGO_CLIENTE", "NOME", "Data Cadastro"}));
