@@ -214,6 +214,9 @@ private:
 
     static bool containsRownum(const Expr& e);
 
+    // No columns, rows or subqueries: the value is known before any row.
+    static bool isConstant(const Expr& e);
+
     std::string select(const Select& s, const Scope* parent, std::vector<ResultColumn>& columns,
                        bool& complete, bool wrapLimit);
 

@@ -167,11 +167,12 @@ std::string Emitter::rownumLimit(const Expr& c, const Scope& scope) {
         op = op == "<" ? ">" : op == ">" ? "<" : op == "<=" ? ">=" : op == ">=" ? "<=" : op;
     }
     if (l->kind != ExprKind::Rownum) return {};
-    if (r->kind != ExprKind::Number && r->kind != ExprKind::Bind)
+    if (!isConstant(*r))
         fail(3001, "unimplemented feature: this use of ROWNUM");
     std::string n = expr(*r, scope).sql;
-    if (op == "<=") return "ora_num(" + n + ")";
-    if (op == "<") return "ora_ceil(ora_num(" + n + ")) - 1";
+    // LIMIT wants a whole number, and takes a negative one as no limit at all.
+    if (op == "<=") return "max(0, ora_floor(ora_num(" + n + ")))";
+    if (op == "<") return "max(0, ora_ceil(ora_num(" + n + ")) - 1)";
     if (op == "=") return "CASE WHEN ora_num(" + n + ") = 1 THEN 1 ELSE 0 END";
     fail(3001, "unimplemented feature: this use of ROWNUM");
 }
@@ -181,6 +182,21 @@ bool Emitter::containsRownum(const Expr& e) {
     for (const auto& a : e.args)
         if (containsRownum(*a)) return true;
     return false;
+}
+
+bool Emitter::isConstant(const Expr& e) {
+    switch (e.kind) {
+    case ExprKind::Number:
+    case ExprKind::String:
+    case ExprKind::Null:
+    case ExprKind::Date:
+    case ExprKind::Bind: return true;
+    case ExprKind::Unary:
+    case ExprKind::Binary:
+    case ExprKind::Function:
+        return std::all_of(e.args.begin(), e.args.end(), [](const ExprPtr& a) { return isConstant(*a); });
+    default: return false;
+    }
 }
 
 std::string Emitter::select(const Select& s, const Scope* parent, std::vector<ResultColumn>& columns,

@@ -265,6 +265,10 @@ TEST_F(Clients, RownumLimitsRows) {
     EXPECT_EQ(db.run("select codigo_cliente from zanto_fin.cliente where rownum < 2").rows.size(), 1u);
     EXPECT_EQ(db.run("select codigo_cliente from zanto_fin.cliente where rownum = 1").rows.size(), 1u);
     EXPECT_EQ(db.run("select codigo_cliente from zanto_fin.cliente where rownum = 2").rows.size(), 0u);
+    EXPECT_EQ(db.run("select codigo_cliente from zanto_fin.cliente where rownum <= -1").rows.size(), 0u);
+    EXPECT_EQ(db.run("select codigo_cliente from zanto_fin.cliente where rownum < 0").rows.size(), 0u);
+    EXPECT_EQ(db.run("select codigo_cliente from zanto_fin.cliente where rownum <= 2.5").rows.size(), 2u);
+    EXPECT_EQ(db.run("select codigo_cliente from zanto_fin.cliente where rownum < 2.5").rows.size(), 2u);
     EXPECT_EQ(
         db.run("select codigo_cliente from zanto_fin.cliente where :n >= rownum", {{"n", Param::num(3)}})
             .rows.size(),
