@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <map>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -128,11 +129,17 @@ public:
             if (slash == std::string::npos) continue;
             std::string kind = name.substr(0, slash), statement = name.substr(slash + 1);
             if (kind == "translate") translated_[statement] = perIteration;
-            if (kind == "prepare" && translated_.count(statement))
-                std::printf("ratio %s translate/prepare %.2f (translate %.1f us)\n", statement.c_str(),
-                            translated_[statement] / perIteration, translated_[statement] / 1000.0);
+            if (kind == "prepare" && translated_.count(statement)) {
+                char line[200];
+                std::snprintf(line, sizeof line, "ratio %s translate/prepare %.2f (translate %.1f us)",
+                              statement.c_str(), translated_[statement] / perIteration,
+                              translated_[statement] / 1000.0);
+                ratios.push_back(line);
+            }
         }
     }
+
+    std::vector<std::string> ratios; // printed after the table
 
 private:
     std::map<std::string, double> translated_;
@@ -148,6 +155,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto& line : reporter.ratios) std::printf("%s\n", line.c_str());
     benchmark::Shutdown();
     return 0;
 }
