@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
     for (const auto& line : reporter.ratios) std::printf("%s\n", line.c_str());
     benchmark::Shutdown();
     return 0;
