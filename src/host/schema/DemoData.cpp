@@ -632,8 +632,10 @@ private:
             }
 
             // Sales: the branch (index 1) and the person (index 2) never
-            // bought; the first client bought three days ago.
-            if (i != 1 && i != 2 && (i == 0 || random_.chance(80))) {
+            // bought; the first client bought three days ago; the client
+            // without region (index 7) bought, and that sale cannot be posted.
+            if (i == 7) world_.unpostableSale = saleSeq + 1;
+            if (i != 1 && i != 2 && (i == 0 || i == 7 || random_.chance(80))) {
                 const int n = int(random_.between(1, 6));
                 for (int s = 0; s < n; ++s) {
                     const int empresa = activeCompanies_[random_.below(activeCompanies_.size())];
@@ -642,7 +644,7 @@ private:
                                   client.agents.empty() ? Value() : num(client.agents.front()),
                                   day(businessMoment(when)), txt(random_.chance(85) ? "NF" : "VD"),
                                   num(++documentNumber[empresa]), money(random_.money(150, 85000)),
-                                  num(random_.chance(3) ? 1 : 0)});
+                                  num(i != 7 && random_.chance(3) ? 1 : 0)});
                 }
             }
             world_.clients.push_back(std::move(client));

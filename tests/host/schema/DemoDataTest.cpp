@@ -1,5 +1,6 @@
 #include "hostdb/DemoData.h"
 #include "db/Database.h"
+#include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "db/Session.h"
 #include "hostdb/BrazilianDocuments.h"
@@ -298,4 +299,32 @@ TEST_F(DemoWorldAtScaleOne, EveryDemoInvoiceIsASaleOfTheLedger) {
         invoices);
     EXPECT_EQ(std::int64_t(world.salesRows),
               number(*session, "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE"));
+}
+
+TEST_F(DemoWorldAtScaleOne, OneSaleFailsItsPostingWithInconsistencies) {
+    ASSERT_GT(world.unpostableSale, 0);
+    db::Database d(QStringLiteral("HOSTDB_DEMO_POSTING"));
+    d.attach(session->handle());
+    db::Query post(d);
+    post.sql().setText(QStringLiteral("BEGIN ZANTO_FIS.PKG_CTB_ONLINE.VALIDA_VENDA(:venda); END;"));
+    post.paramByName(QStringLiteral("venda")).setAsInteger(world.unpostableSale);
+    QString raw;
+    try {
+        post.execSQL();
+    } catch (const db::DatabaseError& e) {
+        raw = e.message();
+    }
+    EXPECT_TRUE(raw.contains(QLatin1String("CTB_ONLINE"))) << qPrintable(raw);
+    db::Query grava(d);
+    grava.sql().setText(
+        QStringLiteral("BEGIN  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
+    grava.execSQL();
+    EXPECT_EQ(number(*session, "SELECT COUNT(*) FROM ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO "
+                               "WHERE DESCRICAO_ERRO LIKE '%sem região de venda%'"),
+              1);
+    db::Query clear(d);
+    clear.sql().setText(QStringLiteral("BEGIN  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "
+                                       "DELETE ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"));
+    clear.execSQL();
+    EXPECT_EQ(number(*session, "SELECT COUNT(*) FROM ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO"), 0);
 }

@@ -70,6 +70,9 @@ struct DemoWorld {
     std::vector<DemoUser> users;
     int salesRows = 0;
     int blockHistoryRows = 0;
+    // A sale of the ledger whose online posting fails with inconsistencies
+    // (its client has no sales region): for ZANTO_FIS.PKG_CTB_ONLINE.VALIDA_VENDA.
+    int unpostableSale = 0;
 };
 
 // Clients per unit of scale: scale 1000 gives 100,000 clients.
