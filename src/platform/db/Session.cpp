@@ -206,8 +206,9 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params) 
     // A read-only query needs no transaction; anything else may write.
     const bool guarded = t.kind != StatementKind::Query;
     const std::string savepoint = "zanto_sp" + std::to_string(savepointDepth);
+    const bool began = guarded && sqlite3_get_autocommit(db);
     if (guarded) {
-        if (sqlite3_get_autocommit(db)) exec("BEGIN");
+        if (began) exec("BEGIN");
         exec(("SAVEPOINT " + savepoint).c_str());
         ++savepointDepth;
     }
@@ -226,13 +227,18 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params) 
         if (guarded) {
             --savepointDepth;
             // SQLite may have rolled the whole transaction back already. A
+            // transaction this statement began held nothing else: it ends. A
             // statement that failed before running (a missing table, a bad
             // bind) left nothing to undo; rolling back to the savepoint anyway
             // would abort open cursors when the transaction holds DDL.
             if (!sqlite3_get_autocommit(db)) {
                 try {
-                    if (ran) exec(("ROLLBACK TO " + savepoint).c_str());
-                    exec(("RELEASE " + savepoint).c_str());
+                    if (began) {
+                        exec("ROLLBACK");
+                    } else {
+                        if (ran) exec(("ROLLBACK TO " + savepoint).c_str());
+                        exec(("RELEASE " + savepoint).c_str());
+                    }
                 } catch (const DatabaseError&) {
                 }
             }

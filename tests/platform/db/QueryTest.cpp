@@ -259,6 +259,11 @@ TEST_F(QueryTest, FailuresCloseTheQueryAndKeepTheSession) {
 TEST_F(QueryTest, AnOpenCursorOutlivesFailuresCommitsAndRollbacks) {
     db::Query q;
     open(q, QStringLiteral("SELECT NUMERO FROM ZANTO.PEDIDO"));
+    // First writes that fail, before and while running.
+    EXPECT_THROW(exec(QStringLiteral("INSERT INTO ZANTO.NADA (N) VALUES (1)")), db::DatabaseError);
+    EXPECT_THROW(exec(QStringLiteral("INSERT INTO ZANTO.PEDIDO (NUMERO) VALUES (TO_NUMBER('x'))")),
+                 db::DatabaseError);
+    EXPECT_FALSE(session->inTransaction());
     exec(QStringLiteral("UPDATE ZANTO.PEDIDO SET CLIENTE = 'x' WHERE NUMERO = 5"));
     EXPECT_THROW(exec(QStringLiteral("INSERT INTO ZANTO.NADA (N) VALUES (1)")), db::DatabaseError);
     q.next();

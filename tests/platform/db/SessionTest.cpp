@@ -38,6 +38,9 @@ protected:
 };
 
 TEST_F(SessionTest, FailedStatementIsUndoneAloneAndTheSessionGoesOn) {
+    EXPECT_THROW(exec(QStringLiteral("INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (1, 'repetido')")),
+                 db::DatabaseError);
+    EXPECT_FALSE(session->inTransaction()); // a failed first write leaves no transaction behind
     exec(QStringLiteral("INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (2, 'dois')"));
     const QString err =
         errorOf([&] { exec(QStringLiteral("INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (2, 'outro')")); });
