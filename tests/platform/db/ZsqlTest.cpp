@@ -12,12 +12,14 @@ struct ZsqlRun {
     QString err;
 };
 
-ZsqlRun zsql(const QStringList& args, const QString& extensions = QString()) {
+ZsqlRun zsql(const QStringList& args, const QString& extensions = QString(), const QByteArray& input = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZANTO_DB_EXTENSIONS"), extensions);
     p.setProcessEnvironment(env);
     p.start(qEnvironmentVariable("ZANTO_BIN_DIR") + QStringLiteral("/zsql"), args);
+    p.write(input);
+    p.closeWriteChannel();
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -102,6 +104,11 @@ TEST(Zsql, RunsScripts) {
         zsql({QStringLiteral("--db"), QStringLiteral(":memory:"), QStringLiteral("-f"), script});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("K\tV\na;b\t1\nc\t2\nd\t3\n"));
+
+    const ZsqlRun piped =
+        zsql({QStringLiteral("--db"), QStringLiteral(":memory:"), QStringLiteral("-f"), QStringLiteral("-")},
+             QString(), "SELECT 1 UM FROM DUAL;\nSELECT 'dois' DOIS FROM DUAL\n/\n");
+    EXPECT_EQ(piped.out, QStringLiteral("UM\n1\nDOIS\ndois\n"));
 }
 
 TEST(Zsql, LoadsExtensionLibraries) {

@@ -20,7 +20,7 @@ namespace {
 const char* const usage =
     "usage: zsql --db DIR|:memory: [--create] [--user NAME] [--now 'YYYY-MM-DD HH:MM:SS']\n"
     "            [--bind NAME=TEXT] [--bind-num NAME=NUMBER] [--bind-null NAME]\n"
-    "            (-e STATEMENT | -f FILE)...\n"
+    "            (-e STATEMENT | -f FILE)...        (-f - reads the script from stdin)\n"
     "Host packages come from libzanto_hostdb.so beside zsql when it is there, and from\n"
     "the libraries listed in ZANTO_DB_EXTENSIONS (separated by ':').\n";
 
@@ -151,8 +151,9 @@ Options parse(const QStringList& args) {
         } else if (a == QLatin1String("-f")) {
             const QString path = value(i);
             QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
-                throw UsageError{QStringLiteral("cannot read %1: %2").arg(path, f.errorString())};
+            const bool opened =
+                path == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly) : f.open(QIODevice::ReadOnly);
+            if (!opened) throw UsageError{QStringLiteral("cannot read %1: %2").arg(path, f.errorString())};
             o.statements << splitScript(QString::fromUtf8(f.readAll()));
         } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
             throw UsageError{};
