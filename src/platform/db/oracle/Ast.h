@@ -87,7 +87,14 @@ struct Select {
     ExprPtr having;
 };
 
+struct CommonTable {
+    std::string name;
+    std::vector<std::string> columns; // optional column names
+    QueryPtr query;
+};
+
 struct Query {
+    std::vector<CommonTable> with;   // WITH name AS (...), ...
     std::vector<Select> members;     // joined by the operators below
     std::vector<std::string> setOps; // "UNION", "UNION ALL", "MINUS", "INTERSECT"
     std::vector<OrderItem> orderBy;

@@ -149,6 +149,8 @@ private:
     std::string_view sql_;
     std::map<std::string, int> bindIndex_;
     std::unique_ptr<Scope> lastScope_;
+    // Names of WITH tables in force, innermost query last.
+    std::vector<std::map<std::string, std::vector<ResultColumn>>> commonTables_;
     int generatedAliases_ = 0;
 
     static std::string paren(const Out& o, int needed);

@@ -572,8 +572,19 @@ private:
 
     QueryPtr parseQuery() {
         DepthGuard guard(*this);
-        if (peek().isWord("WITH")) fail(3001, "unimplemented feature: WITH clause");
         auto q = std::make_unique<Query>();
+        if (acceptWord("WITH")) {
+            do {
+                CommonTable table;
+                table.name = identifier();
+                if (peek().is("(")) table.columns = nameList();
+                expectWord("AS");
+                expect("(");
+                table.query = parseQuery();
+                expect(")");
+                q->with.push_back(std::move(table));
+            } while (accept(","));
+        }
         q->members.push_back(parseMember());
         while (true) {
             std::string op;
@@ -800,7 +811,7 @@ private:
             e->negated = negated;
             e->args.push_back(std::move(left));
             expect("(");
-            if (peek().isWord("SELECT") || (peek().is("(") && peek(1).isWord("SELECT"))) {
+            if (peek().isWord("SELECT") || peek().isWord("WITH") || (peek().is("(") && peek(1).isWord("SELECT"))) {
                 e->query = parseQuery();
             } else {
                 do {
@@ -863,7 +874,7 @@ private:
         case TokenType::Symbol:
             if (t.is("(")) {
                 std::size_t begin = advance().begin;
-                if (peek().isWord("SELECT") || (peek().is("(") && peek(1).isWord("SELECT"))) {
+                if (peek().isWord("SELECT") || peek().isWord("WITH") || (peek().is("(") && peek(1).isWord("SELECT"))) {
                     auto e = node(ExprKind::Subquery, begin);
                     e->query = parseQuery();
                     expect(")");

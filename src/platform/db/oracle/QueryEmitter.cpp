@@ -10,6 +10,36 @@ namespace db::oracle::detail {
 std::string Emitter::query(const Query& q, const Scope* parent, std::vector<ResultColumn>& columns,
                            bool& complete) {
     std::string out;
+    if (!q.with.empty()) {
+        // Each WITH table sees the ones before it.
+        commonTables_.emplace_back();
+        out = "WITH ";
+        for (std::size_t i = 0; i < q.with.size(); ++i) {
+            const CommonTable& table = q.with[i];
+            std::vector<ResultColumn> tableColumns;
+            bool tableComplete = true;
+            std::string text = query(*table.query, parent, tableColumns, tableComplete);
+            if (!table.columns.empty()) {
+                if (tableComplete && table.columns.size() != tableColumns.size())
+                    fail(32039, "number of WITH clause column names does not match number of elements in select list");
+                tableColumns.resize(table.columns.size());
+                for (std::size_t c = 0; c < table.columns.size(); ++c) tableColumns[c].name = table.columns[c];
+            } else if (!tableComplete) {
+                tableColumns.clear();
+            }
+            out += (i ? ", " : "") + quote(table.name) + (table.columns.empty() ? "" : " " + nameList(table.columns)) +
+                   " AS (" + text + ")";
+            commonTables_.back()[table.name] = std::move(tableColumns);
+        }
+        out += " ";
+    }
+    struct PopTables {
+        std::vector<std::map<std::string, std::vector<ResultColumn>>>& stack;
+        bool active;
+        ~PopTables() {
+            if (active) stack.pop_back();
+        }
+    } pop{commonTables_, !q.with.empty()};
     bool compound = q.members.size() > 1;
     for (std::size_t i = 0; i < q.members.size(); ++i) {
         if (i > 0) {
@@ -53,6 +83,19 @@ std::string Emitter::query(const Query& q, const Scope* parent, std::vector<Resu
 Source Emitter::tableSource(const Name& name, const std::string& alias) {
     if (name.parts.size() > 2) fail(903, "invalid table name");
     Source s;
+    if (name.parts.size() == 1) {
+        for (auto level = commonTables_.rbegin(); level != commonTables_.rend(); ++level) {
+            auto found = level->find(name.parts[0]);
+            if (found == level->end()) continue;
+            s.isQuery = true;
+            s.table = name.parts[0];
+            s.columns = found->second;
+            s.known = !s.columns.empty();
+            s.alias = alias.empty() ? s.table : alias;
+            s.sql = quote(s.table) + (alias.empty() ? "" : " AS " + quote(alias));
+            return s;
+        }
+    }
     s.schema = name.parts.size() == 2 ? name.parts[0] : "";
     s.table = name.parts.back();
     s.catSchema = s.schema;

@@ -259,6 +259,19 @@ TEST_F(Clients, TextSortsByTheSessionsLinguisticSort) {
               (Rows{{"7"}, {"6"}, {"5"}}));
 }
 
+TEST_F(Clients, WithClause) {
+    auto r = db.run("WITH ativos AS (SELECT codigo_cliente c, data_cadastro FROM zanto_fin.cliente"
+                    " WHERE data_cadastro IS NOT NULL), recentes (codigo) AS (SELECT c FROM ativos"
+                    " WHERE data_cadastro > DATE '2024-01-01')"
+                    " SELECT a.*, (SELECT count(*) FROM recentes) n FROM ativos a ORDER BY a.c");
+    EXPECT_EQ(r.names, (std::vector<std::string>{"C", "DATA_CADASTRO", "N"}));
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.rows[0][2], "1");
+    auto kinds = db.translate("with t as (select data_cadastro d from zanto_fin.cliente) select d from t");
+    ASSERT_EQ(kinds.columns.size(), 1u);
+    EXPECT_EQ(kinds.columns[0].kind, ColumnKind::Date);
+}
+
 TEST_F(Clients, RownumLimitsRows) {
     EXPECT_EQ(db.run("select codigo_cliente from zanto_fin.cliente where rownum <= 2 order by 1").rows.size(),
               2u);
