@@ -206,9 +206,14 @@ int runMirrorCommand(const QStringList& args, const zanto::MirrorExports& export
         }
         writeSelection(database, {});
 
-        for (const QString& m : printerErrors)
-            err << "zanto-host mirror: " << m << "\n";
+        // Cells outside the form are only dropped; any other printer error
+        // means the pages did not reach their device.
         int status = 0;
+        for (const QString& m : printerErrors) {
+            err << "zanto-host mirror: " << m << "\n";
+            if (!m.startsWith(QLatin1String("Erro #09")))
+                status = 1;
+        }
         for (const QString& file : {options->textFile, options->pdfFile}) {
             if (file.isEmpty()) continue;
             if (QFileInfo(file).exists())

@@ -253,6 +253,12 @@ TEST_F(MirrorCommand, BadRequestsFail) {
                      &err),
               1);
     EXPECT_TRUE(err.contains(QLatin1String("999999")));
+    // A preview nobody can see, with no file to take it: a failure, not success.
+    EXPECT_EQ(mirror({QStringLiteral("--db"), db, QStringLiteral("--layout"), QStringLiteral("morvane"),
+                      QStringLiteral("--invoices"), invoicesOf(1).first(), QStringLiteral("--preview")},
+                     &err),
+              1);
+    EXPECT_FALSE(err.isEmpty());
 }
 
 // Without files the host's print dialog is shown; cancelling it prints nothing.
