@@ -7,6 +7,7 @@
 #include "Lexer.h"
 #include "Parser.h"
 
+#include <optional>
 #include <set>
 
 namespace db::oracle {
@@ -160,6 +161,21 @@ void drop(Emitter& em, const Statement& st, Translation& t) {
     t.statements.push_back("DROP " + st.objectType + " " + em.tableName(st.target));
 }
 
+// A value stored into a column takes the column's type as Oracle converts
+// it: text into a NUMBER column must be a number (ORA-01722), text into a
+// DATE column is read with the session's date format, and numbers and dates
+// into text columns are written as TO_CHAR writes them.
+std::string stored(Emitter& em, const Expr& e, const Scope& scope, std::optional<ColumnKind> target) {
+    Out v = em.expr(e, scope);
+    if (!target || v.sql == "NULL") return v.sql;
+    bool loose = e.kind == ExprKind::Bind || v.kind == ColumnKind::Text;
+    if (*target == ColumnKind::Number && loose) return "ora_num(" + v.sql + ")";
+    if (*target == ColumnKind::Date && loose) return "ora_to_date(" + v.sql + ")";
+    if (*target == ColumnKind::Text && v.kind == ColumnKind::Number) return "ora_to_char(" + v.sql + ")";
+    if (*target == ColumnKind::Text && v.kind == ColumnKind::Date) return "ora_to_char_date(" + v.sql + ")";
+    return v.sql;
+}
+
 std::string dml(Emitter& em, const Statement& st) {
     Scope scope;
     switch (st.kind) {
@@ -171,9 +187,16 @@ std::string dml(Emitter& em, const Statement& st) {
             bool complete = true;
             out += " " + em.query(*st.query, nullptr, columns, complete);
         } else {
+            Source target = em.tableSource(st.target, "");
+            std::vector<std::string> names = st.columns;
+            if (names.empty())
+                for (const auto& c : target.columns) names.push_back(c.name);
             out += " VALUES (";
-            for (std::size_t i = 0; i < st.values.size(); ++i)
-                out += (i ? ", " : "") + em.expr(*st.values[i], scope).sql;
+            for (std::size_t i = 0; i < st.values.size(); ++i) {
+                std::optional<ColumnKind> kind;
+                if (i < names.size()) kind = em.catalog_.columnKind(target.catSchema, target.catTable, names[i]);
+                out += (i ? ", " : "") + stored(em, *st.values[i], scope, kind);
+            }
             out += ")";
         }
         return out;
@@ -182,8 +205,10 @@ std::string dml(Emitter& em, const Statement& st) {
         scope.sources.push_back(em.tableSource(st.target, st.alias));
         std::string out = "UPDATE " + scope.sources[0].sql + " SET ";
         bool first = true;
+        const Source& target = scope.sources[0];
         for (std::size_t i = 0; i < st.columns.size(); ++i) {
-            out += (first ? "" : ", ") + quote(st.columns[i]) + " = " + em.expr(*st.values[i], scope).sql;
+            auto kind = em.catalog_.columnKind(target.catSchema, target.catTable, st.columns[i]);
+            out += (first ? "" : ", ") + quote(st.columns[i]) + " = " + stored(em, *st.values[i], scope, kind);
             first = false;
         }
         for (std::size_t i = 0; i < st.setGroups.size(); ++i) {
