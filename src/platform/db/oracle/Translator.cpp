@@ -171,7 +171,8 @@ std::string stored(Emitter& em, const Expr& e, const Scope& scope, std::optional
     bool loose = e.kind == ExprKind::Bind || v.kind == ColumnKind::Text;
     if (*target == ColumnKind::Number && loose) return "ora_num(" + v.sql + ")";
     if (*target == ColumnKind::Date && loose) return "ora_to_date(" + v.sql + ")";
-    if (*target == ColumnKind::Text && v.kind == ColumnKind::Number) return "ora_to_char(" + v.sql + ")";
+    if (*target == ColumnKind::Text && (v.kind == ColumnKind::Number || e.kind == ExprKind::Bind))
+        return "ora_to_char(" + v.sql + ")";
     if (*target == ColumnKind::Text && v.kind == ColumnKind::Date) return "ora_to_char_date(" + v.sql + ")";
     return v.sql;
 }

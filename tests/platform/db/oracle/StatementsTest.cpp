@@ -110,6 +110,9 @@ TEST(Dml, StoredValuesTakeTheColumnsType) {
     db.run("create table zanto.valores (n number(10,2), d date, t varchar2(20))");
     db.run("insert into zanto.valores values (:n, :d, 0.5)", {{"n", Param::str(" 12.5 ")}, {"d", Param::str("15/03/2024")}});
     db.run("insert into zanto.valores (d, n, t) values (sysdate, '7', sysdate)");
+    db.run("insert into zanto.valores (n, t) values (1, :t)", {{"t", Param::num(12)}});
+    EXPECT_EQ(db.value("select t from zanto.valores where n = 1"), "12");
+    db.run("delete zanto.valores where n = 1");
     EXPECT_EQ(db.run("select n, to_char(d, 'DD/MM/YYYY'), t from zanto.valores order by n").rows,
               (Rows{{"7", "15/03/2024", "15/03/2024"}, {"12.5", "15/03/2024", ".5"}}));
     sqlite3_stmt* stmt = nullptr;
