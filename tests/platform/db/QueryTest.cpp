@@ -110,6 +110,26 @@ TEST_F(QueryTest, RowsAreFetchedOnlyAsTheCursorMoves) {
     EXPECT_EQ(all.field(0).asInteger(), 777777);
 }
 
+TEST_F(QueryTest, LongValuesAmongShortRows) {
+    const QString big(3 << 20, QLatin1Char('z')); // larger than any block of the row store
+    exec(QStringLiteral("CREATE TABLE ZANTO.TEXTO (N NUMBER(10), T CLOB)"));
+    for (int i = 0; i < 3000; ++i)
+        exec(QStringLiteral("INSERT INTO ZANTO.TEXTO (N, T) VALUES (:n, :t)"),
+             {{QStringLiteral("n"), Value::integer(i)},
+              {QStringLiteral("t"), Value::text(i == 1500 ? big : QStringLiteral("linha %1").arg(i))}});
+    db::Query q;
+    open(q, QStringLiteral("SELECT N, T FROM ZANTO.TEXTO ORDER BY N"));
+    EXPECT_EQ(q.recordCount(), 3000);
+    q.moveTo(1501);
+    EXPECT_EQ(q.field(1).asString(), big);
+    q.prior();
+    EXPECT_EQ(q.field(1).asString(), QStringLiteral("linha 1499"));
+    q.moveTo(3000);
+    EXPECT_EQ(q.field(1).asString(), QStringLiteral("linha 2999"));
+    q.first();
+    EXPECT_EQ(q.field(1).asString(), QStringLiteral("linha 0"));
+}
+
 TEST_F(QueryTest, ParametersByName) {
     db::Query q;
     q.sql().setText(QStringLiteral("SELECT NUMERO FROM ZANTO.PEDIDO WHERE NUMERO = :n OR NUMERO = :N + 1"));

@@ -4,6 +4,7 @@
 
 #include "sqlite/DateTime.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -34,10 +35,7 @@ void RowStore::append(sqlite3_stmt* stmt, int columns) {
                                                                                sqlite3_column_bytes(stmt, c))
                                                                             : sqlite3_column_bytes(stmt, c));
     }
-    const std::size_t start = data_.size();
-    starts_.push_back(start);
-    data_.resize(start + need);
-    unsigned char* p = data_.data() + start;
+    unsigned char* p = reserve(need);
     for (int c = 0; c < columns; ++c) {
         switch (types_[std::size_t(c)]) {
         case SQLITE_INTEGER: {
@@ -74,8 +72,27 @@ void RowStore::append(sqlite3_stmt* stmt, int columns) {
     }
 }
 
+unsigned char* RowStore::reserve(std::size_t bytes) {
+    // Blocks double from 4 KiB to 1 MiB: a one-row lookup stays small, a
+    // long result allocates rarely. A row never spans two blocks.
+    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < bytes) {
+        const std::size_t next =
+            blocks_.empty() ? 4096 : std::min<std::size_t>(blocks_.back().capacity * 2, 1 << 20);
+        Block b;
+        b.capacity = std::max(next, bytes);
+        b.data = std::make_unique_for_overwrite<unsigned char[]>(b.capacity);
+        blocks_.push_back(std::move(b));
+    }
+    Block& b = blocks_.back();
+    starts_.push_back(std::uint64_t(blocks_.size() - 1) << 32 | std::uint64_t(b.used));
+    unsigned char* p = b.data.get() + b.used;
+    b.used += bytes;
+    return p;
+}
+
 Value RowStore::cell(int row, int column, FieldType type) const {
-    const unsigned char* p = data_.data() + starts_[std::size_t(row)];
+    const std::uint64_t start = starts_[std::size_t(row)];
+    const unsigned char* p = blocks_[std::size_t(start >> 32)].data.get() + (start & 0xffffffffu);
     for (int c = 0; c < column; ++c) {
         const unsigned char tag = *p++;
         if (tag == Int || tag == Real)
@@ -112,8 +129,8 @@ Value RowStore::cell(int row, int column, FieldType type) const {
 }
 
 void RowStore::clear() {
-    std::vector<unsigned char>().swap(data_);
-    std::vector<std::size_t>().swap(starts_);
+    std::vector<Block>().swap(blocks_);
+    std::vector<std::uint64_t>().swap(starts_);
 }
 
 } // namespace db::sqlite

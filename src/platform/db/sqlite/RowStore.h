@@ -1,10 +1,13 @@
-// The rows a cursor has fetched so far, packed into one growing buffer so a
-// long result costs a few bytes per cell and no allocation per row.
+// The rows a cursor has fetched so far, packed into blocks so a long result
+// costs a few bytes per cell, no allocation per row, and is never copied as
+// it grows.
 #pragma once
 
 #include "db/Value.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -19,9 +22,15 @@ public:
     void clear();
 
 private:
-    std::vector<unsigned char> data_;
-    std::vector<std::size_t> starts_;
-    std::vector<int> types_; // of the row being appended
+    unsigned char* reserve(std::size_t bytes); // room for one row
+    struct Block {
+        std::unique_ptr<unsigned char[]> data;
+        std::size_t used = 0;
+        std::size_t capacity = 0;
+    };
+    std::vector<Block> blocks_;
+    std::vector<std::uint64_t> starts_; // block index << 32 | offset in the block
+    std::vector<int> types_;            // of the row being appended
 };
 
 } // namespace db::sqlite
