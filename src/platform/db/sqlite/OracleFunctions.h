@@ -23,6 +23,18 @@ public:
     virtual Value callRoutine(const QString& fullName, const std::vector<Value>& args) = 0;
 };
 
+// Registers, on one connection (the translator's SQL calls exactly these):
+//   ora_sysdate() ora_user() ora_call(name, args...)        session and host routines
+//   ora_concat(...) ora_num(x) ora_div(a, b)                 ||, number conversion, /
+//   ora_substr ora_instr ora_length ora_trim ora_ltrim ora_rtrim ora_lpad ora_rpad
+//   ora_replace ora_upper ora_lower ora_initcap ora_chr ora_ascii
+//   ora_to_number ora_to_char (numbers, text) ora_to_char_date ora_to_date
+//   ora_trunc ora_round (numbers) ora_trunc_date ora_round_date ora_add_months
+//   ora_last_day ora_months_between ora_mod ora_sign ora_ceil ora_floor
+//   ora_power ora_sqrt
+// It also replaces like() with Oracle's case-sensitive LIKE, adds the collation
+// ORA_NLS_SORT (the session's linguistic sort, used by ORDER BY on text), and
+// turns off SQLite's reading of unknown "names" as string literals.
 void registerOracleFunctions(sqlite3* connection, FunctionHost& host);
 
 } // namespace db::sqlite
