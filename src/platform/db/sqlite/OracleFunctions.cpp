@@ -92,6 +92,9 @@ template <typename Body> void guarded(sqlite3_context* ctx, Body body) {
         body();
     } catch (const std::exception& e) {
         sqlite3_result_error(ctx, e.what(), -1);
+    } catch (...) {
+        // Nothing may unwind through SQLite's C frames.
+        sqlite3_result_error(ctx, "ORA-06502: PL/SQL: numeric or value error", -1);
     }
 }
 
