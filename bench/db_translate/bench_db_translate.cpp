@@ -156,7 +156,8 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    for (const auto& line : reporter.ratios) std::printf("%s\n", line.c_str());
+    for (const auto& line : reporter.ratios)
+        std::printf("%s\n", line.c_str());
     benchmark::Shutdown();
     return 0;
 }

@@ -395,9 +395,11 @@ Out Emitter::call(const Expr& e, const Scope& scope) {
     if (name == "ASCII") return simple("ora_ascii", 1, 1, Kind::Number);
     if (name == "EXTRACT") {
         args();
-        static const std::map<std::string, std::string> formats = {{"YEAR", "YYYY"}, {"MONTH", "MM"},  {"DAY", "DD"},
-                                                                    {"HOUR", "HH24"}, {"MINUTE", "MI"}, {"SECOND", "SS"}};
-        return {"ora_to_number(ora_to_char_date(" + a[0].sql + ", " + literal(formats.at(e.text)) + "))", Kind::Number};
+        static const std::map<std::string, std::string> formats = {{"YEAR", "YYYY"}, {"MONTH", "MM"},
+                                                                   {"DAY", "DD"},    {"HOUR", "HH24"},
+                                                                   {"MINUTE", "MI"}, {"SECOND", "SS"}};
+        return {"ora_to_number(ora_to_char_date(" + a[0].sql + ", " + literal(formats.at(e.text)) + "))",
+                Kind::Number};
     }
     if (name == "CAST") {
         args();

@@ -139,7 +139,7 @@ long long sortKey(char32_t c, int level) {
     char32_t upper = upperChar(c);
     if (level == 0) return baseLetter(c);
     if (level == 1) return upper == baseLetter(c) ? 0 : upper; // accented letters after plain ones
-    return upper != c ? 1 : 0;                                  // upper case first
+    return upper != c ? 1 : 0;                                 // upper case first
 }
 
 } // namespace

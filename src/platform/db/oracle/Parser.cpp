@@ -811,7 +811,8 @@ private:
             e->negated = negated;
             e->args.push_back(std::move(left));
             expect("(");
-            if (peek().isWord("SELECT") || peek().isWord("WITH") || (peek().is("(") && peek(1).isWord("SELECT"))) {
+            if (peek().isWord("SELECT") || peek().isWord("WITH") ||
+                (peek().is("(") && peek(1).isWord("SELECT"))) {
                 e->query = parseQuery();
             } else {
                 do {
@@ -874,7 +875,8 @@ private:
         case TokenType::Symbol:
             if (t.is("(")) {
                 std::size_t begin = advance().begin;
-                if (peek().isWord("SELECT") || peek().isWord("WITH") || (peek().is("(") && peek(1).isWord("SELECT"))) {
+                if (peek().isWord("SELECT") || peek().isWord("WITH") ||
+                    (peek().is("(") && peek(1).isWord("SELECT"))) {
                     auto e = node(ExprKind::Subquery, begin);
                     e->query = parseQuery();
                     expect(")");
@@ -986,8 +988,10 @@ private:
             return finish(std::move(e));
         }
         if (single == "EXTRACT") {
-            static const std::set<std::string, std::less<>> fields = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
-            if (peek().type != TokenType::Identifier || !fields.count(peek().text)) fail(905, "missing keyword");
+            static const std::set<std::string, std::less<>> fields = {"YEAR", "MONTH",  "DAY",
+                                                                      "HOUR", "MINUTE", "SECOND"};
+            if (peek().type != TokenType::Identifier || !fields.count(peek().text))
+                fail(905, "missing keyword");
             e->text = advance().text;
             expectWord("FROM");
             e->args.push_back(parseExpr());

@@ -21,14 +21,16 @@ std::string Emitter::query(const Query& q, const Scope* parent, std::vector<Resu
             std::string text = query(*table.query, parent, tableColumns, tableComplete);
             if (!table.columns.empty()) {
                 if (tableComplete && table.columns.size() != tableColumns.size())
-                    fail(32039, "number of WITH clause column names does not match number of elements in select list");
+                    fail(32039, "number of WITH clause column names does not match number of elements in "
+                                "select list");
                 tableColumns.resize(table.columns.size());
-                for (std::size_t c = 0; c < table.columns.size(); ++c) tableColumns[c].name = table.columns[c];
+                for (std::size_t c = 0; c < table.columns.size(); ++c)
+                    tableColumns[c].name = table.columns[c];
             } else if (!tableComplete) {
                 tableColumns.clear();
             }
-            out += (i ? ", " : "") + quote(table.name) + (table.columns.empty() ? "" : " " + nameList(table.columns)) +
-                   " AS (" + text + ")";
+            out += (i ? ", " : "") + quote(table.name) +
+                   (table.columns.empty() ? "" : " " + nameList(table.columns)) + " AS (" + text + ")";
             commonTables_.back()[table.name] = std::move(tableColumns);
         }
         out += " ";
@@ -210,8 +212,7 @@ std::string Emitter::rownumLimit(const Expr& c, const Scope& scope) {
         op = op == "<" ? ">" : op == ">" ? "<" : op == "<=" ? ">=" : op == ">=" ? "<=" : op;
     }
     if (l->kind != ExprKind::Rownum) return {};
-    if (!isConstant(*r))
-        fail(3001, "unimplemented feature: this use of ROWNUM");
+    if (!isConstant(*r)) fail(3001, "unimplemented feature: this use of ROWNUM");
     std::string n = expr(*r, scope).sql;
     // LIMIT wants a whole number, and takes a negative one as no limit at all.
     if (op == "<=") return "max(0, ora_floor(ora_num(" + n + ")))";
@@ -233,12 +234,14 @@ bool Emitter::isConstant(const Expr& e) {
     case ExprKind::String:
     case ExprKind::Null:
     case ExprKind::Date:
-    case ExprKind::Bind: return true;
+    case ExprKind::Bind:
+        return true;
     case ExprKind::Unary:
     case ExprKind::Binary:
     case ExprKind::Function:
         return std::all_of(e.args.begin(), e.args.end(), [](const ExprPtr& a) { return isConstant(*a); });
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -449,7 +452,8 @@ std::string Emitter::orderTerm(const Expr& e, const Scope* scope, const std::vec
         }
     }
     if (!named && compound) {
-        if (e.kind != ExprKind::Column) fail(1785, "ORDER BY item must be the number of a SELECT-list expression");
+        if (e.kind != ExprKind::Column)
+            fail(1785, "ORDER BY item must be the number of a SELECT-list expression");
         term.sql = quote(e.name.parts.back());
         for (const auto& c : columns)
             if (c.name == e.name.parts.back()) term.kind = c.kind;

@@ -191,11 +191,13 @@ std::string dml(Emitter& em, const Statement& st) {
             Source target = em.tableSource(st.target, "");
             std::vector<std::string> names = st.columns;
             if (names.empty())
-                for (const auto& c : target.columns) names.push_back(c.name);
+                for (const auto& c : target.columns)
+                    names.push_back(c.name);
             out += " VALUES (";
             for (std::size_t i = 0; i < st.values.size(); ++i) {
                 std::optional<ColumnKind> kind;
-                if (i < names.size()) kind = em.catalog_.columnKind(target.catSchema, target.catTable, names[i]);
+                if (i < names.size())
+                    kind = em.catalog_.columnKind(target.catSchema, target.catTable, names[i]);
                 out += (i ? ", " : "") + stored(em, *st.values[i], scope, kind);
             }
             out += ")";
@@ -209,7 +211,8 @@ std::string dml(Emitter& em, const Statement& st) {
         const Source& target = scope.sources[0];
         for (std::size_t i = 0; i < st.columns.size(); ++i) {
             auto kind = em.catalog_.columnKind(target.catSchema, target.catTable, st.columns[i]);
-            out += (first ? "" : ", ") + quote(st.columns[i]) + " = " + stored(em, *st.values[i], scope, kind);
+            out +=
+                (first ? "" : ", ") + quote(st.columns[i]) + " = " + stored(em, *st.values[i], scope, kind);
             first = false;
         }
         for (std::size_t i = 0; i < st.setGroups.size(); ++i) {

@@ -667,8 +667,9 @@ void like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 int westEuropean(void*, int n1, const void* s1, int n2, const void* s2) {
-    return oracle::compareWestEuropean(std::string_view(static_cast<const char*>(s1), static_cast<std::size_t>(n1)),
-                                       std::string_view(static_cast<const char*>(s2), static_cast<std::size_t>(n2)));
+    return oracle::compareWestEuropean(
+        std::string_view(static_cast<const char*>(s1), static_cast<std::size_t>(n1)),
+        std::string_view(static_cast<const char*>(s2), static_cast<std::size_t>(n2)));
 }
 
 using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);

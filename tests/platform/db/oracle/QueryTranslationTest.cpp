@@ -247,13 +247,17 @@ TEST_F(Clients, TextSortsByTheSessionsLinguisticSort) {
     db.run("create table zanto.nomes (nome varchar2(20), codigo number)");
     int code = 0;
     for (const char* name : {"Zé", "Bruno", "Álvaro", "alberto", "Alvaro", "Édson", "alvaro"})
-        db.run(std::string("insert into zanto.nomes values ('") + name + "', " + std::to_string(++code) + ")");
+        db.run(std::string("insert into zanto.nomes values ('") + name + "', " + std::to_string(++code) +
+               ")");
     Rows expected = {{"alberto"}, {"Alvaro"}, {"alvaro"}, {"Álvaro"}, {"Bruno"}, {"Édson"}, {"Zé"}};
     EXPECT_EQ(db.run("select nome from zanto.nomes order by nome").rows, expected);
-    EXPECT_EQ(db.run("select nome n from zanto.nomes union select 'Bruno' from dual order by 1").rows, expected);
+    EXPECT_EQ(db.run("select nome n from zanto.nomes union select 'Bruno' from dual order by 1").rows,
+              expected);
     Rows reversed(expected.rbegin(), expected.rend());
-    EXPECT_EQ(db.run("select t.nome from (select nome from zanto.nomes) t order by upper(t.nome) desc, t.nome desc").rows,
-              reversed);
+    EXPECT_EQ(
+        db.run("select t.nome from (select nome from zanto.nomes) t order by upper(t.nome) desc, t.nome desc")
+            .rows,
+        reversed);
     // Numbers keep their numeric order.
     EXPECT_EQ(db.run("select codigo from zanto.nomes where codigo >= 5 order by codigo * 2 desc").rows,
               (Rows{{"7"}, {"6"}, {"5"}}));

@@ -108,7 +108,8 @@ TEST(Dml, InsertUpdateDeleteAsTheSystemWritesThem) {
 TEST(Dml, StoredValuesTakeTheColumnsType) {
     OracleDb db;
     db.run("create table zanto.valores (n number(10,2), d date, t varchar2(20))");
-    db.run("insert into zanto.valores values (:n, :d, 0.5)", {{"n", Param::str(" 12.5 ")}, {"d", Param::str("15/03/2024")}});
+    db.run("insert into zanto.valores values (:n, :d, 0.5)",
+           {{"n", Param::str(" 12.5 ")}, {"d", Param::str("15/03/2024")}});
     db.run("insert into zanto.valores (d, n, t) values (sysdate, '7', sysdate)");
     db.run("insert into zanto.valores (n, t) values (1, :t)", {{"t", Param::num(12)}});
     EXPECT_EQ(db.value("select t from zanto.valores where n = 1"), "12");
@@ -116,7 +117,8 @@ TEST(Dml, StoredValuesTakeTheColumnsType) {
     EXPECT_EQ(db.run("select n, to_char(d, 'DD/MM/YYYY'), t from zanto.valores order by n").rows,
               (Rows{{"7", "15/03/2024", "15/03/2024"}, {"12.5", "15/03/2024", ".5"}}));
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db.db, "SELECT typeof(N), typeof(D) FROM ZANTO.VALORES", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db.db, "SELECT typeof(N), typeof(D) FROM ZANTO.VALORES", -1, &stmt, nullptr),
+              SQLITE_OK);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         // Numbers and day counts, never text.
         EXPECT_NE(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))), "text");
