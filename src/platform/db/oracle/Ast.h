@@ -22,7 +22,7 @@ enum class ExprKind {
     Number, // text: as written
     String, // text: the value ('' is Oracle's NULL)
     Null,
-    Date,     // DATE 'YYYY-MM-DD': text holds the value
+    Date,     // DATE 'YYYY-MM-DD' (TIMESTAMP '... HH24:MI:SS' when hasOperand): text holds the value
     Bind,     // text: the name without ':'
     Column,   // name (1 to 3 parts), outer: marked (+)
     Star,     // name: qualifier parts (empty for a bare *)

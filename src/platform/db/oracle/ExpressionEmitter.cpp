@@ -21,7 +21,9 @@ Out Emitter::expr(const Expr& e, const Scope& scope) {
     case ExprKind::Date: {
         double days = 0;
         try {
-            days = parseDate(e.text, "YYYY-MM-DD", 0);
+            // Fractions of a second are below what a date holds.
+            std::string text = e.text.substr(0, e.hasOperand ? e.text.find('.') : std::string::npos);
+            days = parseDate(text, e.hasOperand ? "YYYY-MM-DD HH24:MI:SS" : "YYYY-MM-DD", 0);
         } catch (const OracleError& err) {
             throw TranslateError(err.code, err.what());
         }

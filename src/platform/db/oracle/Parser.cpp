@@ -895,9 +895,11 @@ private:
                 return finish(std::move(e));
             }
             if (t.text == "CASE") return parseCase();
-            if (t.text == "DATE" && peek(1).type == TokenType::String) {
-                auto e = node(ExprKind::Date, advance().begin);
+            if ((t.text == "DATE" || t.text == "TIMESTAMP") && peek(1).type == TokenType::String) {
+                auto e = node(ExprKind::Date, t.begin);
+                bool timestamp = advance().text == "TIMESTAMP";
                 e->text = advance().text;
+                e->hasOperand = timestamp; // the literal carries a time of day
                 return finish(std::move(e));
             }
             if (t.text == "ROWNUM") {

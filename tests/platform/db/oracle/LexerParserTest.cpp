@@ -79,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(All, SyntaxErrors, ::testing::Values(
     ErrorCase{"update zanto.t x = 1", 971, "missing SET keyword"},
     ErrorCase{"create table t (a varchar2(x))", 910, "\"x\""},
     ErrorCase{"select 1 from dual connect by 1 = 1", 3001, "hierarchical queries"},
+    ErrorCase{"select date '2024-02-30' from dual", 1847, "day of month"},
     ErrorCase{"select * from a left join b", 905, "missing keyword"}));
 
 TEST(Parser, DeepNestingIsRefusedNotCrashed) {
