@@ -282,8 +282,8 @@ private:
             else if (p.type == TokenType::Identifier || p.type == TokenType::QuotedIdentifier ||
                      p.type == TokenType::String)
                 stmt.password = p.text;
-            else
-                fail(988, "missing or invalid password(s)");
+            else // the message must not echo what may be the password
+                throw TranslateError(988, oraMessage(988, "missing or invalid password(s)"));
             advance();
         }
     }

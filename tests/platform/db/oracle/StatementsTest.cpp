@@ -178,6 +178,12 @@ TEST(Statements, RoleTransactionsAndParameters) {
     EXPECT_TRUE(role.statements.empty());
     auto literal = db.translate("set role zanto_user identified by \"Segredo1\"");
     EXPECT_EQ(literal.rolePassword, "Segredo1");
+    try {
+        db.translate("set role zanto_user identified by 4711");
+        FAIL();
+    } catch (const db::oracle::TranslateError& e) {
+        EXPECT_STREQ(e.what(), "ORA-00988: missing or invalid password(s)"); // no password in the message
+    }
     EXPECT_EQ(db.translate("COMMIT").kind, StatementKind::Commit);
     EXPECT_EQ(db.translate("rollback work").kind, StatementKind::Rollback);
     // Numbered by first appearance in the text, whatever order SQLite text is written in.
