@@ -98,7 +98,8 @@ Out Emitter::expr(const Expr& e, const Scope& scope) {
     case ExprKind::Exists:
         return {"EXISTS (" + subquery(*e.query, scope) + ")", Kind::Unknown, PCompare};
     case ExprKind::Like: {
-        Out v = expr(*e.args[0], scope), p = expr(*e.args[1], scope);
+        // LIKE compares text: a date is matched as the session writes it.
+        Out v = textOf(*e.args[0], scope), p = textOf(*e.args[1], scope);
         std::string out = paren(v, PAdd) + (e.negated ? " NOT LIKE " : " LIKE ") + paren(p, PAdd);
         if (e.args.size() > 2) out += " ESCAPE " + paren(expr(*e.args[2], scope), PAdd);
         return {out, Kind::Unknown, PCompare};

@@ -197,6 +197,8 @@ TEST(Like, IsCaseSensitiveAndCountsCharacters) {
     EXPECT_EQ(db.value("SELECT CASE WHEN '500' LIKE '50\\%' ESCAPE '\\' THEN 1 ELSE 0 END FROM dual"), "0");
     EXPECT_EQ(db.value("SELECT CASE WHEN 'abc' NOT LIKE '%b%' THEN 1 ELSE 0 END FROM dual"), "0");
     EXPECT_EQ(db.value("SELECT CASE WHEN 'x' LIKE '' THEN 1 ELSE 0 END FROM dual"), "0");
+    EXPECT_EQ(db.value("SELECT CASE WHEN SYSDATE LIKE '%/03/2024' THEN 1 ELSE 0 END FROM dual"), "1");
+    EXPECT_EQ(db.value("SELECT CASE WHEN 12.5 LIKE '%.5' THEN 1 ELSE 0 END FROM dual"), "1");
 }
 
 TEST(Session, UserSysdateAndRoutinesComeFromTheHost) {
