@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace db::oracle::detail {
 
@@ -310,8 +311,17 @@ Out Emitter::call(const Expr& e, const Scope& scope) {
         if (e.star || e.distinct || e.args.size() < lo || e.args.size() > hi) wrongArgs();
         args();
     };
+    // Text functions read a date as the session writes it.
+    auto datesAsText = [&]() {
+        for (auto& x : a)
+            if (x.kind == Kind::Date) x = {"ora_to_char_date(" + x.sql + ")", Kind::Text};
+    };
     auto simple = [&](const char* target, std::size_t lo, std::size_t hi, Kind kind) {
+        static const std::set<std::string_view> textFunctions = {
+            "ora_substr", "ora_instr",   "ora_length", "ora_ltrim", "ora_rtrim",   "ora_lpad",
+            "ora_rpad",   "ora_replace", "ora_upper",  "ora_lower", "ora_initcap", "ora_ascii"};
         count(lo, hi);
+        if (textFunctions.count(target)) datesAsText();
         return fn(target, a, kind);
     };
     if (name == "COUNT") {
@@ -360,6 +370,7 @@ Out Emitter::call(const Expr& e, const Scope& scope) {
     if (name == "TRIM") {
         if (e.args.empty() || e.args.size() > 2) wrongArgs();
         args();
+        datesAsText();
         if (a.size() == 1) return fn("ora_trim", a, Kind::Text);
         return {"ora_trim(" + a[0].sql + ", " + literal(e.text) + ", " + a[1].sql + ")", Kind::Text};
     }

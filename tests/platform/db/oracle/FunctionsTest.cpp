@@ -143,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Dates, ScalarFunctions, ::testing::Values(
     Case{"TO_CHAR(GREATEST(DATE '2024-01-01', DATE '2023-01-01'), 'YYYY')", "2024"},
     Case{"TO_CHAR(NVL(NULL, SYSDATE), 'DD/MM/YYYY')", "15/03/2024"},
     Case{"'Data: ' || DATE '2024-05-04'", "Data: 04/05/2024"},
+    Case{"SUBSTR(DATE '2024-05-04', 4) || '|' || LENGTH(SYSDATE) || '|' || TRIM(DATE '2024-05-04')", "05/2024|10|04/05/2024"},
     Case{"TO_CHAR(TO_DATE(NULL, 'DD/MM/YYYY'))", "<null>"},
     // The session's date language is Brazilian Portuguese.
     Case{"TO_CHAR(DATE '2024-03-15', 'DD-MON-YYYY')", "15-MAR-2024"},
