@@ -7,6 +7,7 @@
 
 #include "db/Database.h"
 #include "db/DatabaseError.h"
+#include "text/FormatFloat.h"
 #include "ui/Messages.h"
 
 #include <QCheckBox>
@@ -104,7 +105,8 @@ TF_Espelho_Nota_Saida::TF_Espelho_Nota_Saida(db::Database& database, QWidget* pa
     ui_->notas->setHorizontalHeaderLabels({QStringLiteral("Nota"), QStringLiteral("Emissão"),
                                            QStringLiteral("Cliente"), QStringLiteral("Origem"),
                                            QStringLiteral("Valor Total")});
-    ui_->notas->horizontalHeader()->setStretchLastSection(true);
+    ui_->notas->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    ui_->notas->verticalHeader()->setVisible(false);
     ui_->notas->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui_->notas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(ui_->notas);
@@ -220,9 +222,10 @@ void TF_Espelho_Nota_Saida::carregaNotas() {
         ui_->notas->setItem(row, 1, new QTableWidgetItem(notas[QStringLiteral("DATA_EMISSAO")].asString()));
         ui_->notas->setItem(row, 2, new QTableWidgetItem(notas[QStringLiteral("RAZAO_SOCIAL")].asString()));
         ui_->notas->setItem(row, 3, new QTableWidgetItem(notas[QStringLiteral("ORIGEM")].asString()));
-        ui_->notas->setItem(
-            row, 4,
-            new QTableWidgetItem(QString::number(notas[QStringLiteral("VALOR_TOTAL")].asFloat(), 'f', 2)));
+        auto* valor = new QTableWidgetItem(text::formatFloat(QStringLiteral("###,###,##0.00"),
+                                                             notas[QStringLiteral("VALOR_TOTAL")].asFloat()));
+        valor->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        ui_->notas->setItem(row, 4, valor);
     }
     ui_->situacao->setText(QStringLiteral("%1 nota(s) da empresa atual.").arg(ui_->notas->rowCount()));
 }
