@@ -1,20 +1,10 @@
-// Unit WSCargas: registers the ICargas service once per load of the module. The
-// finalization only resets the run counter; registrations are never undone.
+// Unit WSCargas: the ICargas service of the logistics platform.
 #include "Units.h"
 
-#include "services/ServiceContracts.h"
-
 namespace {
-
-int runCount = 0;
-
-struct Finalization {
-    ~Finalization() { runCount = 0; }
-} finalization;
-
-} // namespace
+constinit services::ServiceUnit unit("ICargas");
+}
 
 void registerWSCargas() {
-    if (runCount++ > 0) return;
-    services::registerService(QStringLiteral("ICargas"));
+    unit.initialize();
 }

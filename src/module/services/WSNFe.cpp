@@ -1,20 +1,10 @@
-// Unit WSNFe: registers the INFe service once per load of the module. The
-// finalization only resets the run counter; registrations are never undone.
+// Unit WSNFe: the INFe service of the logistics platform.
 #include "Units.h"
 
-#include "services/ServiceContracts.h"
-
 namespace {
-
-int runCount = 0;
-
-struct Finalization {
-    ~Finalization() { runCount = 0; }
-} finalization;
-
-} // namespace
+constinit services::ServiceUnit unit("INFe");
+}
 
 void registerWSNFe() {
-    if (runCount++ > 0) return;
-    services::registerService(QStringLiteral("INFe"));
+    unit.initialize();
 }
