@@ -3,7 +3,7 @@
 #include "hostdb/HostSchema.h"
 
 #include "HostRoutines.h"
-#include "hostdb/RolePassword.h"
+#include "db/RolePassword.h"
 
 #ifdef ZANTO_HAVE_INVOICE_SCHEMA
 #include "hostdb/InvoiceHostObjects.h"
@@ -42,7 +42,7 @@ QString randomPassword() {
 // still created (the host works on its own session, where the role is not
 // needed) with a password nobody knows, and the user is told where to set it.
 void createApplicationRole(db::Session& session) {
-    if (const std::optional<QString> configured = rolePasswordSetting()) {
+    if (const std::optional<QString> configured = db::rolePasswordSetting()) {
         session.createRole(QStringLiteral("ZANTO_USER"), *configured);
         return;
     }
@@ -51,7 +51,7 @@ void createApplicationRole(db::Session& session) {
         stderr,
         "zanto: no password is configured for the role ZANTO_USER; it was created with a random one, so a "
         "module session of its own cannot enable it. To configure it, %s, then create the database again.\n",
-        qPrintable(rolePasswordSettingHelp()));
+        qPrintable(db::rolePasswordSettingHelp()));
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 // user-interface language from them.
 #include "datamodule/U_Datamodule_Library.h"
 
-#include "datamodule/DeploymentSettings.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "db/RolePassword.h"
 #include "text/Convert.h"
 
 #include <QFileInfo>
@@ -48,11 +48,10 @@ static double companyParameter(const db::Database& database)
 
 void TDataModule_Library::Database1AfterConnect(db::Database& Sender)
 {
-    const std::optional<QString> password = RolePasswordSetting();
+    const std::optional<QString> password = db::rolePasswordSetting();
     if (!password)
-        throw db::DatabaseError(1979, QStringLiteral("missing or invalid password for role 'ZANTO_USER' "
-                                                     "(set ZANTO_ROLE_PASSWORD or role_password= in the "
-                                                     "module's configuration file)"));
+        throw db::DatabaseError(1979, QStringLiteral("missing or invalid password for role 'ZANTO_USER' (%1)")
+                                          .arg(db::rolePasswordSettingHelp()));
     db::Query query(Sender);
     // The password travels as a bound value so it never stands in statement text.
     query.sql().add(QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY :senha"));

@@ -1,7 +1,7 @@
 #include "db/DatabaseError.h"
 #include "db/Session.h"
 #include "hostdb/HostSchema.h"
-#include "hostdb/RolePassword.h"
+#include "db/RolePassword.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,9 +43,9 @@ protected:
 
 TEST_F(RolePasswordSetting, EnvironmentComesBeforeTheFile) {
     writeConfig("# deployment\nrole_password=from-file\n");
-    EXPECT_EQ(hostdb::rolePasswordSetting().value_or(QString()), QStringLiteral("from-file"));
+    EXPECT_EQ(db::rolePasswordSetting().value_or(QString()), QStringLiteral("from-file"));
     qputenv("ZANTO_ROLE_PASSWORD", "from-env");
-    EXPECT_EQ(hostdb::rolePasswordSetting().value_or(QString()), QStringLiteral("from-env"));
+    EXPECT_EQ(db::rolePasswordSetting().value_or(QString()), QStringLiteral("from-env"));
 
     auto s = db::Session::openMemory();
     hostdb::createHostSchema(*s);
@@ -61,12 +61,12 @@ TEST_F(RolePasswordSetting, FilePasswordEnablesTheRole) {
 }
 
 TEST_F(RolePasswordSetting, WithoutASettingNoGuessEnablesTheRole) {
-    EXPECT_FALSE(hostdb::rolePasswordSetting().has_value());
+    EXPECT_FALSE(db::rolePasswordSetting().has_value());
     writeConfig("role_password=\n");
-    EXPECT_FALSE(hostdb::rolePasswordSetting().has_value()) << "an empty value is no setting";
+    EXPECT_FALSE(db::rolePasswordSetting().has_value()) << "an empty value is no setting";
     auto s = db::Session::openMemory();
     hostdb::createHostSchema(*s);
     for (const char* guess : {"", "ZANTO_USER", "zanto", "password"})
         EXPECT_FALSE(roleAccepts(*s, QString::fromLatin1(guess))) << guess;
-    EXPECT_FALSE(hostdb::rolePasswordSettingHelp().isEmpty());
+    EXPECT_FALSE(db::rolePasswordSettingHelp().isEmpty());
 }

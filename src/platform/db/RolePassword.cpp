@@ -1,10 +1,10 @@
-#include "hostdb/RolePassword.h"
+#include "db/RolePassword.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
 
-namespace hostdb {
+namespace db {
 
 namespace {
 
@@ -40,4 +40,4 @@ QString rolePasswordSettingHelp() {
         .arg(QLatin1String(environmentName), fileKey, configurationFile());
 }
 
-} // namespace hostdb
+} // namespace db

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-namespace hostdb {
+namespace db {
 
 std::optional<QString> rolePasswordSetting();
 
@@ -15,4 +15,4 @@ std::optional<QString> rolePasswordSetting();
 // it (never the password itself).
 QString rolePasswordSettingHelp();
 
-} // namespace hostdb
+} // namespace db
