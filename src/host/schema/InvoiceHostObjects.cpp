@@ -112,7 +112,8 @@ struct Naturezas {
 
 QString codigoTexto(double codigo) {
     if (codigo == std::trunc(codigo)) return QString::number(qint64(codigo));
-    return QString::number(codigo, 'f', 1);
+    // Codes with a decimal (5405.5) are written the Brazilian way.
+    return QString::number(codigo, 'f', 1).replace(u'.', u',');
 }
 
 Naturezas naturezas(db::Session& session, const db::Value& sequencial) {
