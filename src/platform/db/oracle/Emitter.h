@@ -219,8 +219,10 @@ private:
     // No columns, rows or subqueries: the value is known before any row.
     static bool isConstant(const Expr& e);
 
+    // A ROWNUM limit is wrapped around the select (wrapLimit), handed back in
+    // deferredLimit for the caller to place after its ORDER BY, or appended.
     std::string select(const Select& s, const Scope* parent, std::vector<ResultColumn>& columns,
-                       bool& complete, bool wrapLimit);
+                       bool& complete, bool wrapLimit, std::string* deferredLimit = nullptr);
 
     std::string orderTerm(const Expr& e, const Scope* scope, const std::vector<ResultColumn>& columns,
                           bool compound, const Scope* parent);

@@ -43,6 +43,7 @@ std::string Emitter::query(const Query& q, const Scope* parent, std::vector<Resu
         }
     } pop{commonTables_, !q.with.empty()};
     bool compound = q.members.size() > 1;
+    std::string sortedLimit;
     for (std::size_t i = 0; i < q.members.size(); ++i) {
         if (i > 0) {
             const std::string& op = q.setOps[i - 1];
@@ -55,8 +56,11 @@ std::string Emitter::query(const Query& q, const Scope* parent, std::vector<Resu
         if (m.nested) {
             text = "SELECT * FROM (" + query(*m.nested, parent, memberColumns, memberComplete) + ")";
         } else {
-            bool wrapLimit = compound || !q.orderBy.empty();
-            text = select(m, parent, memberColumns, memberComplete, wrapLimit);
+            // A single select sorts and then limits: its ORDER BY may name
+            // columns it does not return, which a wrapper would hide. Oracle
+            // may return any rows ROWNUM admits; the first ones in order are
+            // among them.
+            text = select(m, parent, memberColumns, memberComplete, compound, compound ? nullptr : &sortedLimit);
         }
         if (i == 0) {
             columns = memberColumns;
@@ -79,6 +83,7 @@ std::string Emitter::query(const Query& q, const Scope* parent, std::vector<Resu
             out += nullsFirst ? " NULLS FIRST" : " NULLS LAST";
         }
     }
+    if (!sortedLimit.empty()) out += " LIMIT " + sortedLimit;
     return out;
 }
 
@@ -246,7 +251,7 @@ bool Emitter::isConstant(const Expr& e) {
 }
 
 std::string Emitter::select(const Select& s, const Scope* parent, std::vector<ResultColumn>& columns,
-                            bool& complete, bool wrapLimit) {
+                            bool& complete, bool wrapLimit, std::string* deferredLimit) {
     auto scope = std::make_unique<Scope>();
     scope->parent = parent;
     // FROM: dual is no table here; SQLite selects without FROM.
@@ -425,6 +430,8 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
         // ROWNUM counts rows before any ORDER BY or set operation.
         if (wrapLimit)
             out = "SELECT * FROM (" + out + " LIMIT " + limit + ")";
+        else if (deferredLimit)
+            *deferredLimit = limit;
         else
             out += " LIMIT " + limit;
     }
