@@ -1,6 +1,7 @@
 // A grouped join over 100,000 rows read through db::Query, against the same
 // translated SQL stepped directly on the session's SQLite connection. Prints
 // "ratio <layer/direct>"; the goal is at most 1.3.
+#include "common/BestTimes.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
@@ -162,41 +163,20 @@ BENCHMARK(ScanDirectSqlite)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repeti
 BENCHMARK(LookupThroughLayer)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
 BENCHMARK(LookupDirectSqlite)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
 
-// Keeps each benchmark's best time per iteration over its repetitions (the
-// least disturbed by other work on the machine) so main can print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-                // CPU time is steadier than wall time on a shared machine.
-                auto [it, fresh] = times.emplace(r.run_name.function_name, r.GetAdjustedCPUTime());
-                if (!fresh) it->second = std::min(it->second, r.GetAdjustedCPUTime());
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    zbench::BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* layer, const char* direct) {
-        const auto l = reporter.times.find(layer);
-        const auto d = reporter.times.find(direct);
-        return l != reporter.times.end() && d != reporter.times.end() && d->second > 0 ? l->second / d->second
-                                                                                       : 0.0;
-    };
-    if (const double r = ratio("ThroughLayer", "DirectSqlite"))
-        std::printf("ratio %.3f (grouped join over 100000 rows: db::Query / direct sqlite3; goal <= 1.3)\n",
-                    r);
-    if (const double r = ratio("ScanThroughLayer", "ScanDirectSqlite"))
-        std::printf("scan ratio %.3f (100000 rows read through the cursor / direct sqlite3)\n", r);
-    if (const double r = ratio("LookupThroughLayer", "LookupDirectSqlite"))
-        std::printf("lookup ratio %.3f (one-row query reopened with a new parameter / direct sqlite3)\n", r);
+    reporter.printRatio("ratio", "ThroughLayer", "DirectSqlite",
+                        "grouped join over 100000 rows: db::Query / direct sqlite3; goal <= 1.3");
+    reporter.printRatio("scan ratio", "ScanThroughLayer", "ScanDirectSqlite",
+                        "100000 rows read through the cursor / direct sqlite3");
+    reporter.printRatio("lookup ratio", "LookupThroughLayer", "LookupDirectSqlite",
+                        "one-row query reopened with a new parameter / direct sqlite3");
     benchmark::Shutdown();
     return 0;
 }

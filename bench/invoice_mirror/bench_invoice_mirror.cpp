@@ -1,6 +1,7 @@
 // The invoice-mirror run over 1,000 invoices of 20 items, in the morvane and
 // dravolin layouts, to the text grid and to PDF, against the same statements
 // run alone (opened and read through, nothing printed). Prints the ratios.
+#include "common/BestTimes.h"
 #include "zanto/Espelho_Nota_Saida.h"
 
 #include "db/Database.h"
@@ -307,20 +308,7 @@ BENCHMARK(DravolinStatements)->Unit(benchmark::kMillisecond)->Iterations(1)->Rep
 BENCHMARK(DravolinTextGrid)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 BENCHMARK(DravolinPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 
-// Best CPU time of each benchmark over its repetitions (steadier than wall
-// time on a shared machine), for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-                auto [it, fresh] = times.emplace(r.run_name.function_name, r.GetAdjustedCPUTime());
-                if (!fresh) it->second = std::min(it->second, r.GetAdjustedCPUTime());
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+
 
 } // namespace
 
@@ -329,22 +317,16 @@ int main(int argc, char** argv) {
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    zbench::BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* a, const char* b) {
-        const auto x = reporter.times.find(a), y = reporter.times.find(b);
-        return x != reporter.times.end() && y != reporter.times.end() && y->second > 0 ? x->second / y->second
-                                                                                       : 0.0;
-    };
-    const struct {
-        const char *run, *alone, *what;
-    } pares[] = {{"MorvaneTextGrid", "MorvaneStatements", "morvane, 1000 invoices x 20 items, text grid"},
-                 {"MorvanePdf", "MorvaneStatements", "morvane, 1000 invoices x 20 items, PDF"},
-                 {"DravolinTextGrid", "DravolinStatements", "dravolin, 1000 invoices x 20 items, text grid"},
-                 {"DravolinPdf", "DravolinStatements", "dravolin, 1000 invoices x 20 items, PDF"}};
-    for (const auto& p : pares)
-        if (const double r = ratio(p.run, p.alone))
-            std::printf("ratio %.3f (%s / its statements alone)\n", r, p.what);
+    reporter.printRatio("ratio", "MorvaneTextGrid", "MorvaneStatements",
+                        "morvane, 1000 invoices x 20 items, text grid / its statements alone");
+    reporter.printRatio("ratio", "MorvanePdf", "MorvaneStatements",
+                        "morvane, 1000 invoices x 20 items, PDF / its statements alone");
+    reporter.printRatio("ratio", "DravolinTextGrid", "DravolinStatements",
+                        "dravolin, 1000 invoices x 20 items, text grid / its statements alone");
+    reporter.printRatio("ratio", "DravolinPdf", "DravolinStatements",
+                        "dravolin, 1000 invoices x 20 items, PDF / its statements alone");
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 // a plain element tree. Prints "ratio <layer/libxml2>" for the round trip and
 // for each direction, and the same round trip on Qt's own XML stream classes,
 // which the layer is built on, as the floor it can reach.
+#include "common/BestTimes.h"
 #include "services/RegisterServices.h"
 #include "services/ServiceContracts.h"
 
@@ -274,43 +275,22 @@ BENCHMARK(Libxml2Write)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetition
 BENCHMARK(LayerRead)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(3);
 BENCHMARK(Libxml2Read)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(3);
 
-// Keeps each benchmark's best CPU time per iteration over its repetitions.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-            auto [it, fresh] = times.emplace(r.run_name.function_name, r.GetAdjustedCPUTime());
-            if (!fresh) it->second = std::min(it->second, r.GetAdjustedCPUTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::printf("document: %lld bytes\n", static_cast<long long>(fixture().xml.size()));
-    RatioReporter reporter;
+    zbench::BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* layer, const char* direct) {
-        const auto l = reporter.times.find(layer);
-        const auto d = reporter.times.find(direct);
-        return l != reporter.times.end() && d != reporter.times.end() && d->second > 0 ? l->second / d->second
-                                                                                       : 0.0;
-    };
-    if (const double r = ratio("LayerWriteRead", "Libxml2WriteRead"))
-        std::printf("ratio %.3f (CargaIntegracao with 100 invoices written and read back: soap layer / "
-                    "libxml2 text writer and reader)\n",
-                    r);
-    if (const double r = ratio("LayerWriteRead", "QtWriteRead"))
-        std::printf("ratio to Qt %.3f (the same round trip: soap layer / QXmlStreamWriter and "
-                    "QXmlStreamReader alone)\n",
-                    r);
-    if (const double r = ratio("LayerWrite", "Libxml2Write")) std::printf("write ratio %.3f\n", r);
-    if (const double r = ratio("LayerRead", "Libxml2Read")) std::printf("read ratio %.3f\n", r);
+    reporter.printRatio("ratio", "LayerWriteRead", "Libxml2WriteRead",
+                        "CargaIntegracao with 100 invoices written and read back: soap layer / libxml2 text "
+                        "writer and reader");
+    reporter.printRatio("ratio to Qt", "LayerWriteRead", "QtWriteRead",
+                        "the same round trip: soap layer / QXmlStreamWriter and QXmlStreamReader alone");
+    reporter.printRatio("write ratio", "LayerWrite", "Libxml2Write", "soap layer / libxml2");
+    reporter.printRatio("read ratio", "LayerRead", "Libxml2Read", "soap layer / libxml2");
     benchmark::Shutdown();
     return 0;
 }
