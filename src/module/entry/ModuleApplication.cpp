@@ -7,8 +7,9 @@
 
 ModuleApplication& ModuleApplication::instance()
 {
-    static ModuleApplication* app = new ModuleApplication; // lives until the library is unloaded
-    return *app;
+    // Destroyed when the library is unloaded, with whatever it still owns.
+    static ModuleApplication app;
+    return app;
 }
 
 ModuleApplication::ModuleApplication()
