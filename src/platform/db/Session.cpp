@@ -294,6 +294,38 @@ void runOpenHooks(Session& session) {
         hook(session);
 }
 
+// Views that read another schema live as TEMP views, so each connection
+// creates them again from the definitions kept in the schemas' ORA_VIEWS
+// tables, repeating the ones that read a view not made yet. A view whose
+// tables are gone is left out, as Oracle leaves it invalid.
+void recreateStoredViews(sqlite3* db)
+{
+    QStringList schemas = Session::schemaNames();
+    schemas.prepend(QStringLiteral("main"));
+    std::vector<std::string> pending;
+    for (const QString& schema : schemas) {
+        const std::string quoted = sqlQuoted(schema.toStdString());
+        sqlite::Statement exists(db, "SELECT 1 FROM " + quoted +
+                                         ".sqlite_master WHERE type = 'table' AND name = 'ORA_VIEWS'");
+        if (!exists.step())
+            continue;
+        sqlite::Statement definitions(db, "SELECT \"SQL\" FROM " + quoted + ".\"ORA_VIEWS\"");
+        while (definitions.step())
+            pending.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(definitions.get(), 0)));
+    }
+    for (bool progress = true; progress && !pending.empty();) {
+        progress = false;
+        for (auto it = pending.begin(); it != pending.end();) {
+            if (sqlite3_exec(db, it->c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+                it = pending.erase(it);
+                progress = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
 // Opens the connection: main plus one attached database per schema (null
 // paths mean memory), the helper objects, and the Oracle functions.
 void connect(Session::Impl& impl, const QString& mainPath, const QStringList& schemaPaths) {
@@ -317,6 +349,7 @@ void connect(Session::Impl& impl, const QString& mainPath, const QStringList& sc
               "CREATE TABLE IF NOT EXISTS main.ZANTO_DB_ROLE(NAME TEXT PRIMARY KEY, SALT BLOB NOT NULL,"
               " HASH BLOB NOT NULL)");
     sqlite::registerOracleFunctions(impl.db, impl);
+    recreateStoredViews(impl.db);
 }
 
 } // namespace

@@ -188,4 +188,31 @@ TEST(SessionFolder, NothingCommitsImplicitly) {
     EXPECT_TRUE(s->roleEnabled(QStringLiteral("ZANTO_USER")));
 }
 
+TEST(SessionFolder, ViewsAcrossSchemasOutliveTheirSession) {
+    QTemporaryDir dir;
+    {
+        auto s = db::Session::openFolder(dir.path(), true);
+        s->execute(QStringLiteral("CREATE TABLE ZANTO_FIN.CLIENTE (CODIGO NUMBER(10), UF VARCHAR2(2))"));
+        s->execute(QStringLiteral("CREATE TABLE ZANTO.ESTADO (UF VARCHAR2(2), NOME VARCHAR2(40))"));
+        s->execute(QStringLiteral("INSERT INTO ZANTO_FIN.CLIENTE VALUES (7, 'PR')"));
+        s->execute(QStringLiteral("INSERT INTO ZANTO.ESTADO VALUES ('PR', 'Paraná')"));
+        s->execute(QStringLiteral("CREATE VIEW ZANTO_VEN.V_CLIENTE_ESTADO AS SELECT C.CODIGO, E.NOME "
+                                  "FROM ZANTO_FIN.CLIENTE C, ZANTO.ESTADO E WHERE E.UF = C.UF"));
+        // A view over that view: made again after the one it reads.
+        s->execute(QStringLiteral("CREATE VIEW ZANTO.V_NOMES AS SELECT NOME FROM ZANTO_VEN.V_CLIENTE_ESTADO"));
+        s->commit();
+    }
+    auto s = db::Session::openFolder(dir.path());
+    db::Database d(QStringLiteral("Pasta"));
+    d.attach(s->handle());
+    db::Query q(d);
+    q.sql().setText(QStringLiteral("SELECT CODIGO, NOME FROM ZANTO_VEN.V_CLIENTE_ESTADO"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NOME")).asString(), QString::fromUtf8("Paraná"));
+    q.sql().setText(QStringLiteral("SELECT NOME FROM ZANTO.V_NOMES"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+}
+
 } // namespace
