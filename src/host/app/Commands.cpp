@@ -3,6 +3,7 @@
 #include "HostRun.h"
 #include "MainWindow.h"
 #include "soapcmd/SoapCommand.h"
+#include "ui/Batch.h"
 #include "zanto/Espelho_Nota_Saida.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostSchema.h"
@@ -206,6 +207,9 @@ int mirrorCommand(const QStringList& args, int& argc, char** argv, QTextStream& 
 int guiCommand(const QStringList& args, int& argc, char** argv)
 {
     QApplication& app = hostApplication(argc, argv);
+    // Windows nobody can see would wait for ever.
+    if (ui::isBatch())
+        throw std::runtime_error("gui needs a display: set DISPLAY (or WAYLAND_DISPLAY) and run it again");
     HostRun run(hostOptionsAmong(args));
     run.bindModule();
     MainWindow window(run, mirrorExports(run));

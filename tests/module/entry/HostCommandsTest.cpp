@@ -87,3 +87,14 @@ TEST_F(HostCommands, AModuleWithoutTheExportsIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HostCommands, GuiWithoutADisplayRefusesInsteadOfWaiting)
+{
+    const Result r = runHost(host, {QStringLiteral("gui"), QStringLiteral("--db"), database});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("gui needs a display"))) << r.err.toStdString();
+}
+
+} // namespace
