@@ -43,15 +43,20 @@ bool Options::has(const QString& name) const
     return values_.contains(name);
 }
 
-int Options::intValue(const QString& name, int fallback) const
+namespace {
+int wholeNumberOption(const QString& name, const QString& text)
 {
-    if (!has(name))
-        return fallback;
     bool ok = false;
-    const int v = value(name).toInt(&ok);
+    const int v = text.toInt(&ok);
     if (!ok)
         throw std::runtime_error("option --" + name.toStdString() + " takes a whole number");
     return v;
+}
+} // namespace
+
+int Options::intValue(const QString& name, int fallback) const
+{
+    return has(name) ? wholeNumberOption(name, value(name)) : fallback;
 }
 
 QString Options::required(const QString& name) const
@@ -74,14 +79,25 @@ const char* const kUsage =
     "  soap list | soap wsdl SERVICE | soap request SERVICE.OPERATION\n"
     "common options: --module PATH (default: libzanto_module.so beside zanto-host)\n";
 
-HostOptions hostOptions(const Options& o)
+// The host's own options among a command's words; the command reads the rest.
+HostOptions hostOptionsAmong(const QStringList& args)
 {
     HostOptions h;
-    h.database = o.required(QStringLiteral("db"));
-    h.user = o.value(QStringLiteral("user"), h.user);
-    h.language = o.intValue(QStringLiteral("language"), h.language);
-    h.company = o.intValue(QStringLiteral("company"), h.company);
-    h.modulePath = o.value(QStringLiteral("module"));
+    for (int i = 0; i + 1 < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--db"))
+            h.database = args[i + 1];
+        else if (a == QLatin1String("--user"))
+            h.user = args[i + 1];
+        else if (a == QLatin1String("--module"))
+            h.modulePath = args[i + 1];
+        else if (a == QLatin1String("--language"))
+            h.language = wholeNumberOption(QStringLiteral("language"), args[i + 1]);
+        else if (a == QLatin1String("--company"))
+            h.company = wholeNumberOption(QStringLiteral("company"), args[i + 1]);
+    }
+    if (h.database.isEmpty())
+        throw std::runtime_error("option --db is required");
     return h;
 }
 
@@ -122,8 +138,7 @@ int initCommand(const QStringList& args, QTextStream& out)
 
 int infoCommand(const QStringList& args, QTextStream& out)
 {
-    const Options o(args, {});
-    HostRun run(hostOptions(o));
+    HostRun run(hostOptionsAmong(args));
     run.bindModule();
     if (!run.module().zanto_module_info)
         throw std::runtime_error("this module offers no diagnostic export");
@@ -148,28 +163,6 @@ zanto::MirrorExports mirrorExports(HostRun& run)
     exports.pelor = m.ex_impressaonotaespelhopelor;
     exports.dravolin = m.ex_impressao_nota_espelho_dravolin;
     return exports;
-}
-
-// The host's own options among a command's words; the command reads the rest.
-HostOptions hostOptionsAmong(const QStringList& args)
-{
-    HostOptions h;
-    for (int i = 0; i + 1 < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--db"))
-            h.database = args[i + 1];
-        else if (a == QLatin1String("--user"))
-            h.user = args[i + 1];
-        else if (a == QLatin1String("--module"))
-            h.modulePath = args[i + 1];
-        else if (a == QLatin1String("--language"))
-            h.language = Options({a, args[i + 1]}, {}).intValue(QStringLiteral("language"), 1);
-        else if (a == QLatin1String("--company"))
-            h.company = Options({a, args[i + 1]}, {}).intValue(QStringLiteral("company"), 1);
-    }
-    if (h.database.isEmpty())
-        throw std::runtime_error("option --db is required");
-    return h;
 }
 
 // Removes the host's own options, so the command's parser sees only its own.
