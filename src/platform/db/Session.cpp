@@ -77,7 +77,39 @@ oracle::ColumnKind kindOfDeclaredType(const char* declType) {
 // ---- Impl ----------------------------------------------------------------
 
 Session::Impl::~Impl() {
+    for (auto& [sql, stmt] : prepared_) sqlite3_finalize(stmt);
     if (db) sqlite3_close_v2(db);
+}
+
+sqlite3_stmt* Session::Impl::takePrepared(const std::string& sql) {
+    if (auto it = prepared_.find(sql); it != prepared_.end()) {
+        sqlite3_stmt* stmt = it->second;
+        prepared_.erase(it);
+        return stmt;
+    }
+    sqlite::Statement fresh(db, sql);
+    return fresh.release();
+}
+
+void Session::Impl::givePrepared(const std::string& sql, sqlite3_stmt* stmt, bool keep) {
+    if (!stmt) return;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    constexpr std::size_t kMostPrepared = 64;
+    if (keep && prepared_.size() < kMostPrepared && prepared_.emplace(sql, stmt).second) return;
+    sqlite3_finalize(stmt);
+}
+
+void Session::Impl::execPrepared(const std::string& sql) {
+    sqlite3_stmt* stmt = takePrepared(sql);
+    try {
+        while (sqlite::stepStatement(stmt)) {
+        }
+    } catch (...) {
+        givePrepared(sql, stmt, true);
+        throw;
+    }
+    givePrepared(sql, stmt, true);
 }
 
 void Session::Impl::exec(const char* sql) {
@@ -93,6 +125,8 @@ void Session::Impl::exec(const char* sql) {
 void Session::Impl::schemaChanged() {
     tables_.clear();
     translations_.clear();
+    for (auto& [sql, stmt] : prepared_) sqlite3_finalize(stmt);
+    prepared_.clear();
 }
 
 const Session::Impl::TableInfo& Session::Impl::tableInfo(std::string_view schema,
@@ -208,19 +242,29 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params) 
     const std::string savepoint = "zanto_sp" + std::to_string(savepointDepth);
     const bool began = guarded && sqlite3_get_autocommit(db);
     if (guarded) {
-        if (began) exec("BEGIN");
-        exec(("SAVEPOINT " + savepoint).c_str());
+        if (began) execPrepared("BEGIN");
+        execPrepared("SAVEPOINT " + savepoint);
         ++savepointDepth;
     }
     int changed = 0;
     bool ran = false; // whether any step executed, so there may be work to undo
     try {
+        // DDL changes the schema the kept statements were prepared on.
+        const bool keep = t.kind != StatementKind::Ddl;
         for (const std::string& sql : t.statements) {
-            sqlite::Statement st(db, sql);
-            bindParameters(st.get(), t, params);
+            sqlite3_stmt* stmt = takePrepared(sql);
+            struct GiveBack {
+                Impl& impl;
+                const std::string& sql;
+                sqlite3_stmt* stmt;
+                bool keep;
+                ~GiveBack() { impl.givePrepared(sql, stmt, keep); }
+            } giveBack{*this, sql, stmt, keep};
+            bindParameters(stmt, t, params);
             ran = true;
-            st.runToEnd();
-            if (t.kind != StatementKind::Ddl && st.get() && !sqlite3_stmt_readonly(st.get()))
+            while (sqlite::stepStatement(stmt)) {
+            }
+            if (t.kind != StatementKind::Ddl && stmt && !sqlite3_stmt_readonly(stmt))
                 changed += sqlite3_changes(db);
         }
     } catch (...) {
@@ -248,7 +292,7 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params) 
     }
     if (guarded) {
         --savepointDepth;
-        exec(("RELEASE " + savepoint).c_str());
+        execPrepared("RELEASE " + savepoint);
     }
     if (t.kind == StatementKind::Ddl || t.kind == StatementKind::Block) schemaChanged();
     return changed;

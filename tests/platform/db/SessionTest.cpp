@@ -53,6 +53,29 @@ TEST_F(SessionTest, FailedStatementIsUndoneAloneAndTheSessionGoesOn) {
     EXPECT_EQ(count(QStringLiteral("ZANTO.ITEM")), 1);
 }
 
+TEST_F(SessionTest, AStatementRunAgainInsideItselfRunsOnItsOwn) {
+    // The block calls a procedure that runs the very same block one level
+    // down while the outer call is still stepping: the kept statement is busy,
+    // so the inner run needs one of its own.
+    const QString block = QStringLiteral("BEGIN ZANTO.PKG_TESTE.ECO(:c); END;");
+    session->registerRoutine(QStringLiteral("ZANTO.PKG_TESTE.ECO"), db::RoutineKind::Procedure,
+                             [&block](db::Session& s, const std::vector<Value>& args) {
+                                 const std::int64_t codigo = args.at(0).asInteger();
+                                 s.execute(QStringLiteral("INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (:c, 'eco')"),
+                                           {{QStringLiteral("c"), Value::integer(codigo)}});
+                                 if (codigo < 12)
+                                     s.execute(block, {{QStringLiteral("c"), Value::integer(codigo + 1)}});
+                                 return Value();
+                             });
+    for (int round = 0; round < 2; ++round) { // the second round reuses what the first kept
+        exec(block, {{QStringLiteral("c"), Value::integer(10)}});
+        EXPECT_EQ(count(QStringLiteral("ZANTO.ITEM")), 4);
+        EXPECT_THROW(exec(block, {{QStringLiteral("c"), Value::integer(9)}}), db::DatabaseError); // 10 exists
+        EXPECT_EQ(count(QStringLiteral("ZANTO.ITEM")), 4); // nothing of the failed call's inner runs is left
+        session->rollback();
+    }
+}
+
 TEST_F(SessionTest, AFailingBlockUndoesItsEarlierSteps) {
     const QString err = errorOf([&] {
         exec(QStringLiteral("BEGIN\n  INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (5, 'cinco');\n"

@@ -48,6 +48,14 @@ struct Session::Impl : oracle::Catalog, sqlite::FunctionHost {
     void exec(const char* sql);
     void schemaChanged();
 
+    // Statements that run again and again (a load through one Query rebinds
+    // the same insert; every write opens and releases a savepoint) stay
+    // prepared. A statement is taken out while it runs, so a host routine that
+    // runs the same text inside it gets a fresh one.
+    sqlite3_stmt* takePrepared(const std::string& sql); // null for a text without a statement
+    void givePrepared(const std::string& sql, sqlite3_stmt* stmt, bool keep);
+    void execPrepared(const std::string& sql);
+
     Session& self;
     sqlite3* db = nullptr;
     QString folderPath;
@@ -70,6 +78,7 @@ private:
     const TableInfo& tableInfo(std::string_view schema, std::string_view table) const;
     mutable std::unordered_map<std::string, TableInfo> tables_;
     std::unordered_map<std::string, std::shared_ptr<const oracle::Translation>> translations_;
+    std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
 
 // A column's kind from its declared type ("NUMBER(10)", "VARCHAR2(40)", "DATE").
