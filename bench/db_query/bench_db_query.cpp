@@ -163,8 +163,6 @@ BENCHMARK(ScanDirectSqlite)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repeti
 BENCHMARK(LookupThroughLayer)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
 BENCHMARK(LookupDirectSqlite)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
 
-
-
 } // namespace
 
 int main(int argc, char** argv) {

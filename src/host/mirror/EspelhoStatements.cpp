@@ -7,13 +7,17 @@ namespace espelho {
 
 namespace {
 
-QStringList lines(const char* text) {
-    QStringList result = QString::fromUtf8(text).split(u'\n');
+QStringList lines(const QString& text) {
+    QStringList result = text.split(u'\n');
     while (!result.isEmpty() && result.first().trimmed().isEmpty())
         result.removeFirst();
     while (!result.isEmpty() && result.last().trimmed().isEmpty())
         result.removeLast();
     return result;
+}
+
+QStringList lines(const char* text) {
+    return lines(QString::fromUtf8(text));
 }
 
 // The address of the customer: that of the rural property when the invoice
@@ -298,9 +302,12 @@ SELECT 0 CODIGO_PRODUTO,
 )");
 }
 
-QStringList observacaoVarorivu() {
-    return lines(R"(
-SELECT DISTINCT SUBSTR(REPLACE(REGRA.OBSERVACAO, CHR(13), ''), 1, 145) OBSERVACAO
+// The ICMS-group observations of the invoice's products for the order's
+// category and the customer's state region; the two host statements differ
+// only in how much of each text they take and where the customer comes from.
+static QStringList observacoes(int largura, const char* clienteDe) {
+    return lines(QStringLiteral(R"(
+SELECT DISTINCT SUBSTR(REPLACE(REGRA.OBSERVACAO, CHR(13), ''), 1, %1) OBSERVACAO
   FROM ZANTO_MAT.NOTA_SAIDA NOTA_SAIDA,
        ZANTO_VEN.PEDIDO PEDIDO,
        ZANTO_FIN.CLIENTE CLIENTE,
@@ -310,7 +317,7 @@ SELECT DISTINCT SUBSTR(REPLACE(REGRA.OBSERVACAO, CHR(13), ''), 1, 145) OBSERVACA
        ZANTO_VEN.GRUPO_ICMS_REGRA REGRA
  WHERE NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida
    AND PEDIDO.SEQUENCIAL_PEDIDO = NOTA_SAIDA.SEQUENCIAL_PEDIDO
-   AND CLIENTE.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE
+   AND CLIENTE.CODIGO_CLIENTE = %2.CODIGO_CLIENTE
    AND ESTADO.UF = CLIENTE.UF
    AND ITEM.SEQUENCIAL_NOTA_SAIDA = NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA
    AND PRODUTO.SEQUENCIAL_PRODUTO = ITEM.SEQUENCIAL_PRODUTO
@@ -319,31 +326,17 @@ SELECT DISTINCT SUBSTR(REPLACE(REGRA.OBSERVACAO, CHR(13), ''), 1, 145) OBSERVACA
    AND REGRA.REGIAO = ESTADO.REGIAO
    AND REGRA.OBSERVACAO IS NOT NULL
  ORDER BY 1
-)");
+)")
+                     .arg(largura)
+                     .arg(QLatin1String(clienteDe)));
+}
+
+QStringList observacaoVarorivu() {
+    return observacoes(145, "PEDIDO");
 }
 
 QStringList observacaoMetodoC() {
-    return lines(R"(
-SELECT DISTINCT SUBSTR(REPLACE(REGRA.OBSERVACAO, CHR(13), ''), 1, 450) OBSERVACAO
-  FROM ZANTO_MAT.NOTA_SAIDA NOTA_SAIDA,
-       ZANTO_VEN.PEDIDO PEDIDO,
-       ZANTO_FIN.CLIENTE CLIENTE,
-       ZANTO.ESTADO ESTADO,
-       ZANTO_VEN.ITEM_SAIDA_PRODUTO ITEM,
-       ZANTO_VEN.PRODUTO PRODUTO,
-       ZANTO_VEN.GRUPO_ICMS_REGRA REGRA
- WHERE NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida
-   AND PEDIDO.SEQUENCIAL_PEDIDO = NOTA_SAIDA.SEQUENCIAL_PEDIDO
-   AND CLIENTE.CODIGO_CLIENTE = NOTA_SAIDA.CODIGO_CLIENTE
-   AND ESTADO.UF = CLIENTE.UF
-   AND ITEM.SEQUENCIAL_NOTA_SAIDA = NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA
-   AND PRODUTO.SEQUENCIAL_PRODUTO = ITEM.SEQUENCIAL_PRODUTO
-   AND REGRA.CODIGO_GRUPO_ICMS = PRODUTO.CODIGO_GRUPO_ICMS
-   AND REGRA.CODIGO_CATEGORIA_PEDIDO = PEDIDO.CODIGO_CATEGORIA_PEDIDO
-   AND REGRA.REGIAO = ESTADO.REGIAO
-   AND REGRA.OBSERVACAO IS NOT NULL
- ORDER BY 1
-)");
+    return observacoes(450, "NOTA_SAIDA");
 }
 
 QStringList verificaVarorivu() {
