@@ -1,0 +1,125 @@
+// Writing through a temporary file: the target is replaced only by a complete
+// file, keeps its mode, and survives every failure byte for byte.
+#include "xlsx/SafeTarget.h"
+#include "xlsx/Automation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+QStringList folder(const QString& path) {
+    return QDir(path).entryList(QDir::Files | QDir::Hidden);
+}
+
+xlsx::Application bigWorkbook(int rows) {
+    xlsx::Application excel;
+    xlsx::Worksheet& sheet = excel.Workbooks.Add(xlsx::xlWBATWorksheet).WorkSheets[1];
+    for (int r = 1; r <= rows; ++r)
+        sheet.Cells(r, 1) =
+            QStringLiteral("linha %1 com algum texto que não se repete %2").arg(r).arg(r * 7919);
+    return excel;
+}
+
+TEST(SafeTarget, CommitReplacesTheTargetAndKeepsItsMode) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("r.xlsx");
+    writeFile(target, "old");
+    ::chmod(QFile::encodeName(target).constData(), 0640);
+    {
+        xlsx::SafeTarget safe(target);
+        EXPECT_EQ(QFileInfo(safe.path()).absolutePath(), dir.path());
+        writeFile(safe.path(), "new");
+        EXPECT_EQ(contents(target), "old");
+        safe.commit();
+    }
+    EXPECT_EQ(contents(target), "new");
+    EXPECT_EQ(modeOf(target), mode_t(0640));
+    EXPECT_EQ(folder(dir.path()), QStringList{"r.xlsx"});
+
+    // A new file gets the mode any new file gets here, not the temporary's 0600.
+    const mode_t mask = ::umask(022);
+    xlsx::SafeTarget fresh(dir.filePath("n.xlsx"));
+    fresh.commit();
+    ::umask(mask);
+    EXPECT_EQ(modeOf(dir.filePath("n.xlsx")), mode_t(0644));
+}
+
+TEST(SafeTarget, WithoutCommitNothingChangesAndNothingIsLeft) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("r.xlsx");
+    writeFile(target, "old contents");
+    {
+        xlsx::SafeTarget safe(target);
+        writeFile(safe.path(), "half");
+    }
+    EXPECT_EQ(contents(target), "old contents");
+    EXPECT_EQ(folder(dir.path()), QStringList{"r.xlsx"});
+}
+
+TEST(SafeTarget, AFailingWriteLeavesTheExistingWorkbookByteIdentical) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("r.xlsx");
+    bigWorkbook(10).Workbooks[1].SaveAs(target);
+    const QByteArray before = contents(target);
+    ASSERT_FALSE(before.isEmpty());
+
+    // Files may not grow beyond 16 KB while this workbook is written.
+    xlsx::Application excel = bigWorkbook(20000);
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 16 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool failed = false;
+    try {
+        excel.Workbooks[1].SaveAs(target);
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(contents(target), before);
+    EXPECT_EQ(folder(dir.path()), QStringList{"r.xlsx"});
+}
+
+TEST(SafeTarget, AReadOnlyFolderLeavesTheExistingWorkbookByteIdentical) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    QTemporaryDir dir;
+    const QString target = dir.filePath("r.xlsx");
+    bigWorkbook(10).Workbooks[1].SaveAs(target);
+    const QByteArray before = contents(target);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0555);
+    EXPECT_THROW(bigWorkbook(20).Workbooks[1].SaveAs(target), xlsx::TargetError);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    EXPECT_EQ(contents(target), before);
+}
+
+} // namespace
