@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <climits>
+#include <exception>
 #include <sqlite3.h>
 #include <unordered_map>
 
@@ -136,6 +137,8 @@ struct Query::Impl {
     bool bof = true;
     std::unordered_map<std::uint64_t, Value> local; // (row, column) -> edit
     int rowsAffected = 0;
+    std::vector<std::pair<int, Query::Observer>> observers;
+    int nextObserver = 1;
 
     void finalize() {
         sqlite3_finalize(stmt);
@@ -175,6 +178,7 @@ Query::Query(Database& database)
 
 Query::~Query() {
     close();
+    notify(Event::Destroyed);
     if (impl_->registered) impl_->registered->removeDataset(this);
 }
 
@@ -315,16 +319,19 @@ void Query::open() {
         close();
         throw;
     }
+    notify(Event::Opened);
 }
 
 void Query::close() {
     Impl& m = *impl_;
+    const bool wasOpen = m.open;
     m.finalize();
     m.rows.clear();
     m.local.clear();
     m.open = false;
     m.current = -1;
     m.eof = m.bof = true;
+    if (wasOpen) notify(Event::Closed);
 }
 
 void Query::execSQL() {
@@ -376,9 +383,27 @@ static bool fetchUpTo(Query& q, sqlite3_stmt*& stmt, sqlite::RowStore& rows, int
     }
 }
 
+namespace {
+// Tells the observers once the cursor operation has ended normally.
+class NotifyOnExit {
+public:
+    NotifyOnExit(std::function<void()> f)
+        : f_(std::move(f))
+        , exceptions_(std::uncaught_exceptions()) {}
+    ~NotifyOnExit() {
+        if (std::uncaught_exceptions() == exceptions_) f_();
+    }
+
+private:
+    std::function<void()> f_;
+    int exceptions_;
+};
+} // namespace
+
 void Query::first() {
     Impl& m = *impl_;
     if (!m.open) throw closedDataset();
+    const NotifyOnExit done([this] { notify(Event::Scrolled); });
     m.current = m.rows.count() > 0 ? 0 : -1;
     m.bof = true;
     m.eof = m.current < 0;
@@ -387,6 +412,7 @@ void Query::first() {
 void Query::next() {
     Impl& m = *impl_;
     if (!m.open) throw closedDataset();
+    const NotifyOnExit done([this] { notify(Event::Scrolled); });
     if (m.eof) return;
     if (fetchUpTo(*this, m.stmt, m.rows, m.columns, m.current + 1)) {
         ++m.current;
@@ -399,6 +425,7 @@ void Query::next() {
 void Query::prior() {
     Impl& m = *impl_;
     if (!m.open) throw closedDataset();
+    const NotifyOnExit done([this] { notify(Event::Scrolled); });
     if (m.current > 0) {
         --m.current;
         m.bof = false;
@@ -411,6 +438,7 @@ void Query::prior() {
 void Query::last() {
     Impl& m = *impl_;
     if (!m.open) throw closedDataset();
+    const NotifyOnExit done([this] { notify(Event::Scrolled); });
     fetchUpTo(*this, m.stmt, m.rows, m.columns, INT_MAX - 1);
     m.current = m.rows.count() - 1;
     m.eof = true;
@@ -432,6 +460,7 @@ int Query::recNo() const {
 void Query::moveTo(int recNo) {
     Impl& m = *impl_;
     if (!m.open) throw closedDataset();
+    const NotifyOnExit done([this] { notify(Event::Scrolled); });
     if (m.rows.count() == 0) return;
     if (recNo < 1) {
         m.current = 0;
@@ -452,6 +481,7 @@ void Query::moveTo(int recNo) {
 int Query::recordCount() {
     Impl& m = *impl_;
     if (!m.open) throw closedDataset();
+    const NotifyOnExit done([this] { notify(Event::Fetched); });
     fetchUpTo(*this, m.stmt, m.rows, m.columns, INT_MAX - 1);
     return m.rows.count();
 }
@@ -498,6 +528,7 @@ void Query::setLocal(int column, const Value& v) {
     if (m.current < 0)
         throw DatabaseError(0, QStringLiteral("Cannot modify a field: the dataset has no current record"));
     m.local[std::uint64_t(m.current) * std::uint64_t(m.columns) + std::uint64_t(column)] = v;
+    notify(Event::LocalEdit);
 }
 
 Value Field::value() const {
@@ -506,6 +537,74 @@ Value Field::value() const {
 
 void Field::setLocalValue(const Value& v) {
     query_->setLocal(index_, v);
+}
+
+// ---- row access and observers ---------------------------------------------------
+
+int Query::fetchedRowCount() const {
+    return impl_->rows.count();
+}
+
+bool Query::canFetchMore() const {
+    return impl_->open && impl_->stmt != nullptr;
+}
+
+int Query::fetchMore(int rows) {
+    Impl& m = *impl_;
+    if (!m.open) return 0;
+    const int before = m.rows.count();
+    if (rows > 0) fetchUpTo(*this, m.stmt, m.rows, m.columns, before + rows - 1);
+    const int fetched = m.rows.count() - before;
+    if (fetched > 0) notify(Event::Fetched);
+    return fetched;
+}
+
+static void checkRow(int row, int fetched) {
+    if (row < 0 || row >= fetched)
+        throw DatabaseError(0, QStringLiteral("Row index out of range: %1").arg(row));
+}
+
+Value Query::valueAt(int row, int column) const {
+    const Impl& m = *impl_;
+    if (!m.open) throw closedDataset();
+    checkRow(row, m.rows.count());
+    if (column < 0 || column >= m.columns)
+        throw DatabaseError(0, QStringLiteral("Field index out of range: %1").arg(column));
+    if (!m.local.empty()) {
+        auto it = m.local.find(std::uint64_t(row) * std::uint64_t(m.columns) + std::uint64_t(column));
+        if (it != m.local.end()) return it->second;
+    }
+    return m.rows.cell(row, column, m.fields[size_t(column)]->type_);
+}
+
+void Query::setLocalValueAt(int row, int column, const Value& v) {
+    Impl& m = *impl_;
+    if (!m.open) throw closedDataset();
+    checkRow(row, m.rows.count());
+    if (column < 0 || column >= m.columns)
+        throw DatabaseError(0, QStringLiteral("Field index out of range: %1").arg(column));
+    m.local[std::uint64_t(row) * std::uint64_t(m.columns) + std::uint64_t(column)] = v;
+    notify(Event::LocalEdit);
+}
+
+int Query::addObserver(Observer observer) {
+    const int id = impl_->nextObserver++;
+    impl_->observers.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void Query::removeObserver(int id) {
+    auto& list = impl_->observers;
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& o) { return o.first == id; }),
+               list.end());
+}
+
+void Query::notify(Event event) {
+    if (impl_->observers.empty()) return;
+    // A copy: an observer may remove itself.
+    const auto observers = impl_->observers;
+    for (const auto& o : observers)
+        o.second(event);
 }
 
 } // namespace db

@@ -251,6 +251,31 @@ TEST_F(QueryTest, LocalEditsStayInTheQuery) {
     EXPECT_EQ(q[QStringLiteral("CLIENTE")].asString(), QStringLiteral("Cliente 2"));
 }
 
+TEST_F(QueryTest, RowsReadByIndexLeaveTheCursorAndObserversHearEachChange) {
+    db::Query q;
+    std::vector<db::Query::Event> events;
+    const int id = q.addObserver([&](db::Query::Event e) { events.push_back(e); });
+    open(q, QStringLiteral("SELECT NUMERO, CLIENTE FROM ZANTO.PEDIDO ORDER BY NUMERO"));
+    EXPECT_EQ(q.fetchedRowCount(), 1);
+    EXPECT_TRUE(q.canFetchMore());
+    EXPECT_EQ(q.fetchMore(2), 2);
+    EXPECT_EQ(q.valueAt(2, 0).asInteger(), 3);
+    EXPECT_EQ(q.recNo(), 1);
+    q.setLocalValueAt(1, 1, Value::text(QStringLiteral("mudado")));
+    q.moveTo(2);
+    EXPECT_EQ(q.field(1).asString(), QStringLiteral("mudado"));
+    EXPECT_THROW(q.valueAt(3, 0), db::DatabaseError); // not fetched yet
+    EXPECT_EQ(q.fetchMore(10), 2);
+    EXPECT_FALSE(q.canFetchMore());
+    EXPECT_EQ(q.fetchMore(10), 0);
+    q.close();
+    q.removeObserver(id);
+    q.open();
+    using E = db::Query::Event;
+    EXPECT_EQ(events,
+              (std::vector<E>{E::Opened, E::Fetched, E::LocalEdit, E::Scrolled, E::Fetched, E::Closed}));
+}
+
 TEST_F(QueryTest, FailuresCloseTheQueryAndKeepTheSession) {
     session->registerRoutine(QStringLiteral("ZANTO.PKG_TESTE.RECUSA_TRES"), db::RoutineKind::Function,
                              [](db::Session&, const std::vector<Value>& args) {

@@ -139,7 +139,22 @@ public:
     // Sugar for the common "fieldByName(x).asString()".
     Field& operator[](const QString& name) { return fieldByName(name); }
 
+    // Row access that leaves the cursor where it is, for views over the
+    // query. Rows count from 0 and must have been fetched already.
+    int fetchedRowCount() const;
+    bool canFetchMore() const;                // the result has rows not fetched yet
+    int fetchMore(int rows);                  // fetches up to rows more; returns how many came
+    Value valueAt(int row, int column) const; // local edits included
+    void setLocalValueAt(int row, int column, const Value& v);
+
+    // Observers of the query's state (a view that follows the cursor).
+    enum class Event { Opened, Closed, Scrolled, Fetched, LocalEdit, Destroyed };
+    using Observer = std::function<void(Event)>;
+    int addObserver(Observer observer); // returns an id for removeObserver
+    void removeObserver(int id);
+
 private:
+    void notify(Event event);
     friend class Field;
     friend class Database;
     Value currentValue(int column) const;

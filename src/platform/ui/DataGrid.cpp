@@ -1,0 +1,84 @@
+// The data grid: column visibility, cursor following and selection colours.
+#include "ui/DataGrid.h"
+
+#include "ui/Guarded.h"
+
+#include <QHeaderView>
+
+namespace ui {
+
+const QColor& DataGrid::selectedBackground() {
+    static const QColor colour(10, 36, 106);
+    return colour;
+}
+
+DataGrid::DataGrid(QWidget* parent)
+    : QTableView(parent)
+    , model_(new QueryModel(this)) {
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers); // tick boxes toggle through the delegate
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+
+    QPalette p = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Highlight, selectedBackground());
+        p.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    setPalette(p);
+
+    connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumns);
+    connect(model_, &QueryModel::cursorMoved, this, &DataGrid::followCursor);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { emit titleClicked(column, model_->fieldName(column)); });
+}
+
+int DataGrid::selectedColumn() const {
+    return selectedColumn_;
+}
+
+void DataGrid::setSelectedColumn(int column) {
+    if (column < 0 || column >= model_->columnCount()) return;
+    selectedColumn_ = column;
+    const int row = currentIndex().isValid() ? currentIndex().row() : 0;
+    if (model_->rowCount() > 0) setCurrentIndex(model_->index(row, column));
+}
+
+void DataGrid::setColumnVisible(int column, bool visible) {
+    const bool rowid = model_->fieldName(column).compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0;
+    setColumnHidden(column, !visible || rowid);
+}
+
+void DataGrid::applyColumns() {
+    for (int c = 0; c < model_->columnCount(); ++c)
+        setColumnVisible(c, model_->column(c).visible);
+}
+
+void DataGrid::followCursor(int row) {
+    if (following_ || row < 0 || row >= model_->rowCount()) return;
+    following_ = true;
+    const int column = std::min(selectedColumn_, std::max(0, model_->columnCount() - 1));
+    setCurrentIndex(model_->index(row, column));
+    following_ = false;
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (!current.isValid()) return;
+    selectedColumn_ = current.column();
+    db::Query* q = model_->query();
+    if (following_ || !q || !q->isOpen() || q->recNo() == current.row() + 1) return;
+    following_ = true;
+    try {
+        q->moveTo(current.row() + 1);
+    } catch (const std::exception& e) {
+        handleException(e);
+    }
+    following_ = false;
+}
+
+} // namespace ui

@@ -1,0 +1,49 @@
+// A data grid: a table view over a QueryModel that follows the query's cursor
+// both ways, hides every ROWID column, reports title clicks with the field's
+// name and draws the selected row white on dark blue.
+#pragma once
+
+#include "ui/QueryModel.h"
+
+#include <QTableView>
+
+namespace ui {
+
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    QueryModel* queryModel() const { return model_; }
+    void setQuery(db::Query* query) { model_->setQuery(query); }
+    db::Query* query() const { return model_->query(); }
+
+    void setColumns(const QList<GridColumn>& columns) { model_->setColumns(columns); }
+    int columnCount() const { return model_->columnCount(); }
+    QString fieldName(int column) const { return model_->fieldName(column); }
+
+    // The column of the current cell; moving it keeps the row.
+    int selectedColumn() const;
+    void setSelectedColumn(int column);
+
+    // Hides or shows a column; ROWID columns stay hidden whatever is asked.
+    void setColumnVisible(int column, bool visible);
+
+    static const QColor& selectedBackground(); // RGB(10, 36, 106)
+
+signals:
+    void titleClicked(int column, const QString& fieldName);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void applyColumns(); // after every reset of the model
+    void followCursor(int row);
+
+    QueryModel* model_;
+    int selectedColumn_ = 0;
+    bool following_ = false;
+};
+
+} // namespace ui
