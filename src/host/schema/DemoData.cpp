@@ -631,9 +631,11 @@ private:
                 }
             }
 
-            // Sales: the branch (index 1) and the person (index 2) never
-            // bought; the first client bought three days ago; the client
-            // without region (index 7) bought, and that sale cannot be posted.
+            // Sales: the branch (index 1) and the person (index 2) have no
+            // ledger sale of their own here (the demo invoices may add one);
+            // about one client in five never buys at all; the first client
+            // bought three days ago; the client without region (index 7)
+            // bought, and that sale cannot be posted.
             if (i == 7) world_.unpostableSale = saleSeq + 1;
             if (i != 1 && i != 2 && (i == 0 || i == 7 || random_.chance(80))) {
                 const int n = int(random_.between(1, 6));

@@ -209,6 +209,35 @@ TEST_F(DemoWorldAtScaleOne, ClientBranchesTheReportAndMirrorsTake) {
     EXPECT_TRUE(world.companies.front().razaoSocial.contains(QStringLiteral("São João")));
 }
 
+// The clients-per-agent report lists only clients with an active agent link:
+// the blocking states and the never-bought case must be among those.
+TEST_F(DemoWorldAtScaleOne, ReportedClientsReachEveryBlockingStateAndNeverBought) {
+    const char* const linked = "EXISTS (SELECT 1 FROM ZANTO_FIN.CLIENTE_REPRESENTANTE CR WHERE "
+                               "CR.CODIGO_CLIENTE = C.CODIGO_CLIENTE AND CR.DATA_EXCLUSAO IS NULL)";
+    const QString latestIs =
+        QStringLiteral("SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE C, ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE H "
+                       "WHERE H.CODIGO_CLIENTE = C.CODIGO_CLIENTE AND H.TIPO = '%1' AND %2 AND H.DATA = "
+                       "(SELECT MAX(X.DATA) FROM ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE X WHERE "
+                       "X.CODIGO_CLIENTE = C.CODIGO_CLIENTE)");
+    for (const char* tipo : {"B", "D"})
+        EXPECT_GT(
+            number(*session, latestIs.arg(QLatin1String(tipo), QLatin1String(linked)).toUtf8().constData()),
+            0)
+            << "latest entry " << tipo;
+    const QString neverBought =
+        QStringLiteral(
+            "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE C WHERE C.SEQUENCIAL_REGIAO_VENDA IS NOT NULL "
+            "AND %1 AND NOT EXISTS (SELECT 1 FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE H, "
+            "ZANTO_FIN.CLIENTE B WHERE H.CODIGO_CLIENTE = B.CODIGO_CLIENTE AND B.CGC_BASE = C.CGC_BASE "
+            "AND H.CANCELADA = 0)")
+            .arg(QLatin1String(linked));
+    EXPECT_GT(number(*session, neverBought.toUtf8().constData()), 0)
+        << "no purchase by the client or its firm";
+    // An active company without a logo.
+    EXPECT_GT(number(*session, "SELECT COUNT(*) FROM ZANTO_FIS.EMPRESA WHERE ATIVA = 1 AND LOGOTIPO IS NULL"),
+              0);
+}
+
 TEST_F(DemoWorldAtScaleOne, LogoIsAWindowsBitmap) {
     sqlite3_stmt* st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(session->connection(),
