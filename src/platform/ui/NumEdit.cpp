@@ -4,7 +4,7 @@
 
 #include "text/FormatFloat.h"
 #include "ui/Guarded.h"
-#include "ui/Services.h"
+#include "ui/Dialogs.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -139,7 +139,7 @@ void TNumEdit::focusOutEvent(QFocusEvent* event) {
         if (OnOutOfRange)
             OnOutOfRange(*this);
         else
-            services().beep();
+            beep();
     } catch (const std::exception& e) {
         handleException(e);
     }
@@ -163,7 +163,7 @@ bool TNumEdit::filterCharacter(QChar& ch) {
         allowed = false;
     if (allowed && ch == sep && decimals_ == 0) allowed = false;
     if (!allowed) {
-        services().beep();
+        beep();
         return false;
     }
 
@@ -206,7 +206,7 @@ bool TNumEdit::filterCharacter(QChar& ch) {
             setText(t.left(t.size() - 1));
             setCursorPosition(pos);
         } else {
-            services().beep();
+            beep();
             return false;
         }
     }
