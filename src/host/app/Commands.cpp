@@ -4,7 +4,7 @@
 #include "MainWindow.h"
 #include "soapcmd/SoapCommand.h"
 #include "ui/Batch.h"
-#include "zanto/Espelho_Nota_Saida.h"
+#include "hostmirror/MirrorCommand.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostSchema.h"
 #include "db/Query.h"

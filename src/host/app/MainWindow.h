@@ -3,7 +3,7 @@
 #pragma once
 
 #include "HostRun.h"
-#include "zanto/Espelho_Nota_Saida.h"
+#include "hostmirror/MirrorCommand.h"
 
 #include <QMainWindow>
 

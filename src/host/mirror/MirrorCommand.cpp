@@ -2,7 +2,8 @@
 // the host's window does (selection in ZANTO.CLAUSULA_IN, prepared window,
 // the module's export), to a text grid, a PDF, the preview or a printer.
 // zanto-host gui reaches the same window through runMirrorWindow.
-#include "zanto/Espelho_Nota_Saida.h"
+#include "hostmirror/MirrorCommand.h"
+#include "hostmirror/MirrorWindow.h"
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -211,8 +212,7 @@ int runMirrorCommand(const QStringList& args, const zanto::MirrorExports& export
         int status = 0;
         for (const QString& m : printerErrors) {
             err << "zanto-host mirror: " << m << "\n";
-            if (!m.startsWith(QLatin1String("Erro #09")))
-                status = 1;
+            if (!m.startsWith(QLatin1String("Erro #09"))) status = 1;
         }
         for (const QString& file : {options->textFile, options->pdfFile}) {
             if (file.isEmpty()) continue;
@@ -233,8 +233,7 @@ int runMirrorCommand(const QStringList& args, const zanto::MirrorExports& export
 int runMirrorWindow(db::Session& session, const zanto::MirrorExports& exports, QWidget* parent) {
     db::Database database(QStringLiteral("ZANTO_HOST_ESPELHO"));
     database.attach(session.handle());
-    TF_Espelho_Nota_Saida form(database, parent);
-    form.setExports(exports);
+    MirrorWindow form(database, exports, parent);
     form.carregaNotas();
     form.exec();
     return 0;

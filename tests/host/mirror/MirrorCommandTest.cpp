@@ -2,7 +2,8 @@
 // invoice to a text grid and a PDF, the demo data reaches the layouts'
 // branches, the PDF places text where the grid does, and bad requests fail
 // with their exit codes.
-#include "zanto/Espelho_Nota_Saida.h"
+#include "hostmirror/MirrorCommand.h"
+#include "hostmirror/MirrorWindow.h"
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -280,8 +281,7 @@ TEST_F(MirrorCommand, WindowPrintsTheTickedInvoices) {
     ASSERT_GE(notas.size(), 3);
     db::Database database(QStringLiteral("TESTE_JANELA"));
     database.attach(session_->handle());
-    TF_Espelho_Nota_Saida janela(database);
-    janela.setExports(exports_);
+    MirrorWindow janela(database, exports_);
     janela.carregaNotas();
     janela.RDprint.setSomenteMemoria(true);
     auto* grade = janela.findChild<QTableWidget*>(QStringLiteral("GridNotas"));

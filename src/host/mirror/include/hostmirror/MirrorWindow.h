@@ -1,0 +1,22 @@
+// The invoice-mirror window as a person uses it in the host: the current
+// company's invoices with tick boxes, the layout choice, preview on or off and
+// the print button, which writes the ticked invoices to ZANTO.CLAUSULA_IN and
+// calls the layout's export. The module sees only the window it is built on.
+#pragma once
+
+#include "hostmirror/MirrorCommand.h"
+#include "zanto/Espelho_Nota_Saida.h"
+
+#include <memory>
+
+class MirrorWindow : public TF_Espelho_Nota_Saida {
+public:
+    MirrorWindow(db::Database& database, zanto::MirrorExports exports, QWidget* parent = nullptr);
+    ~MirrorWindow() override;
+
+    void carregaNotas();
+
+private:
+    struct Ui;
+    std::unique_ptr<Ui> ui_;
+};
