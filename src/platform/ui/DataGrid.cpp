@@ -4,6 +4,7 @@
 #include "ui/Guarded.h"
 
 #include <QHeaderView>
+#include <QStyle>
 
 namespace ui {
 
@@ -54,8 +55,39 @@ void DataGrid::setColumnVisible(int column, bool visible) {
 }
 
 void DataGrid::applyColumns() {
-    for (int c = 0; c < model_->columnCount(); ++c)
-        setColumnVisible(c, model_->column(c).visible);
+    const int tickWidth = style()->pixelMetric(QStyle::PM_IndicatorWidth) + 12;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const GridColumn def = model_->column(c);
+        setColumnVisible(c, def.visible);
+        if (def.tick) setColumnWidth(c, tickWidth);
+    }
+    fetchVisible();
+}
+
+void DataGrid::fetchVisible() {
+    if (!isVisible()) return; // a grid nobody sees asks for nothing
+    while (model_->canFetchMore()) {
+        const int last = model_->rowCount() - 1;
+        if (last >= 0 && rowViewportPosition(last) + rowHeight(last) > viewport()->height()) break;
+        const int before = model_->rowCount();
+        model_->fetchMore();
+        if (model_->rowCount() == before) break;
+    }
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fetchVisible();
+}
+
+void DataGrid::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    fetchVisible();
+}
+
+void DataGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (dy != 0) fetchVisible();
 }
 
 void DataGrid::followCursor(int row) {

@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -47,18 +48,19 @@ TEST_F(DataGridTest, OpeningAMillionRowsFetchesOnlyWhatTheViewShows) {
                            " INSERT INTO ZANTO.NUMEROS SELECT n FROM c",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
-    open(QStringLiteral("SELECT N FROM ZANTO.NUMEROS ORDER BY N"));
+    // ROWID first, hidden, as the search dialogs select it.
+    open(QStringLiteral("SELECT ROWID, N FROM ZANTO.NUMEROS ORDER BY N"));
     ui::DataGrid grid;
     grid.resize(300, 300);
     grid.setQuery(&q);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-    QCoreApplication::processEvents();
     const int shown = grid.model()->rowCount();
     EXPECT_GE(shown, 300 / grid.rowHeight(0)); // the viewport is full
     EXPECT_LE(shown, 4 * grid.queryModel()->batchSize());
     EXPECT_LE(q.fetchedRowCount(), shown);
-    EXPECT_EQ(grid.model()->data(grid.model()->index(shown - 1, 0)).toString(), QString::number(shown));
+    EXPECT_TRUE(grid.isColumnHidden(0));
+    EXPECT_EQ(grid.model()->data(grid.model()->index(shown - 1, 1)).toString(), QString::number(shown));
     EXPECT_TRUE(grid.model()->canFetchMore({}));
 
     // Moving the cursor beyond the fetched rows brings them into the grid.
@@ -66,7 +68,13 @@ TEST_F(DataGridTest, OpeningAMillionRowsFetchesOnlyWhatTheViewShows) {
     EXPECT_GE(grid.model()->rowCount(), 5000);
     EXPECT_LE(grid.model()->rowCount(), 5000 + 2 * grid.queryModel()->batchSize());
     EXPECT_EQ(grid.currentIndex().row(), 4999);
-    EXPECT_EQ(grid.model()->data(grid.model()->index(4999, 0)).toString(), QStringLiteral("5000"));
+    EXPECT_EQ(grid.model()->data(grid.model()->index(4999, 1)).toString(), QStringLiteral("5000"));
+    const int fetched = grid.model()->rowCount();
+
+    // Scrolling to the bottom asks for the next rows.
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    EXPECT_GT(grid.model()->rowCount(), fetched);
+    EXPECT_LE(grid.model()->rowCount(), fetched + 4 * grid.queryModel()->batchSize());
 }
 
 TEST_F(DataGridTest, ColumnsBindByNameOrPositionAndRowidStaysHidden) {

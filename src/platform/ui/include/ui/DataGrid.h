@@ -36,10 +36,16 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void applyColumns(); // after every reset of the model
     void followCursor(int row);
+    // Fetches rows until the last one reaches the bottom of the viewport. The
+    // view's own rule looks at column 0 only, which a hidden ROWID defeats.
+    void fetchVisible();
 
     QueryModel* model_;
     int selectedColumn_ = 0;
