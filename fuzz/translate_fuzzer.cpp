@@ -2,6 +2,7 @@
 // crash, hang or exhaust the stack. The same input also drives the text and
 // date rules the SQL functions use (masks and formats from the input).
 #include "OracleDates.h"
+#include "OracleNls.h"
 #include "OracleText.h"
 #include "Translator.h"
 
@@ -26,6 +27,10 @@ public:
     }
     std::vector<std::string> columns(std::string_view, std::string_view table) const override {
         if (table == "CLIENTE" || table == "T") return {"CODIGO", "NOME", "DATA"};
+        return {};
+    }
+    std::string declaredType(std::string_view, std::string_view table, std::string_view column) const override {
+        if (table == "T" && column == "NOME") return "CHAR(10)";
         return {};
     }
     bool isRoutine(std::string_view name) const override { return name == "ZANTO.PKG_ZANTO.GET_EMPRESA"; }
@@ -60,9 +65,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         db::oracle::truncDate(45000.75 + value, head);
+        db::oracle::roundDate(45000.75 + value, head);
         db::oracle::addMonths(45000, value);
     } catch (const OracleError&) {
     }
+    try {
+        db::oracle::NlsSettings nls = db::oracle::parseNls(tail);
+        db::oracle::formatNumber(value, head, nls.decimal, nls.group);
+        db::oracle::formatDate(45000.5 + value, head, nls.dateLanguage);
+    } catch (const OracleError&) {
+    }
+    try {
+        db::oracle::nextDay(45000.5 + value, head);
+    } catch (const OracleError&) {
+    }
+    db::oracle::translateChars(sql, head, tail);
     double parsed = 0;
     db::oracle::parseNumber(head, parsed);
     db::oracle::initCap(sql);

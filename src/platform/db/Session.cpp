@@ -142,8 +142,9 @@ const Session::Impl::TableInfo& Session::Impl::tableInfo(std::string_view schema
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             info.names.push_back(upper(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))));
-            info.kinds.push_back(
-                kindOfDeclaredType(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2))));
+            const char* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+            info.kinds.push_back(kindOfDeclaredType(type));
+            info.types.emplace_back(type ? type : "");
         }
     }
     sqlite3_finalize(stmt);
@@ -157,6 +158,15 @@ std::optional<oracle::ColumnKind> Session::Impl::columnKind(std::string_view sch
     for (size_t i = 0; i < info.names.size(); ++i)
         if (info.names[i] == name) return info.kinds[i];
     return std::nullopt;
+}
+
+std::string Session::Impl::declaredType(std::string_view schema, std::string_view table,
+                                        std::string_view column) const {
+    const TableInfo& info = tableInfo(schema, table);
+    const std::string name = upper(column);
+    for (size_t i = 0; i < info.names.size(); ++i)
+        if (info.names[i] == name) return info.types[i];
+    return {};
 }
 
 std::vector<std::string> Session::Impl::columns(std::string_view schema, std::string_view table) const {

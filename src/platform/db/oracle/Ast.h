@@ -28,7 +28,8 @@ enum class ExprKind {
     Star,     // name: qualifier parts (empty for a bare *)
     Unary,    // text: "-", "+", "NOT"; args[0]
     Binary,   // text: operator (AND OR = <> < <= > >= + - * / ||); args[0], args[1]
-    Function, // name; args; text: TRIM mode (LEADING/TRAILING/BOTH); distinct; star (COUNT(*)); parens
+    Function, // name; args; text: TRIM mode (LEADING/TRAILING/BOTH), CAST type (typeLength: its n);
+              // distinct; star (COUNT(*)); parens; conversionDefault
     Case,     // args: [operand] (when, then)*, [else]; hasOperand, hasElse
     Between,  // args: value, low, high; negated
     In,       // args: value, list...; or query; negated
@@ -53,7 +54,9 @@ struct Expr {
     bool parens = false;
     bool hasOperand = false;
     bool hasElse = false;
-    int depth = 1; // height of this subtree, subqueries included
+    bool conversionDefault = false; // TO_NUMBER/TO_DATE(x DEFAULT y ON CONVERSION ERROR): y is args[1]
+    std::string typeLength;         // CAST(x AS CHAR(n)): n as written
+    int depth = 1;                  // height of this subtree, subqueries included
 };
 
 struct SelectItem {

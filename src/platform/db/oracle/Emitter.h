@@ -75,7 +75,27 @@ struct Out {
     std::string sql;
     Kind kind = Kind::Unknown;
     int prec = PPrimary;
+    // Oracle compares two values blank-padded (trailing blanks ignored) when
+    // each is a CHAR value, a text literal or USER; charLength is n of CHAR(n).
+    bool blankPadded = false;
+    std::size_t charLength = 0;
 };
+
+// n of a declared CHAR(n) or NCHAR(n) (CHAR alone is CHAR(1)); 0 for any
+// other type.
+inline std::size_t fixedCharLength(std::string_view declared) {
+    std::string t = upperAscii(std::string(declared));
+    std::size_t at = t.rfind("NCHAR", 0) == 0 ? 5 : t.rfind("CHAR", 0) == 0 ? 4 : std::string::npos;
+    if (at == std::string::npos) return 0;
+    while (at < t.size() && t[at] == ' ')
+        ++at;
+    if (at == t.size()) return 1;
+    if (t[at] != '(') return 0;
+    std::size_t n = 0;
+    for (++at; at < t.size() && t[at] >= '0' && t[at] <= '9' && n < 100000; ++at)
+        n = n * 10 + static_cast<std::size_t>(t[at] - '0');
+    return n;
+}
 
 struct Source {
     std::string alias;               // name that qualifies its columns
@@ -160,6 +180,8 @@ private:
     static bool sourceHas(const Source& s, const std::string& column);
 
     Kind sourceKind(const Source& s, const std::string& column) const;
+    std::size_t sourceCharLength(const Source& s, const std::string& column) const;
+    Out sourceColumn(const Source& s, const std::string& column, std::string sql) const;
 
     static bool qualifierMatches(const Source& s, const std::string& qualifier);
 
@@ -174,6 +196,13 @@ private:
     // number (ORA-01722 when it is not one) and text compared with a date to
     // a date.
     void harmonise(Out& a, Out& b, const Expr& ea, const Expr& eb);
+
+    // Blank-padded comparison of value with others when all of them are
+    // CHAR values, text literals or USER: literals are padded to the CHAR
+    // column's length (so its index still serves), otherwise trailing blanks
+    // are trimmed on every side.
+    static void padComparison(Out& value, const std::vector<Out*>& others, const Expr& valueExpr,
+                              const std::vector<const Expr*>& otherExprs);
 
     void collectConcat(const Expr& e, std::vector<const Expr*>& parts);
 
@@ -192,6 +221,10 @@ private:
     Out fn(const std::string& name, const std::vector<Out>& args, Kind kind);
 
     Out call(const Expr& e, const Scope& scope);
+
+    // Oracle's implicit conversion of a value to a type: text or a bind to a
+    // number or date, numbers and dates to text as TO_CHAR writes them.
+    static Out convertTo(Out o, const Expr& e, Kind kind);
 
     // DECODE compares like Oracle: NULL matches NULL, and the value is
     // converted to the type of the first search value.

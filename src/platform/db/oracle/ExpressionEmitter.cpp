@@ -16,7 +16,7 @@ Out Emitter::expr(const Expr& e, const Scope& scope) {
         return {e.text, Kind::Number};
     case ExprKind::String:
         if (e.text.empty()) return {"NULL", Kind::Unknown};
-        return {literal(e.text), Kind::Text};
+        return {literal(e.text), Kind::Text, PPrimary, true};
     case ExprKind::Null:
         return {"NULL", Kind::Unknown};
     case ExprKind::Date: {
@@ -73,6 +73,7 @@ Out Emitter::expr(const Expr& e, const Scope& scope) {
         Out v = expr(*e.args[0], scope), lo = expr(*e.args[1], scope), hi = expr(*e.args[2], scope);
         harmonise(v, lo, *e.args[0], *e.args[1]);
         harmonise(v, hi, *e.args[0], *e.args[2]);
+        padComparison(v, {&lo, &hi}, *e.args[0], {e.args[1].get(), e.args[2].get()});
         return {paren(v, PAdd) + (e.negated ? " NOT" : "") + " BETWEEN " + paren(lo, PAdd) + " AND " +
                     paren(hi, PAdd),
                 Kind::Unknown, PCompare};
@@ -84,15 +85,24 @@ Out Emitter::expr(const Expr& e, const Scope& scope) {
             list = subquery(*e.query, scope);
         } else {
             Out converted = v;
+            std::vector<Out> items;
             for (std::size_t i = 1; i < e.args.size(); ++i) {
                 Out item = expr(*e.args[i], scope);
                 Out left = v;
                 harmonise(left, item, *e.args[0], *e.args[i]);
                 if (left.sql != v.sql) converted = left;
-                if (i > 1) list += ", ";
-                list += item.sql;
+                items.push_back(std::move(item));
             }
             v = converted;
+            std::vector<Out*> others;
+            std::vector<const Expr*> otherExprs;
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                others.push_back(&items[i]);
+                otherExprs.push_back(e.args[i + 1].get());
+            }
+            padComparison(v, others, *e.args[0], otherExprs);
+            for (std::size_t i = 0; i < items.size(); ++i)
+                list += (i ? ", " : "") + items[i].sql;
         }
         return {paren(v, PAdd) + (e.negated ? " NOT IN (" : " IN (") + list + ")", Kind::Unknown, PCompare};
     }
@@ -141,6 +151,21 @@ bool Emitter::sourceHas(const Source& s, const std::string& column) {
     return false;
 }
 
+std::size_t Emitter::sourceCharLength(const Source& s, const std::string& column) const {
+    if (s.isQuery) {
+        for (const auto& c : s.columns)
+            if (c.name == column || sameName(c.name, column)) return c.charLength;
+        return 0;
+    }
+    return fixedCharLength(catalog_.declaredType(s.catSchema, s.catTable, column));
+}
+
+Out Emitter::sourceColumn(const Source& s, const std::string& column, std::string sql) const {
+    Out o{std::move(sql), sourceKind(s, column)};
+    o.charLength = sourceCharLength(s, column);
+    return o;
+}
+
 Kind Emitter::sourceKind(const Source& s, const std::string& column) const {
     if (s.isQuery) {
         for (const auto& c : s.columns)
@@ -173,7 +198,7 @@ Out Emitter::column(const Expr& e, const Scope& scope) {
         const std::string& n = parts[0];
         if (n == "SYSDATE" || n == "CURRENT_DATE" || n == "SYSTIMESTAMP")
             return {"ora_sysdate()", Kind::Date};
-        if (n == "USER") return {"ora_user()", Kind::Text};
+        if (n == "USER") return {"ora_user()", Kind::Text, PPrimary, true};
         if (n == "ROWID") return {"rowid", Kind::Unknown};
         if (n == "LEVEL") fail(3001, "unimplemented feature: hierarchical queries");
         bool allKnown = true;
@@ -183,7 +208,7 @@ Out Emitter::column(const Expr& e, const Scope& scope) {
                     if (c.name == n) return {quote(n), c.kind};
             }
             for (const auto& src : s->sources) {
-                if (sourceHas(src, n)) return {quote(n), sourceKind(src, n)};
+                if (sourceHas(src, n)) return sourceColumn(src, n, quote(n));
                 if (!src.known) allKnown = false;
             }
         }
@@ -203,7 +228,7 @@ Out Emitter::column(const Expr& e, const Scope& scope) {
                 qualifier = quote(parts[0]) + "." + quote(parts[1]);
             if (n == "ROWID") return {qualifier + ".rowid", Kind::Unknown};
             if (src.known && !sourceHas(src, n)) invalidIdentifier(e.name);
-            return {qualifier + "." + quote(n), sourceKind(src, n)};
+            return sourceColumn(src, n, qualifier + "." + quote(n));
         }
     }
     std::string full = e.name.joined();
@@ -228,6 +253,44 @@ void Emitter::harmonise(Out& a, Out& b, const Expr& ea, const Expr& eb) {
         convert(b, eb, a.kind);
     else if (b.kind == Kind::Number || b.kind == Kind::Date)
         convert(a, ea, b.kind);
+}
+
+void Emitter::padComparison(Out& value, const std::vector<Out*>& others, const Expr& valueExpr,
+                            const std::vector<const Expr*>& otherExprs) {
+    std::vector<Out*> all = {&value};
+    std::vector<const Expr*> exprs = {&valueExpr};
+    all.insert(all.end(), others.begin(), others.end());
+    exprs.insert(exprs.end(), otherExprs.begin(), otherExprs.end());
+    std::size_t width = 0; // the CHAR length the comparison is made at
+    for (const Out* o : all) {
+        if (!o->blankPadded && o->charLength == 0) return;
+        if (o->charLength > 0 && width == 0) width = o->charLength;
+    }
+    // Literals against CHAR(n) values: written padded to n.
+    std::vector<std::string> texts(all.size());
+    bool fits = width > 0 && width <= 2000;
+    for (std::size_t i = 0; i < all.size() && fits; ++i) {
+        if (all[i]->charLength == width) continue;
+        if (exprs[i]->kind != ExprKind::String) {
+            fits = false;
+            break;
+        }
+        std::string text = exprs[i]->text;
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        std::size_t length = utf8Length(text);
+        fits = length <= width;
+        if (fits) texts[i] = literal(text.append(width - length, ' '));
+    }
+    if (fits) {
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (!texts[i].empty()) all[i]->sql = texts[i];
+        return;
+    }
+    for (Out* o : all) {
+        o->sql = "rtrim(" + o->sql + ", ' ')";
+        o->prec = PPrimary;
+    }
 }
 
 void Emitter::collectConcat(const Expr& e, std::vector<const Expr*>& parts) {
@@ -265,6 +328,7 @@ Out Emitter::binary(const Expr& e, const Scope& scope) {
     Out a = expr(*e.args[0], scope), b = expr(*e.args[1], scope);
     if (op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=") {
         harmonise(a, b, *e.args[0], *e.args[1]);
+        padComparison(a, {&b}, *e.args[0], {e.args[1].get()});
         return {paren(a, PAdd) + " " + op + " " + paren(b, PAdd), Kind::Unknown, PCompare};
     }
     if (op == "/") return {"ora_div(" + a.sql + ", " + b.sql + ")", Kind::Number};
@@ -318,8 +382,8 @@ Out Emitter::call(const Expr& e, const Scope& scope) {
     };
     auto simple = [&](const char* target, std::size_t lo, std::size_t hi, Kind kind) {
         static const std::set<std::string_view> textFunctions = {
-            "ora_substr", "ora_instr",   "ora_length", "ora_ltrim", "ora_rtrim",   "ora_lpad",
-            "ora_rpad",   "ora_replace", "ora_upper",  "ora_lower", "ora_initcap", "ora_ascii"};
+            "ora_substr",  "ora_instr", "ora_length", "ora_ltrim",   "ora_rtrim", "ora_lpad",     "ora_rpad",
+            "ora_replace", "ora_upper", "ora_lower",  "ora_initcap", "ora_ascii", "ora_translate"};
         count(lo, hi);
         if (textFunctions.count(target)) datesAsText();
         return fn(target, a, kind);
@@ -379,18 +443,31 @@ Out Emitter::call(const Expr& e, const Scope& scope) {
     if (name == "LPAD") return simple("ora_lpad", 2, 3, Kind::Text);
     if (name == "RPAD") return simple("ora_rpad", 2, 3, Kind::Text);
     if (name == "REPLACE") return simple("ora_replace", 2, 3, Kind::Text);
+    if (name == "TRANSLATE") return simple("ora_translate", 3, 3, Kind::Text);
+    if (name == "CONCAT") {
+        // CONCAT(a, b) is a || b: NULL counts as empty text.
+        count(2, 2);
+        datesAsText();
+        return fn("ora_concat", a, Kind::Text);
+    }
     if (name == "UPPER") return simple("ora_upper", 1, 1, Kind::Text);
     if (name == "LOWER") return simple("ora_lower", 1, 1, Kind::Text);
     if (name == "INITCAP") return simple("ora_initcap", 1, 1, Kind::Text);
-    if (name == "TO_DATE") return simple("ora_to_date", 1, 2, Kind::Date);
+    if (name == "TO_DATE" || name == "TO_NUMBER") {
+        // DEFAULT ... ON CONVERSION ERROR adds its value as second argument.
+        std::size_t extra = e.conversionDefault ? 1 : 0;
+        count(1 + extra, 3 + extra);
+        std::string target = name == "TO_DATE" ? "ora_to_date" : "ora_to_number";
+        return fn(target + (extra ? "_default" : ""), a, name == "TO_DATE" ? Kind::Date : Kind::Number);
+    }
     if (name == "TO_CHAR") {
-        count(1, 2);
+        count(1, 3);
         bool date = a[0].kind == Kind::Date || (a.size() == 2 && isDateFormatLiteral(*e.args[1]));
         return fn(date ? "ora_to_char_date" : "ora_to_char", a, Kind::Text);
     }
-    if (name == "TO_NUMBER") return simple("ora_to_number", 1, 2, Kind::Number);
     if (name == "ADD_MONTHS") return simple("ora_add_months", 2, 2, Kind::Date);
     if (name == "LAST_DAY") return simple("ora_last_day", 1, 1, Kind::Date);
+    if (name == "NEXT_DAY") return simple("ora_next_day", 2, 2, Kind::Date);
     if (name == "MONTHS_BETWEEN") return simple("ora_months_between", 2, 2, Kind::Number);
     if (name == "GREATEST" || name == "LEAST") {
         count(1, 255);
@@ -420,8 +497,20 @@ Out Emitter::call(const Expr& e, const Scope& scope) {
         std::string type = e.text;
         if (type == "NUMBER" || type == "INTEGER" || type == "INT" || type == "FLOAT" || type == "DECIMAL")
             return fn("ora_to_number", a, Kind::Number);
-        if (type == "VARCHAR2" || type == "VARCHAR" || type == "CHAR" || type == "NVARCHAR2")
-            return fn("ora_to_char", a, Kind::Text);
+        bool fixed = type == "CHAR" || type == "NCHAR";
+        if (type == "VARCHAR2" || type == "VARCHAR" || type == "NVARCHAR2" || fixed) {
+            Out text = textOf(*e.args[0], scope);
+            text.sql = "ora_to_char(" + text.sql + ")";
+            if (!fixed && e.typeLength.empty()) return {text.sql, Kind::Text};
+            // CHAR(n) is cut or blank-padded to n; VARCHAR2(n) is cut to n.
+            std::size_t n = e.typeLength.empty() ? 1 : fixedCharLength("CHAR(" + e.typeLength + ")");
+            if (n == 0 || n > (fixed ? 2000u : 32767u))
+                fail(910, "specified length too long for its datatype");
+            Out o{"ora_cast_text(" + text.sql + ", " + std::to_string(n) + ", " + (fixed ? "1" : "0") + ")",
+                  Kind::Text};
+            if (fixed) o.charLength = n;
+            return o;
+        }
         if (type == "DATE") return {"ora_to_date(" + a[0].sql + ")", Kind::Date};
         fail(902, "invalid datatype");
     }
@@ -437,25 +526,65 @@ Out Emitter::call(const Expr& e, const Scope& scope) {
     invalidIdentifier(e.name);
 }
 
+Out Emitter::convertTo(Out o, const Expr& e, Kind kind) {
+    if (o.sql == "NULL" || o.kind == kind) return o;
+    // As in harmonise: binds, text and host routine results convert.
+    bool loose = e.kind == ExprKind::Bind || o.kind == Kind::Text ||
+                 (o.kind == Kind::Unknown && o.sql.rfind("ora_call(", 0) == 0);
+    switch (kind) {
+    case Kind::Number:
+        if (loose) return {"ora_num(" + o.sql + ")", Kind::Number};
+        break;
+    case Kind::Date:
+        if (loose) return {"ora_to_date(" + o.sql + ")", Kind::Date};
+        break;
+    case Kind::Text:
+        if (o.kind == Kind::Date) return {"ora_to_char_date(" + o.sql + ")", Kind::Text};
+        if (o.kind == Kind::Number || e.kind == ExprKind::Bind)
+            return {"ora_to_char(" + o.sql + ")", Kind::Text};
+        break;
+    default:
+        break;
+    }
+    return o;
+}
+
 Out Emitter::decode(const Expr& e, const Scope& scope) {
     if (e.star || e.distinct || e.args.size() < 3) wrongArgs();
+    // The value and every search value take the type of the first search
+    // value; every result takes the type of the first result (text when that
+    // is NULL).
     Out value = expr(*e.args[0], scope);
     Out firstSearch = expr(*e.args[1], scope);
-    Out left = value, right = firstSearch;
-    harmonise(left, right, *e.args[0], *e.args[1]);
-    std::string v = paren(left, PAdd);
+    Kind searchKind = firstSearch.kind;
+    if (searchKind == Kind::Unknown) {
+        // An untyped first search (NULL, a bind): compare as before, in the
+        // value's type.
+        Out left = value, right = firstSearch;
+        harmonise(left, right, *e.args[0], *e.args[1]);
+        value = left;
+        searchKind = value.kind;
+    } else {
+        value = convertTo(value, *e.args[0], searchKind);
+    }
+    std::string v = paren(value, PAdd);
+    Out firstResult = expr(*e.args[2], scope);
+    Kind kind =
+        e.args[2]->kind == ExprKind::Null || (e.args[2]->kind == ExprKind::String && e.args[2]->text.empty())
+            ? Kind::Text
+            : firstResult.kind;
     std::string out = "CASE";
-    Kind kind = Kind::Unknown;
     std::size_t i = 1;
     for (; i + 1 < e.args.size(); i += 2) {
-        Out search = i == 1 ? right : expr(*e.args[i], scope);
-        Out result = expr(*e.args[i + 1], scope);
-        if (kind == Kind::Unknown) kind = result.kind;
+        Out search = i == 1 ? firstSearch : expr(*e.args[i], scope);
+        if (searchKind != Kind::Unknown) search = convertTo(search, *e.args[i], searchKind);
+        Out result = i == 1 ? firstResult : expr(*e.args[i + 1], scope);
+        if (kind != Kind::Unknown) result = convertTo(result, *e.args[i + 1], kind);
         out += " WHEN " + v + " IS " + paren(search, PAdd) + " THEN " + result.sql;
     }
     if (i < e.args.size()) {
         Out other = expr(*e.args[i], scope);
-        if (kind == Kind::Unknown) kind = other.kind;
+        if (kind != Kind::Unknown) other = convertTo(other, *e.args[i], kind);
         out += " ELSE " + other.sql;
     }
     return {out + " END", kind};

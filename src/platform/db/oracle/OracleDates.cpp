@@ -39,18 +39,33 @@ void serialToCivil(std::int64_t z, int& year, int& month, int& day) {
     year = static_cast<int>(y + (month <= 2));
 }
 
-// The session's date language is Brazilian Portuguese (the host sets it on
-// connecting), so month and day names are Portuguese.
-const std::array<const char*, 12> kMonths = {"JANEIRO",  "FEVEREIRO", "MARÇO",    "ABRIL",
-                                             "MAIO",     "JUNHO",     "JULHO",    "AGOSTO",
-                                             "SETEMBRO", "OUTUBRO",   "NOVEMBRO", "DEZEMBRO"};
-const std::array<const char*, 12> kMonthsShort = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
-                                                  "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
-const std::array<const char*, 7> kDays = {"DOMINGO",      "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA",
-                                          "QUINTA-FEIRA", "SEXTA-FEIRA",   "SÁBADO"};
-const std::array<const char*, 7> kDaysShort = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SÁB"};
-constexpr std::size_t kMonthWidth = 9; // names are padded to the longest one
-constexpr std::size_t kDayWidth = 13;
+// Month and day names of the date languages, upper case; names are padded
+// to the longest one of their list.
+struct LanguageNames {
+    std::array<const char*, 12> months, monthsShort;
+    std::array<const char*, 7> days, daysShort; // from Sunday
+    std::size_t monthWidth, dayWidth;
+};
+
+const LanguageNames& namesOf(DateLanguage language) {
+    static const LanguageNames portuguese = {
+        {"JANEIRO", "FEVEREIRO", "MARÇO", "ABRIL", "MAIO", "JUNHO", "JULHO", "AGOSTO", "SETEMBRO", "OUTUBRO",
+         "NOVEMBRO", "DEZEMBRO"},
+        {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"},
+        {"DOMINGO", "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA", "SEXTA-FEIRA", "SÁBADO"},
+        {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SÁB"},
+        9,
+        13};
+    static const LanguageNames english = {
+        {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY", "AUGUST", "SEPTEMBER", "OCTOBER",
+         "NOVEMBER", "DECEMBER"},
+        {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"},
+        {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"},
+        {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"},
+        9,
+        9};
+    return language == DateLanguage::English ? english : portuguese;
+}
 
 enum class Tok {
     Literal,
@@ -77,6 +92,14 @@ enum class Tok {
     AMDots,
     Q,
     J,
+    CC,   // century (SCC too)
+    WW,   // week of the year, counted from 1 January
+    W,    // week of the month, counted from its first day
+    IW,   // ISO week
+    IYYY, // ISO year, and its last three, two and one digits
+    IYY,
+    IY,
+    I,
     FM,
     FX
 };
@@ -104,7 +127,10 @@ std::vector<Element> tokenize(std::string_view f) {
         {"DD", Tok::DD},       {"DY", Tok::DY},       {"D", Tok::D},         {"HH24", Tok::HH24},
         {"HH12", Tok::HH12},   {"HH", Tok::HH12},     {"SSSSS", Tok::SSSSS}, {"SS", Tok::SS},
         {"A.M.", Tok::AMDots}, {"P.M.", Tok::AMDots}, {"AM", Tok::AM},       {"PM", Tok::AM},
-        {"Q", Tok::Q},         {"J", Tok::J},         {"FM", Tok::FM},       {"FX", Tok::FX}};
+        {"Q", Tok::Q},         {"J", Tok::J},         {"FM", Tok::FM},       {"FX", Tok::FX},
+        {"SCC", Tok::CC},      {"CC", Tok::CC},       {"WW", Tok::WW},       {"W", Tok::W},
+        {"IYYY", Tok::IYYY},   {"IYY", Tok::IYY},     {"IW", Tok::IW},       {"IY", Tok::IY},
+        {"I", Tok::I}};
     std::vector<Element> out;
     std::size_t i = 0;
     while (i < f.size()) {
@@ -135,11 +161,16 @@ std::vector<Element> tokenize(std::string_view f) {
     return out;
 }
 
-// Names follow the case of the format letters: MONTH, Month, month; without
-// FM they are padded with blanks to the longest name.
+bool isUpperAscii(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+// Names follow the case of the format letters: MONTH, Month, month (the
+// first two letters decide); without FM they are padded with blanks to the
+// longest name.
 std::string casedName(const std::string& name, const std::string& pattern, bool fm, std::size_t width) {
-    bool allUpper = pattern.size() > 1 && pattern[1] >= 'A' && pattern[1] <= 'Z';
-    bool firstUpper = !pattern.empty() && pattern[0] >= 'A' && pattern[0] <= 'Z';
+    bool firstUpper = !pattern.empty() && isUpperAscii(pattern[0]);
+    bool allUpper = firstUpper && pattern.size() > 1 && isUpperAscii(pattern[1]);
     std::string out;
     if (allUpper) {
         out = name;
@@ -151,6 +182,17 @@ std::string casedName(const std::string& name, const std::string& pattern, bool 
     if (!fm) {
         for (std::size_t n = utf8Length(out); n < width; ++n)
             out += ' ';
+    }
+    return out;
+}
+
+// AM, A.M. and their lower case forms: each letter keeps the case it is
+// written in (a.m. gives "p.m." in the afternoon).
+std::string meridian(bool afternoon, const std::string& pattern) {
+    std::string out = pattern;
+    for (char& c : out) {
+        if (c == 'A' || c == 'P') c = afternoon ? 'P' : 'A';
+        if (c == 'a' || c == 'p') c = afternoon ? 'p' : 'a';
     }
     return out;
 }
@@ -174,6 +216,31 @@ int dayOfYear(const DateParts& p) {
                civilToSerial(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) -
                civilToSerial(p.year, 1, 1)) +
            1;
+}
+
+// The century of a year as CC counts it: 2000 is the last year of the 20th.
+int centuryOf(int year) {
+    return year > 0 ? (year + 99) / 100 : -((-year + 99) / 100);
+}
+
+// ISO 8601 weeks start on Monday; week 1 is the one holding the year's first
+// Thursday, and the ISO year is the year of that week's Thursday.
+struct IsoWeek {
+    int year, week;
+};
+
+IsoWeek isoWeekOf(double days) {
+    double day = std::floor(days);
+    int weekday = (dayOfWeek(day) + 5) % 7 + 1; // Monday 1 .. Sunday 7
+    double thursday = day + (4 - weekday);
+    int year = splitDate(thursday).year;
+    return {year, static_cast<int>((thursday - daysFromCivil(year, 1, 1)) / 7) + 1};
+}
+
+double isoYearStart(int isoYear) {
+    double jan4 = daysFromCivil(isoYear, 1, 4);
+    int weekday = (dayOfWeek(jan4) + 5) % 7 + 1;
+    return jan4 - (weekday - 1);
 }
 
 } // namespace
@@ -208,8 +275,9 @@ double joinDate(const DateParts& p) {
     return daysFromCivil(p.year, p.month, p.day) + (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0;
 }
 
-std::string formatDate(double days, std::string_view format) {
+std::string formatDate(double days, std::string_view format, DateLanguage language) {
     auto elements = tokenize(format);
+    const LanguageNames& names = namesOf(language);
     DateParts p = splitDate(days);
     bool fm = false;
     std::string out;
@@ -241,10 +309,11 @@ std::string formatDate(double days, std::string_view format) {
             out += padded(p.month, 2, fm);
             break;
         case Tok::MONTH:
-            out += casedName(kMonths[static_cast<std::size_t>(p.month - 1)], e.text, fm, kMonthWidth);
+            out +=
+                casedName(names.months[static_cast<std::size_t>(p.month - 1)], e.text, fm, names.monthWidth);
             break;
         case Tok::MON:
-            out += casedName(kMonthsShort[static_cast<std::size_t>(p.month - 1)], e.text, true, 0);
+            out += casedName(names.monthsShort[static_cast<std::size_t>(p.month - 1)], e.text, true, 0);
             break;
         case Tok::DDD:
             out += padded(dayOfYear(p), 3, fm);
@@ -256,10 +325,11 @@ std::string formatDate(double days, std::string_view format) {
             out += padded(dayOfWeek(days), 1, fm);
             break;
         case Tok::DAY:
-            out += casedName(kDays[static_cast<std::size_t>(dayOfWeek(days) - 1)], e.text, fm, kDayWidth);
+            out += casedName(names.days[static_cast<std::size_t>(dayOfWeek(days) - 1)], e.text, fm,
+                             names.dayWidth);
             break;
         case Tok::DY:
-            out += casedName(kDaysShort[static_cast<std::size_t>(dayOfWeek(days) - 1)], e.text, true, 0);
+            out += casedName(names.daysShort[static_cast<std::size_t>(dayOfWeek(days) - 1)], e.text, true, 0);
             break;
         case Tok::HH24:
             out += padded(p.hour, 2, fm);
@@ -277,10 +347,8 @@ std::string formatDate(double days, std::string_view format) {
             out += padded(p.hour * 3600 + p.minute * 60 + p.second, 5, fm);
             break;
         case Tok::AM:
-            out += casedName(p.hour < 12 ? "AM" : "PM", e.text, true, 0);
-            break;
         case Tok::AMDots:
-            out += casedName(p.hour < 12 ? "A.M." : "P.M.", e.text, true, 0);
+            out += meridian(p.hour >= 12, e.text);
             break;
         case Tok::Q:
             out += padded((p.month - 1) / 3 + 1, 1, fm);
@@ -288,13 +356,49 @@ std::string formatDate(double days, std::string_view format) {
         case Tok::J:
             out += padded(static_cast<long long>(std::floor(days)) + 2415019, 7, fm);
             break;
+        case Tok::CC:
+            out += padded(centuryOf(p.year), 2, fm);
+            break;
+        case Tok::WW:
+            out += padded((dayOfYear(p) - 1) / 7 + 1, 2, fm);
+            break;
+        case Tok::W:
+            out += padded((p.day - 1) / 7 + 1, 1, fm);
+            break;
+        case Tok::IW:
+            out += padded(isoWeekOf(days).week, 2, fm);
+            break;
+        case Tok::IYYY:
+            out += padded(isoWeekOf(days).year, 4, fm);
+            break;
+        case Tok::IYY:
+            out += padded(isoWeekOf(days).year % 1000, 3, fm);
+            break;
+        case Tok::IY:
+            out += padded(isoWeekOf(days).year % 100, 2, fm);
+            break;
+        case Tok::I:
+            out += padded(isoWeekOf(days).year % 10, 1, fm);
+            break;
         }
     }
     return out;
 }
 
-double parseDate(std::string_view original, std::string_view format, double now) {
+// A two-digit RR year: the century is the current one, the one before or
+// the one after, whichever puts the year nearest (00-49 and 50-99 halves).
+int rrYear(int twoDigits, int currentYear) {
+    int century = currentYear / 100 * 100;
+    if (currentYear % 100 < 50) return twoDigits < 50 ? century + twoDigits : century - 100 + twoDigits;
+    return twoDigits < 50 ? century + 100 + twoDigits : century + twoDigits;
+}
+
+double parseDate(std::string_view original, std::string_view format, double now, DateLanguage language) {
     auto elements = tokenize(format);
+    for (const auto& e : elements)
+        if (e.tok >= Tok::CC && e.tok <= Tok::I)
+            throw OracleError(1820, "format code cannot appear in date input format");
+    const LanguageNames& names = namesOf(language);
     const std::string upperText = toUpper(original); // same length: only Latin letters change case
     std::string_view text = upperText.size() == original.size() ? std::string_view(upperText) : original;
     DateParts today = splitDate(now);
@@ -333,7 +437,17 @@ double parseDate(std::string_view original, std::string_view format, double now)
         }
         throw OracleError(error, message);
     };
-    for (const auto& e : elements) {
+    // An element followed by another with no separator between them reads
+    // exactly its width (RRMMDD); before a separator a year may be longer.
+    auto joinedToNext = [&](std::size_t at) {
+        for (std::size_t k = at + 1; k < elements.size(); ++k) {
+            if (elements[k].tok == Tok::FM || elements[k].tok == Tok::FX) continue;
+            return elements[k].tok != Tok::Literal;
+        }
+        return false;
+    };
+    for (std::size_t index = 0; index < elements.size(); ++index) {
+        const Element& e = elements[index];
         if (i >= text.size()) break; // the text may end before the format does
         switch (e.tok) {
         case Tok::Literal:
@@ -346,11 +460,16 @@ double parseDate(std::string_view original, std::string_view format, double now)
         case Tok::FX:
             break;
         case Tok::YYYY:
-        case Tok::RRRR: {
+            p.year = readNumber(4);
+            break;
+        case Tok::RRRR:
+        case Tok::RR: {
+            int width = e.tok == Tok::RR && joinedToNext(index) ? 2 : 4;
+            while (i < text.size() && text[i] == ' ')
+                ++i;
             std::size_t start = i;
-            int y = readNumber(4);
-            if (e.tok == Tok::RRRR && i - start <= 2) y += y < 50 ? 2000 : 1900;
-            p.year = y;
+            int y = readNumber(width);
+            p.year = i - start <= 2 ? rrYear(y, today.year) : y;
             break;
         }
         case Tok::YYY:
@@ -362,19 +481,12 @@ double parseDate(std::string_view original, std::string_view format, double now)
         case Tok::Y:
             p.year = today.year / 10 * 10 + readNumber(1);
             break;
-        case Tok::RR: {
-            std::size_t start = i;
-            int y = readNumber(4);
-            if (i - start <= 2) y += y < 50 ? 2000 : 1900;
-            p.year = y;
-            break;
-        }
         case Tok::MM:
             p.month = readNumber(2);
             break;
         case Tok::MONTH:
         case Tok::MON:
-            p.month = readName(kMonths, kMonthsShort, 1843, "not a valid month") + 1;
+            p.month = readName(names.months, names.monthsShort, 1843, "not a valid month") + 1;
             break;
         case Tok::DD:
             p.day = readNumber(2);
@@ -391,7 +503,7 @@ double parseDate(std::string_view original, std::string_view format, double now)
             break;
         case Tok::DAY:
         case Tok::DY:
-            readName(kDays, kDaysShort, 1846, "not a valid day of the week");
+            readName(names.days, names.daysShort, 1846, "not a valid day of the week");
             break;
         case Tok::HH24:
             p.hour = readNumber(2);
@@ -438,6 +550,8 @@ double parseDate(std::string_view original, std::string_view format, double now)
             p.day = d.day;
             break;
         }
+        default:
+            break;
         }
     }
     while (i < text.size() && text[i] == ' ')
@@ -461,10 +575,28 @@ double parseDate(std::string_view original, std::string_view format, double now)
 
 namespace {
 
-enum class Unit { Year, Quarter, Month, Week, Day, Hour, Minute };
+enum class Unit {
+    Century,
+    Year,
+    IsoYear,
+    Quarter,
+    Month,
+    Week,
+    YearWeek,
+    MonthWeek,
+    IsoWeek,
+    Day,
+    Hour,
+    Minute
+};
 
 Unit truncUnit(std::string_view format) {
     std::string f = toUpper(format);
+    if (f == "CC" || f == "SCC") return Unit::Century;
+    if (f == "IYYY" || f == "IYY" || f == "IY" || f == "I") return Unit::IsoYear;
+    if (f == "WW") return Unit::YearWeek;
+    if (f == "W") return Unit::MonthWeek;
+    if (f == "IW") return Unit::IsoWeek;
     if (f == "YYYY" || f == "YYY" || f == "YY" || f == "Y" || f == "YEAR" || f == "SYYYY" || f == "RRRR" ||
         f == "RR" || f == "SYEAR")
         return Unit::Year;
@@ -481,19 +613,28 @@ Unit truncUnit(std::string_view format) {
 
 double truncDate(double days, std::string_view format) {
     DateParts p = splitDate(days);
+    double day = daysFromCivil(p.year, p.month, p.day);
     switch (truncUnit(format)) {
+    case Unit::Century:
+        return daysFromCivil((centuryOf(p.year) - 1) * 100 + 1, 1, 1);
     case Unit::Year:
         return daysFromCivil(p.year, 1, 1);
+    case Unit::IsoYear:
+        return isoYearStart(isoWeekOf(day).year);
+    case Unit::YearWeek: // weeks start on the weekday of 1 January
+        return day - (dayOfYear(p) - 1) % 7;
+    case Unit::MonthWeek: // weeks start on the weekday of the month's first day
+        return day - (p.day - 1) % 7;
+    case Unit::IsoWeek:
+        return day - (dayOfWeek(day) + 5) % 7;
     case Unit::Quarter:
         return daysFromCivil(p.year, (p.month - 1) / 3 * 3 + 1, 1);
     case Unit::Month:
         return daysFromCivil(p.year, p.month, 1);
-    case Unit::Week: {
-        double day = daysFromCivil(p.year, p.month, p.day);
+    case Unit::Week:
         return day - (dayOfWeek(day) - 1);
-    }
     case Unit::Day:
-        return daysFromCivil(p.year, p.month, p.day);
+        return day;
     case Unit::Hour:
         return daysFromCivil(p.year, p.month, p.day) + p.hour / 24.0;
     case Unit::Minute:
@@ -504,7 +645,24 @@ double truncDate(double days, std::string_view format) {
 
 double roundDate(double days, std::string_view format) {
     DateParts p = splitDate(days);
+    // Weeks may be cut short at the end of a year or month: the nearer of
+    // the week's start and the next one.
+    auto nearerStart = [&](double next) {
+        double start = truncDate(days, format);
+        return days >= start + (next - start) / 2 ? next : start;
+    };
     switch (truncUnit(format)) {
+    case Unit::Century: {
+        int first = (centuryOf(p.year) - 1) * 100 + 1;
+        return daysFromCivil((p.year - first) >= 50 ? first + 100 : first, 1, 1);
+    }
+    case Unit::IsoYear:
+        return nearerStart(isoYearStart(isoWeekOf(days).year + 1));
+    case Unit::YearWeek:
+    case Unit::MonthWeek:
+        return nearerStart(truncDate(truncDate(days, format) + 7, format));
+    case Unit::IsoWeek:
+        return nearerStart(truncDate(days, format) + 7);
     case Unit::Year:
         return daysFromCivil(p.month >= 7 ? p.year + 1 : p.year, 1, 1);
     case Unit::Quarter: {
@@ -556,6 +714,20 @@ double monthsBetween(double later, double earlier) {
     double fa = a.day + (a.hour * 3600 + a.minute * 60 + a.second) / 86400.0;
     double fb = b.day + (b.hour * 3600 + b.minute * 60 + b.second) / 86400.0;
     return months + (fa - fb) / 31.0;
+}
+
+double nextDay(double days, std::string_view dayName, DateLanguage language) {
+    // The abbreviation is enough and whatever follows it is ignored, so both
+    // "SEG" and "SEGUNDA" name Monday.
+    const LanguageNames& names = namesOf(language);
+    std::string name = toUpper(dayName);
+    for (std::size_t k = 0; k < names.daysShort.size(); ++k) {
+        if (name.rfind(names.daysShort[k], 0) != 0) continue;
+        int wanted = static_cast<int>(k) + 1;
+        int ahead = (wanted - dayOfWeek(days) + 7) % 7;
+        return days + (ahead == 0 ? 7 : ahead);
+    }
+    throw OracleError(1846, "not a valid day of the week");
 }
 
 } // namespace db::oracle

@@ -246,7 +246,8 @@ bool parseNumber(std::string_view text, double& value) {
     return true;
 }
 
-std::string formatNumber(double value, std::string_view maskText) {
+std::string formatNumber(double value, std::string_view maskText, std::string_view decimal,
+                         std::string_view group) {
     if (maskText.size() > 63) throw OracleError(1481, "invalid number format model");
     std::string mask = toUpper(maskText);
     bool fm = false, dollar = false, signS = false, trailingMinus = false;
@@ -256,6 +257,7 @@ std::string formatNumber(double value, std::string_view maskText) {
     if (!mask.empty() && mask.front() == 'S') signS = true, mask.erase(0, 1);
     std::string intMask, fracMask;
     bool seenPoint = false;
+    std::string_view pointText = ".";
     for (char c : mask) {
         if (c == '$') {
             dollar = true;
@@ -264,6 +266,7 @@ std::string formatNumber(double value, std::string_view maskText) {
         if (c == '.' || c == 'D') {
             if (seenPoint) throw OracleError(1481, "invalid number format model");
             seenPoint = true;
+            pointText = c == 'D' ? decimal : ".";
             continue;
         }
         if (c != '9' && c != '0' && c != ',' && c != 'G')
@@ -301,7 +304,10 @@ std::string formatNumber(double value, std::string_view maskText) {
         if (m == ',' || m == 'G') {
             bool digitLeft =
                 placed < n || (firstZero != std::string::npos && static_cast<std::size_t>(i) > firstZero);
-            out.insert(out.begin(), digitLeft ? ',' : ' ');
+            if (!digitLeft)
+                out.insert(out.begin(), ' ');
+            else
+                out.insert(0, m == 'G' ? group : ",");
             continue;
         }
         if (placed < n)
@@ -318,15 +324,15 @@ std::string formatNumber(double value, std::string_view maskText) {
     }
     std::string frac;
     if (seenPoint) {
-        frac = ".";
-        frac += fracPart;
+        frac = fracPart;
         if (fm) {
             // FM drops the trailing zeros of '9' places only.
             std::size_t keep = frac.size();
-            while (keep > 1 && frac[keep - 1] == '0' && fracMask[keep - 2] == '9')
+            while (keep > 0 && frac[keep - 1] == '0' && fracMask[keep - 1] == '9')
                 --keep;
             frac.resize(keep);
         }
+        frac.insert(0, pointText);
     }
     // The sign goes right before the first digit.
     std::size_t firstNonBlank = out.find_first_not_of(' ');
@@ -348,6 +354,23 @@ std::string formatNumber(double value, std::string_view maskText) {
         result = b == std::string::npos ? "" : result.substr(b);
     }
     return result;
+}
+
+std::string translateChars(std::string_view text, std::string_view from, std::string_view to) {
+    auto source = decodeUtf8(from), target = decodeUtf8(to);
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : decodeUtf8(text)) {
+        // The first occurrence in from decides.
+        auto at = std::find(source.begin(), source.end(), c);
+        if (at == source.end()) {
+            appendUtf8(out, c);
+            continue;
+        }
+        auto index = static_cast<std::size_t>(at - source.begin());
+        if (index < target.size()) appendUtf8(out, target[index]);
+    }
+    return out;
 }
 
 } // namespace db::oracle

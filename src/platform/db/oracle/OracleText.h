@@ -52,7 +52,13 @@ std::string integerToText(std::int64_t value);
 // Parses Oracle number text (blanks around allowed); false when it is not one.
 bool parseNumber(std::string_view text, double& value);
 
-// TO_CHAR(n, mask) for the masks of 9, 0, '.', ',', D, G, FM, S, $ and MI.
-std::string formatNumber(double value, std::string_view mask);
+// TO_CHAR(n, mask) for the masks of 9, 0, '.', ',', D, G, FM, S, $ and MI;
+// D and G write the given decimal and group characters (NLS_NUMERIC_CHARACTERS).
+std::string formatNumber(double value, std::string_view mask, std::string_view decimal = ".",
+                         std::string_view group = ",");
+
+// TRANSLATE(text, from, to): each character of from becomes the one at its
+// position in to, or is removed when to is shorter.
+std::string translateChars(std::string_view text, std::string_view from, std::string_view to);
 
 } // namespace db::oracle

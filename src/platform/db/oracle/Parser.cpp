@@ -1006,6 +1006,9 @@ private:
             if (peek().type != TokenType::Identifier) fail(902, "invalid datatype");
             e->text = advance().text;
             if (accept("(")) {
+                // The length of CHAR(n) and VARCHAR2(n) matters; NUMBER's
+                // precision does not.
+                if (peek().type == TokenType::Number) e->typeLength = advance().text;
                 while (!peek().is(")") && peek().type != TokenType::End)
                     advance();
                 expect(")");
@@ -1026,6 +1029,15 @@ private:
         if (!peek().is(")")) {
             do {
                 e->args.push_back(parseExpr());
+                // TO_NUMBER(x DEFAULT y ON CONVERSION ERROR, ...): y goes second.
+                if (e->args.size() == 1 && (single == "TO_NUMBER" || single == "TO_DATE") &&
+                    acceptWord("DEFAULT")) {
+                    e->args.push_back(parseExpr());
+                    expectWord("ON");
+                    expectWord("CONVERSION");
+                    expectWord("ERROR");
+                    e->conversionDefault = true;
+                }
             } while (accept(","));
         }
         expect(")");

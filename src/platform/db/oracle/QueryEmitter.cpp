@@ -60,7 +60,8 @@ std::string Emitter::query(const Query& q, const Scope* parent, std::vector<Resu
             // columns it does not return, which a wrapper would hide. Oracle
             // may return any rows ROWNUM admits; the first ones in order are
             // among them.
-            text = select(m, parent, memberColumns, memberComplete, compound, compound ? nullptr : &sortedLimit);
+            text =
+                select(m, parent, memberColumns, memberComplete, compound, compound ? nullptr : &sortedLimit);
         }
         if (i == 0) {
             columns = memberColumns;
@@ -370,16 +371,16 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
     std::string items;
     columns.clear();
     complete = true;
-    auto addItem = [&](const std::string& sql, const std::string& name, Kind kind) {
+    auto addItem = [&](const std::string& sql, const std::string& name, Kind kind, std::size_t charLength) {
         if (!items.empty()) items += ", ";
         items += sql + " AS " + quote(name);
-        columns.push_back({name, kind});
+        columns.push_back({name, kind, charLength});
     };
     for (const auto& item : s.items) {
         const Expr& e = *item.expr;
         if (e.kind == ExprKind::Star) {
             if (scope->sources.empty() && e.name.parts.empty()) {
-                addItem("'X'", "DUMMY", Kind::Text);
+                addItem("'X'", "DUMMY", Kind::Text, 0);
                 continue;
             }
             bool any = false;
@@ -400,13 +401,13 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
                 }
                 for (const auto& c : src.columns)
                     addItem(qualifier + "." + quote(c.name), c.name,
-                            src.isQuery ? c.kind : sourceKind(src, c.name));
+                            src.isQuery ? c.kind : sourceKind(src, c.name), sourceCharLength(src, c.name));
             }
             if (!any) invalidIdentifier(e.name);
             continue;
         }
         Out o = expr(e, *scope);
-        addItem(o.sql, resultName(item), o.kind);
+        addItem(o.sql, resultName(item), o.kind, o.charLength);
     }
     std::string out = s.distinct ? "SELECT DISTINCT " : "SELECT ";
     out += items;

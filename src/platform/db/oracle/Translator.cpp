@@ -18,7 +18,14 @@ using namespace detail;
 
 std::string columnDefinition(Emitter& em, const ColumnDef& c, const Scope& scope, const std::string& schema) {
     std::string out = quote(c.name) + " " + c.type;
-    if (c.defaultValue) out += " DEFAULT (" + em.expr(*c.defaultValue, scope).sql + ")";
+    if (c.defaultValue) {
+        std::string value = em.expr(*c.defaultValue, scope).sql;
+        // A CHAR column's default is stored blank-padded like any value.
+        std::size_t width = fixedCharLength(c.type);
+        if (width > 0 && c.defaultValue->kind == ExprKind::String && !c.defaultValue->text.empty())
+            value = "ora_cast_text(" + value + ", " + std::to_string(width) + ", 1)";
+        out += " DEFAULT (" + value + ")";
+    }
     if (c.notNull) out += " NOT NULL";
     if (c.primaryKey) out += " PRIMARY KEY";
     if (c.unique) out += " UNIQUE";
@@ -165,9 +172,23 @@ void drop(Emitter& em, const Statement& st, Translation& t) {
 // it: text into a NUMBER column must be a number (ORA-01722), text into a
 // DATE column is read with the session's date format, and numbers and dates
 // into text columns are written as TO_CHAR writes them.
-std::string stored(Emitter& em, const Expr& e, const Scope& scope, std::optional<ColumnKind> target) {
+// A CHAR(n) column holds its values blank-padded to n (ORA-12899 beyond).
+std::string stored(Emitter& em, const Expr& e, const Scope& scope, std::optional<ColumnKind> target,
+                   const Source& table, const std::string& column) {
     Out v = em.expr(e, scope);
     if (!target || v.sql == "NULL") return v.sql;
+    if (std::size_t width =
+            fixedCharLength(em.catalog_.declaredType(table.catSchema, table.catTable, column))) {
+        Out text = v;
+        if (v.kind == ColumnKind::Date)
+            text.sql = "ora_to_char_date(" + v.sql + ")";
+        else if (v.kind != ColumnKind::Text)
+            text.sql = "ora_to_char(" + v.sql + ")";
+        std::string name =
+            (table.catSchema.empty() || table.catSchema == "temp" ? "" : quote(table.catSchema) + ".") +
+            quote(table.catTable) + "." + quote(column);
+        return "ora_char_column(" + text.sql + ", " + std::to_string(width) + ", " + literal(name) + ")";
+    }
     bool loose = e.kind == ExprKind::Bind || v.kind == ColumnKind::Text;
     if (*target == ColumnKind::Number && loose) return "ora_num(" + v.sql + ")";
     if (*target == ColumnKind::Date && loose) return "ora_to_date(" + v.sql + ")";
@@ -198,7 +219,8 @@ std::string dml(Emitter& em, const Statement& st) {
                 std::optional<ColumnKind> kind;
                 if (i < names.size())
                     kind = em.catalog_.columnKind(target.catSchema, target.catTable, names[i]);
-                out += (i ? ", " : "") + stored(em, *st.values[i], scope, kind);
+                out += (i ? ", " : "") +
+                       stored(em, *st.values[i], scope, kind, target, i < names.size() ? names[i] : "");
             }
             out += ")";
         }
@@ -211,8 +233,8 @@ std::string dml(Emitter& em, const Statement& st) {
         const Source& target = scope.sources[0];
         for (std::size_t i = 0; i < st.columns.size(); ++i) {
             auto kind = em.catalog_.columnKind(target.catSchema, target.catTable, st.columns[i]);
-            out +=
-                (first ? "" : ", ") + quote(st.columns[i]) + " = " + stored(em, *st.values[i], scope, kind);
+            out += (first ? "" : ", ") + quote(st.columns[i]) + " = " +
+                   stored(em, *st.values[i], scope, kind, target, st.columns[i]);
             first = false;
         }
         for (std::size_t i = 0; i < st.setGroups.size(); ++i) {

@@ -33,6 +33,13 @@ public:
     virtual std::optional<ColumnKind> columnKind(std::string_view schema, std::string_view table,
                                                  std::string_view column) const = 0;
     virtual std::vector<std::string> columns(std::string_view schema, std::string_view table) const = 0;
+    // The column's type as declared ("CHAR(3)", "VARCHAR2(40)"), empty when
+    // unknown: CHAR columns are blank-padded and compare blank-padded.
+    virtual std::string declaredType(std::string_view schema, std::string_view table,
+                                     std::string_view column) const {
+        (void)schema, (void)table, (void)column;
+        return {};
+    }
     virtual bool isRoutine(std::string_view fullName) const = 0;
 };
 
@@ -41,6 +48,7 @@ enum class StatementKind { Query, Dml, Ddl, Block, SetRole, Commit, Rollback };
 struct ResultColumn {
     std::string name; // as Oracle names it: unquoted in capitals, quoted as written
     ColumnKind kind = ColumnKind::Unknown;
+    std::size_t charLength = 0; // n of a CHAR(n) value
 };
 
 struct Translation {

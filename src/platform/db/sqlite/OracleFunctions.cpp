@@ -5,6 +5,7 @@
 
 #include "db/DatabaseError.h"
 #include "oracle/OracleDates.h"
+#include "oracle/OracleNls.h"
 #include "oracle/OracleText.h"
 
 #include <sqlite3.h>
@@ -349,6 +350,50 @@ void oraReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     });
 }
 
+void oraTranslate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto s = textArg(argv[0]), from = textArg(argv[1]), to = textArg(argv[2]);
+        if (!s || !from || !to) return sqlite3_result_null(ctx);
+        resultText(ctx, oracle::translateChars(*s, *from, *to));
+    });
+}
+
+// CAST(x AS CHAR(n)) and CAST(x AS VARCHAR2(n)): cut to n characters, and
+// blank-padded to n for CHAR.
+void oraCastText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto s = textArg(argv[0]);
+        auto width = numberArg(argv[1]);
+        if (!s || !width) return sqlite3_result_null(ctx);
+        auto chars = oracle::decodeUtf8(*s);
+        auto n = static_cast<std::size_t>(std::clamp(*width, 1.0, 32767.0));
+        std::u32string out(chars.begin(),
+                           chars.begin() + static_cast<std::ptrdiff_t>(std::min(n, chars.size())));
+        if (sqlite3_value_int(argv[2]) != 0) out.resize(n, U' ');
+        resultText(ctx, oracle::encodeUtf8(out));
+    });
+}
+
+// A value stored into a CHAR(n) column: blank-padded to n, ORA-12899 when
+// longer.
+void oraCharColumn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto s = textArg(argv[0]);
+        auto width = numberArg(argv[1]);
+        auto column = textArg(argv[2]);
+        if (!s || !width) return sqlite3_result_null(ctx);
+        auto chars = oracle::decodeUtf8(*s);
+        auto n = static_cast<std::size_t>(std::clamp(*width, 1.0, 32767.0));
+        if (chars.size() > n)
+            throw OracleError(12899, "value too large for column " + column.value_or("") +
+                                         " (actual: " + std::to_string(chars.size()) +
+                                         ", maximum: " + std::to_string(n) + ")");
+        std::u32string out(chars.begin(), chars.end());
+        out.resize(n, U' ');
+        resultText(ctx, oracle::encodeUtf8(out));
+    });
+}
+
 template <std::string (*Map)(std::string_view)>
 void caseFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     guarded(ctx, [&] {
@@ -393,23 +438,75 @@ void oraNum(sqlite3_context* ctx, int, sqlite3_value** argv) {
     });
 }
 
+// The NLS argument of a conversion, when given.
+oracle::NlsSettings nlsArg(int argc, sqlite3_value** argv, int index) {
+    if (argc <= index) return {};
+    auto text = textArg(argv[index]);
+    if (!text) throw OracleError(12702, "invalid NLS parameter string used in SQL function");
+    return oracle::parseNls(*text);
+}
+
+// TO_NUMBER(text [, mask [, nls]]); mask and nls start at argv[0] + first.
+std::optional<double> toNumber(sqlite3_value* value, int argc, sqlite3_value** argv, int first) {
+    int type = sqlite3_value_type(value);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_value_double(value);
+    auto s = textArg(value);
+    if (!s) return std::nullopt;
+    if (argc > first) {
+        // A mask with group separators allows them in the text; its D reads
+        // the decimal character.
+        auto mask = textArg(argv[first]);
+        oracle::NlsSettings nls = nlsArg(argc, argv, first + 1);
+        std::string m = mask ? oracle::toUpper(*mask) : std::string();
+        auto without = [&](const std::string& text, const std::string& part) {
+            std::string out;
+            for (std::size_t i = 0; i < text.size();) {
+                if (text.compare(i, part.size(), part) == 0) {
+                    i += part.size();
+                } else {
+                    out += text[i++];
+                }
+            }
+            return out;
+        };
+        if (m.find(',') != std::string::npos) *s = without(*s, ",");
+        if (m.find('G') != std::string::npos) *s = without(*s, nls.group);
+        if (m.find('D') != std::string::npos && nls.decimal != ".") {
+            auto at = s->find(nls.decimal);
+            if (at != std::string::npos) s->replace(at, nls.decimal.size(), ".");
+        }
+    }
+    double d = 0;
+    if (!oracle::parseNumber(*s, d)) throw OracleError(1722, "invalid number");
+    return d;
+}
+
+// Errors of the format or NLS argument are not conversion errors: DEFAULT
+// ... ON CONVERSION ERROR does not hide them.
+bool isConversionError(const OracleError& e) {
+    return e.code != 1481 && e.code != 1821 && e.code != 1820 && e.code != 12702;
+}
+
 void oraToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     guarded(ctx, [&] {
-        auto s = textArg(argv[0]);
-        if (!s) return sqlite3_result_null(ctx);
-        if (argc > 1) {
-            // A mask with group separators allows them in the text.
-            auto mask = textArg(argv[1]);
-            if (mask && (mask->find(',') != std::string::npos || mask->find('G') != std::string::npos)) {
-                std::string plain;
-                for (char c : *s)
-                    if (c != ',') plain += c;
-                *s = plain;
-            }
+        auto d = toNumber(argv[0], argc, argv, 1);
+        if (!d) return sqlite3_result_null(ctx);
+        resultNumber(ctx, *d);
+    });
+}
+
+// TO_NUMBER(value DEFAULT other ON CONVERSION ERROR [, mask [, nls]]).
+void oraToNumberDefault(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        std::optional<double> d;
+        try {
+            d = toNumber(argv[0], argc, argv, 2);
+        } catch (const OracleError& e) {
+            if (!isConversionError(e)) throw;
+            d = toNumber(argv[1], argc, argv, 2);
         }
-        double d = 0;
-        if (!oracle::parseNumber(*s, d)) throw OracleError(1722, "invalid number");
-        resultNumber(ctx, d);
+        if (!d) return sqlite3_result_null(ctx);
+        resultNumber(ctx, *d);
     });
 }
 
@@ -522,19 +619,42 @@ std::string formatArg(int argc, sqlite3_value** argv, int index, bool& isNull) {
     return f ? *f : std::string();
 }
 
+// TO_DATE(value [, format [, nls]]); format and nls start at argv[first].
+std::optional<double> toDate(sqlite3_context* ctx, sqlite3_value* value, int argc, sqlite3_value** argv,
+                             int first) {
+    int type = sqlite3_value_type(value);
+    if (type == SQLITE_NULL) return std::nullopt;
+    bool nullFormat = false;
+    std::string format = formatArg(argc, argv, first, nullFormat);
+    if (nullFormat) return std::nullopt;
+    oracle::NlsSettings nls = nlsArg(argc, argv, first + 1);
+    // A value that already is a date passes unchanged.
+    if ((type == SQLITE_INTEGER || type == SQLITE_FLOAT) && argc <= first) return sqlite3_value_double(value);
+    auto text = textArg(value);
+    if (!text) return std::nullopt;
+    return oracle::parseDate(*text, format, hostOf(ctx).now(), nls.dateLanguage);
+}
+
 void oraToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     guarded(ctx, [&] {
-        int type = sqlite3_value_type(argv[0]);
-        if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
-        bool nullFormat = false;
-        std::string format = formatArg(argc, argv, 1, nullFormat);
-        if (nullFormat) return sqlite3_result_null(ctx);
-        // A value that already is a date passes unchanged.
-        if ((type == SQLITE_INTEGER || type == SQLITE_FLOAT) && argc < 2)
-            return sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
-        auto text = textArg(argv[0]);
-        if (!text) return sqlite3_result_null(ctx);
-        sqlite3_result_double(ctx, oracle::parseDate(*text, format, hostOf(ctx).now()));
+        auto d = toDate(ctx, argv[0], argc, argv, 1);
+        if (!d) return sqlite3_result_null(ctx);
+        sqlite3_result_double(ctx, *d);
+    });
+}
+
+// TO_DATE(value DEFAULT other ON CONVERSION ERROR [, format [, nls]]).
+void oraToDateDefault(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        std::optional<double> d;
+        try {
+            d = toDate(ctx, argv[0], argc, argv, 2);
+        } catch (const OracleError& e) {
+            if (!isConversionError(e)) throw;
+            d = toDate(ctx, argv[1], argc, argv, 2);
+        }
+        if (!d) return sqlite3_result_null(ctx);
+        sqlite3_result_double(ctx, *d);
     });
 }
 
@@ -543,8 +663,9 @@ void oraToCharDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         auto d = dateArg(argv[0], hostOf(ctx).now());
         bool nullFormat = false;
         std::string format = formatArg(argc, argv, 1, nullFormat);
+        oracle::NlsSettings nls = nlsArg(argc, argv, 2);
         if (!d || nullFormat) return sqlite3_result_null(ctx);
-        resultText(ctx, oracle::formatDate(*d, format));
+        resultText(ctx, oracle::formatDate(*d, format, nls.dateLanguage));
     });
 }
 
@@ -555,13 +676,14 @@ void oraToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         if (argc < 2) return resultText(ctx, textArg(argv[0]).value_or(""));
         auto mask = textArg(argv[1]);
         auto n = numberArg(argv[0]);
+        oracle::NlsSettings nls = nlsArg(argc, argv, 2);
         if (!mask || !n) return sqlite3_result_null(ctx);
         try {
-            resultText(ctx, oracle::formatNumber(*n, *mask));
+            resultText(ctx, oracle::formatNumber(*n, *mask, nls.decimal, nls.group));
         } catch (const OracleError& e) {
             // A mask known only when the statement runs may be a date format.
             if (e.code != 1481) throw;
-            resultText(ctx, oracle::formatDate(*n, *mask));
+            resultText(ctx, oracle::formatDate(*n, *mask, nls.dateLanguage));
         }
     });
 }
@@ -595,6 +717,15 @@ void oraLastDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
         auto d = dateArg(argv[0], hostOf(ctx).now());
         if (!d) return sqlite3_result_null(ctx);
         sqlite3_result_double(ctx, oracle::lastDay(*d));
+    });
+}
+
+void oraNextDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto d = dateArg(argv[0], hostOf(ctx).now());
+        auto name = textArg(argv[1]);
+        if (!d || !name) return sqlite3_result_null(ctx);
+        sqlite3_result_double(ctx, oracle::nextDay(*d, *name));
     });
 }
 
@@ -715,21 +846,31 @@ void registerOracleFunctions(sqlite3* db, FunctionHost& host) {
         add(db, "ora_rpad", n, oraRpad, host);
         add(db, "ora_replace", n, oraReplace, host);
     }
+    add(db, "ora_translate", 3, oraTranslate, host);
+    add(db, "ora_cast_text", 3, oraCastText, host);
+    add(db, "ora_char_column", 3, oraCharColumn, host);
     add(db, "ora_upper", 1, caseFunction<oracle::toUpper>, host);
     add(db, "ora_lower", 1, caseFunction<oracle::toLower>, host);
     add(db, "ora_initcap", 1, caseFunction<oracle::initCap>, host);
     add(db, "ora_chr", 1, oraChr, host);
     add(db, "ora_ascii", 1, oraAscii, host);
     for (int n : {1, 2}) {
-        add(db, "ora_to_number", n, oraToNumber, host);
         add(db, "ora_trunc", n, oraTrunc, host);
         add(db, "ora_round", n, oraRound, host);
-        add(db, "ora_to_date", n, oraToDate, host);
-        add(db, "ora_to_char", n, oraToChar, host);
-        add(db, "ora_to_char_date", n, oraToCharDate, host);
         add(db, "ora_trunc_date", n, dateWithFormat<oracle::truncDate>, host);
         add(db, "ora_round_date", n, dateWithFormat<oracle::roundDate>, host);
     }
+    for (int n : {1, 2, 3}) {
+        add(db, "ora_to_number", n, oraToNumber, host);
+        add(db, "ora_to_date", n, oraToDate, host);
+        add(db, "ora_to_char", n, oraToChar, host);
+        add(db, "ora_to_char_date", n, oraToCharDate, host);
+    }
+    for (int n : {2, 3, 4}) {
+        add(db, "ora_to_number_default", n, oraToNumberDefault, host);
+        add(db, "ora_to_date_default", n, oraToDateDefault, host);
+    }
+    add(db, "ora_next_day", 2, oraNextDay, host);
     add(db, "ora_ceil", 1, unaryMath<ceilOf>, host);
     add(db, "ora_floor", 1, unaryMath<floorOf>, host);
     add(db, "ora_sign", 1, unaryMath<signOf>, host);

@@ -16,8 +16,8 @@ namespace db::sqlite {
 class FunctionHost {
 public:
     virtual ~FunctionHost() = default;
-    virtual double now() const = 0;      // SYSDATE
-    virtual QString user() const = 0;    // USER
+    virtual double now() const = 0;   // SYSDATE
+    virtual QString user() const = 0; // USER
     // Calls a host routine by full name; throws DatabaseError to fail the
     // statement with the routine's message.
     virtual Value callRoutine(const QString& fullName, const std::vector<Value>& args) = 0;
@@ -27,11 +27,14 @@ public:
 //   ora_sysdate() ora_user() ora_call(name, args...)        session and host routines
 //   ora_concat(...) ora_num(x) ora_div(a, b)                 ||, number conversion, /
 //   ora_substr ora_instr ora_length ora_trim ora_ltrim ora_rtrim ora_lpad ora_rpad
-//   ora_replace ora_upper ora_lower ora_initcap ora_chr ora_ascii
+//   ora_replace ora_translate ora_upper ora_lower ora_initcap ora_chr ora_ascii
+//   ora_cast_text(x, n, pad) ora_char_column(x, n, column)  CAST to (VAR)CHAR(n), CHAR columns
 //   ora_to_number ora_to_char (numbers, text) ora_to_char_date ora_to_date
+//     (each with an optional NLS argument), ora_to_number_default and
+//     ora_to_date_default (DEFAULT ... ON CONVERSION ERROR: value, default, ...)
 //   ora_trunc ora_round (numbers) ora_trunc_date ora_round_date ora_add_months
-//   ora_last_day ora_months_between ora_mod ora_sign ora_ceil ora_floor
-//   ora_power ora_sqrt
+//   ora_last_day ora_next_day ora_months_between ora_mod ora_sign ora_ceil
+//   ora_floor ora_power ora_sqrt
 // It also replaces like() with Oracle's case-sensitive LIKE, adds the collation
 // ORA_NLS_SORT (the session's linguistic sort, used by ORDER BY on text), and
 // turns off SQLite's reading of unknown "names" as string literals.

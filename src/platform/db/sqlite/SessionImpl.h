@@ -28,6 +28,8 @@ struct Session::Impl : oracle::Catalog, sqlite::FunctionHost {
     std::optional<oracle::ColumnKind> columnKind(std::string_view schema, std::string_view table,
                                                  std::string_view column) const override;
     std::vector<std::string> columns(std::string_view schema, std::string_view table) const override;
+    std::string declaredType(std::string_view schema, std::string_view table,
+                             std::string_view column) const override;
     bool isRoutine(std::string_view fullName) const override;
 
     // sqlite::FunctionHost
@@ -74,6 +76,7 @@ private:
     struct TableInfo {
         std::vector<std::string> names; // upper case
         std::vector<oracle::ColumnKind> kinds;
+        std::vector<std::string> types; // as declared
     };
     const TableInfo& tableInfo(std::string_view schema, std::string_view table) const;
     mutable std::unordered_map<std::string, TableInfo> tables_;

@@ -57,6 +57,13 @@ SqliteCatalog::columnKind(std::string_view schema, std::string_view table, std::
     return std::nullopt;
 }
 
+std::string SqliteCatalog::declaredType(std::string_view schema, std::string_view table,
+                                        std::string_view column) const {
+    for (const auto& c : tableInfo(schema, table))
+        if (c.name == upper(column)) return c.type;
+    return {};
+}
+
 std::vector<std::string> SqliteCatalog::columns(std::string_view schema, std::string_view table) const {
     std::vector<std::string> names;
     for (const auto& c : tableInfo(schema, table))

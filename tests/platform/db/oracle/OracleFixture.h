@@ -23,6 +23,8 @@ public:
     std::optional<db::oracle::ColumnKind> columnKind(std::string_view schema, std::string_view table,
                                                      std::string_view column) const override;
     std::vector<std::string> columns(std::string_view schema, std::string_view table) const override;
+    std::string declaredType(std::string_view schema, std::string_view table,
+                             std::string_view column) const override;
     bool isRoutine(std::string_view fullName) const override {
         return routines.count(std::string(fullName)) > 0;
     }

@@ -1,0 +1,1 @@
+select translate(nome, '0.-/', '0'), concat(nome, codigo), next_day(data, 'SEGUNDA') from cliente

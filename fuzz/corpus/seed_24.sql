@@ -1,0 +1,1 @@
+select decode(data, '15/03/2024', 1, 2), decode(codigo, '01', 'a', null), to_char(data, 'IYYY-IW WW W CC HH:MI a.m.') from t

@@ -1,0 +1,1 @@
+select to_date('990108', 'RRMMDD'), trunc(data, 'IW'), round(data, 'CC'), to_char(1234.5, '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.''') from dual

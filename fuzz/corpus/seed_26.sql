@@ -1,0 +1,1 @@
+select to_number(nome default 0 on conversion error, '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.'''), to_date(:d default '01/01/2024' on conversion error, 'DD/MM/YYYY', 'NLS_DATE_LANGUAGE = ENGLISH') from t

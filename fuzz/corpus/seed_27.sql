@@ -1,0 +1,1 @@
+select cast(nome as char(5)), cast(codigo as varchar2(3)) from t where nome = 'AB' and nome in ('A', 'B ') and nome between 'A' and cast('Z' as char(2))

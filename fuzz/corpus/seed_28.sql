@@ -1,0 +1,1 @@
+create table zanto.conta (codigo char(5) default 'A', nome varchar2(10))

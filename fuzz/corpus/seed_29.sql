@@ -1,0 +1,1 @@
+insert into t (nome, codigo) values ('abc', 1)
