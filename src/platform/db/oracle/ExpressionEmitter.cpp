@@ -152,12 +152,13 @@ bool Emitter::sourceHas(const Source& s, const std::string& column) {
 }
 
 std::size_t Emitter::sourceCharLength(const Source& s, const std::string& column) const {
-    if (s.isQuery) {
-        for (const auto& c : s.columns)
-            if (c.name == column || sameName(c.name, column)) return c.charLength;
-        return 0;
+    if (!s.isQuery) {
+        if (std::size_t n = fixedCharLength(catalog_.declaredType(s.catSchema, s.catTable, column))) return n;
     }
-    return fixedCharLength(catalog_.declaredType(s.catSchema, s.catTable, column));
+    // Subqueries, and a table being created (its CHECK constraints).
+    for (const auto& c : s.columns)
+        if (c.name == column || sameName(c.name, column)) return c.charLength;
+    return 0;
 }
 
 Out Emitter::sourceColumn(const Source& s, const std::string& column, std::string sql) const {

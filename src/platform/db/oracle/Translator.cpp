@@ -51,7 +51,7 @@ void createTable(Emitter& em, const Statement& st, Translation& t) {
     self.table = st.target.parts.back();
     self.alias = self.table;
     for (const auto& c : st.columnDefs)
-        self.columns.push_back({c.name, Kind::Unknown});
+        self.columns.push_back({c.name, Kind::Unknown, fixedCharLength(c.type)});
     self.known = false;
     scope.sources.push_back(self);
     std::string out = "CREATE TABLE " + em.tableName(st.target) + " (";
@@ -172,6 +172,12 @@ void drop(Emitter& em, const Statement& st, Translation& t) {
 // it: text into a NUMBER column must be a number (ORA-01722), text into a
 // DATE column is read with the session's date format, and numbers and dates
 // into text columns are written as TO_CHAR writes them.
+// "SCHEMA"."TABLE"."COLUMN" as ORA-12899 names a column.
+std::string columnLabel(const Source& table, const std::string& column) {
+    bool schema = !table.catSchema.empty() && table.catSchema != "temp";
+    return (schema ? quote(table.catSchema) + "." : "") + quote(table.catTable) + "." + quote(column);
+}
+
 // A CHAR(n) column holds its values blank-padded to n (ORA-12899 beyond).
 std::string stored(Emitter& em, const Expr& e, const Scope& scope, std::optional<ColumnKind> target,
                    const Source& table, const std::string& column) {
@@ -184,10 +190,8 @@ std::string stored(Emitter& em, const Expr& e, const Scope& scope, std::optional
             text.sql = "ora_to_char_date(" + v.sql + ")";
         else if (v.kind != ColumnKind::Text)
             text.sql = "ora_to_char(" + v.sql + ")";
-        std::string name =
-            (table.catSchema.empty() || table.catSchema == "temp" ? "" : quote(table.catSchema) + ".") +
-            quote(table.catTable) + "." + quote(column);
-        return "ora_char_column(" + text.sql + ", " + std::to_string(width) + ", " + literal(name) + ")";
+        return "ora_char_column(" + text.sql + ", " + std::to_string(width) + ", " +
+               literal(columnLabel(table, column)) + ")";
     }
     bool loose = e.kind == ExprKind::Bind || v.kind == ColumnKind::Text;
     if (*target == ColumnKind::Number && loose) return "ora_num(" + v.sql + ")";
@@ -196,6 +200,35 @@ std::string stored(Emitter& em, const Expr& e, const Scope& scope, std::optional
         return "ora_to_char(" + v.sql + ")";
     if (*target == ColumnKind::Text && v.kind == ColumnKind::Date) return "ora_to_char_date(" + v.sql + ")";
     return v.sql;
+}
+
+// INSERT ... SELECT into CHAR(n) columns: the selected rows, their values
+// for those columns blank-padded (the query's result names are its aliases).
+std::string charPadded(Emitter& em, const Statement& st, const std::string& rows,
+                       const std::vector<ResultColumn>& columns) {
+    Source target = em.tableSource(st.target, "");
+    std::vector<std::string> names = st.columns;
+    if (names.empty())
+        for (const auto& c : target.columns)
+            names.push_back(c.name);
+    if (names.size() != columns.size()) return rows;
+    std::set<std::string> distinct;
+    for (const auto& c : columns)
+        if (!distinct.insert(upperAscii(c.name)).second) return rows; // a name SQLite could not tell apart
+    std::string items;
+    bool padded = false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string value = "ora_rows." + quote(columns[i].name);
+        std::size_t width =
+            fixedCharLength(em.catalog_.declaredType(target.catSchema, target.catTable, names[i]));
+        if (width > 0) {
+            padded = true;
+            value = "ora_char_column(" + value + ", " + std::to_string(width) + ", " +
+                    literal(columnLabel(target, names[i])) + ")";
+        }
+        items += (i ? ", " : "") + value;
+    }
+    return padded ? "SELECT " + items + " FROM (" + rows + ") AS ora_rows" : rows;
 }
 
 std::string dml(Emitter& em, const Statement& st) {
@@ -207,7 +240,8 @@ std::string dml(Emitter& em, const Statement& st) {
         if (st.query) {
             std::vector<ResultColumn> columns;
             bool complete = true;
-            out += " " + em.query(*st.query, nullptr, columns, complete);
+            std::string rows = em.query(*st.query, nullptr, columns, complete);
+            out += " " + (complete ? charPadded(em, st, rows, columns) : rows);
         } else {
             Source target = em.tableSource(st.target, "");
             std::vector<std::string> names = st.columns;

@@ -230,7 +230,8 @@ TEST(TwoDigitYears, FollowTheCenturyOfTheClock) {
 
 TEST(CharColumns, AreBlankPaddedAndCompareAsOracleDoes) {
     OracleDb db;
-    db.run("CREATE TABLE ZANTO.CONTA (CODIGO CHAR(5) NOT NULL, TIPO CHAR(2) DEFAULT 'A', NOME VARCHAR2(10))");
+    db.run("CREATE TABLE ZANTO.CONTA (CODIGO CHAR(5) NOT NULL, TIPO CHAR(2) DEFAULT 'A' CHECK (TIPO IN ('A', 'B')),"
+           " NOME VARCHAR2(10))");
     db.run("INSERT INTO ZANTO.CONTA (CODIGO, NOME) VALUES ('A1', 'A1')");
     db.run("INSERT INTO ZANTO.CONTA (CODIGO, TIPO, NOME) VALUES (12, 'B', 'doze')");
     auto rows = [&](const std::string& where) {
@@ -253,6 +254,9 @@ TEST(CharColumns, AreBlankPaddedAndCompareAsOracleDoes) {
     EXPECT_EQ(db.run("SELECT C FROM (SELECT CODIGO C FROM ZANTO.CONTA) WHERE C = 'A1'").rows.size(), 1u);
     db.run("UPDATE ZANTO.CONTA SET CODIGO = 'B' WHERE NOME = 'A1'");
     EXPECT_EQ(db.value("SELECT '[' || CODIGO || ']' FROM ZANTO.CONTA WHERE NOME = 'A1'"), "[B    ]");
+    db.run("INSERT INTO ZANTO.CONTA (NOME, CODIGO) SELECT 'tres', 'C' || 3 FROM dual");
+    EXPECT_EQ(db.value("SELECT '[' || CODIGO || '][' || TIPO || ']' FROM ZANTO.CONTA WHERE NOME = 'tres'"),
+              "[C3   ][A ]");
     try {
         db.run("INSERT INTO ZANTO.CONTA (CODIGO) VALUES ('ABCDEF')");
         FAIL() << "a value longer than the CHAR column was stored";
