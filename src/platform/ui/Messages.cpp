@@ -1,6 +1,7 @@
 // Message boxes: captions and default buttons, then the current services.
 #include "ui/Messages.h"
 
+#include "ui/DialogTexts.h"
 #include "ui/Services.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 namespace ui {
 
 QString kindTitle(MessageKind kind) {
+    if (const QString translated = dialogText(standardCaption(kind)); !translated.isEmpty()) return translated;
     switch (kind) {
     case MessageKind::Information:
         return QStringLiteral("Informação");

@@ -2,8 +2,10 @@
 #include "QtServices.h"
 
 #include "ui/Batch.h"
+#include "ui/DialogTexts.h"
 #include "ui/Dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -63,8 +65,11 @@ Button QtServices::message(const MessageRequest& r) {
         if (r.buttons.testFlag(ours)) standard |= qt;
     }
     box.setStandardButtons(standard);
-    for (const auto& [ours, qt] : kButtons)
+    for (const auto& [ours, qt] : kButtons) {
         if (ours == r.defaultButton && standard.testFlag(qt)) box.setDefaultButton(qt);
+        if (QAbstractButton* b = box.button(qt); b && r.buttons.testFlag(ours) && !buttonText(ours).isEmpty())
+            b->setText(buttonText(ours));
+    }
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const auto& [ours, qt] : kButtons)
         if (qt == clicked && r.buttons.testFlag(ours)) return ours;
