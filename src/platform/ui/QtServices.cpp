@@ -58,7 +58,10 @@ Button QtServices::message(const MessageRequest& r) {
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(r.caption), qUtf8Printable(r.text));
         return batchAnswer(r);
     }
-    QMessageBox box(iconOf(r.kind), r.caption, r.text, QMessageBox::NoButton, QApplication::activeWindow());
+    // Messages break lines the Windows way; a label wants a bare line feed.
+    QString text = r.text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QMessageBox box(iconOf(r.kind), r.caption, text, QMessageBox::NoButton, QApplication::activeWindow());
     QMessageBox::StandardButtons standard;
     for (const auto& [ours, qt] : kButtons) {
         if (ours == All && r.buttons.testFlag(YesToAll)) continue; // both map to "Yes to all"

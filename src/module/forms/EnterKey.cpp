@@ -1,0 +1,44 @@
+#include "forms/EnterKey.h"
+
+#include "ui/DataGrid.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+// The next control of the window in tab order that can take the focus.
+void focusNext(QWidget* form, QWidget* from) {
+    QWidget* w = from;
+    do {
+        w = w->nextInFocusChain();
+        if (w->window() == form->window() && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() &&
+            w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    } while (w != from);
+}
+} // namespace
+
+bool MoveOnEnter(QWidget* form, QWidget* focused, const QKeyEvent& key) {
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
+    for (QWidget* w = focused; w && w != form; w = w->parentWidget()) {
+        if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) return false;
+        if (auto* grid = qobject_cast<ui::DataGrid*>(w)) {
+            if (grid->columnCount() > 0)
+                grid->setSelectedColumn((grid->selectedColumn() + 1) % grid->columnCount());
+            return true;
+        }
+        if (auto* grid = qobject_cast<QAbstractItemView*>(w)) {
+            const QModelIndex current = grid->currentIndex();
+            const int columns = grid->model() ? grid->model()->columnCount(current.parent()) : 0;
+            if (current.isValid() && columns > 0)
+                grid->setCurrentIndex(current.sibling(current.row(), (current.column() + 1) % columns));
+            return true;
+        }
+    }
+    focusNext(form, focused ? focused : form);
+    return true;
+}
