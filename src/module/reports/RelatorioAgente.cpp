@@ -160,15 +160,19 @@ TRelatorioAgente::TRelatorioAgente()
            arial(9, true), Alignment::Center);
 
     linha(h, QStringLiteral("ppLine2"), 38.6);
+    // Headings follow their text, so a heading wider than its column is not cut.
     const Font titulo = arial(7, true);
+    const auto cabecalho = [&](const QString& nome, const char* texto, const Coluna& c, double top) {
+        rotulo(h, nome, QString::fromUtf8(texto), c.left, top, c.width, 2.8, titulo, c.alignment).autoSize =
+            true;
+    };
     for (const Coluna& c : colunas) {
         const QString base = QStringLiteral("ppTitulo_") + QString::fromLatin1(c.campo);
         if (c.titulo2) {
-            rotulo(h, base, QString::fromUtf8(c.titulo), c.left, 38.9, c.width, 2.8, titulo, c.alignment);
-            rotulo(h, base + QStringLiteral("_2"), QString::fromUtf8(c.titulo2), c.left, 41.6, c.width, 2.8,
-                   titulo, c.alignment);
+            cabecalho(base, c.titulo, c, 38.9);
+            cabecalho(base + QStringLiteral("_2"), c.titulo2, c, 41.6);
         } else {
-            rotulo(h, base, QString::fromUtf8(c.titulo), c.left, 40.2, c.width, 2.8, titulo, c.alignment);
+            cabecalho(base, c.titulo, c, 40.2);
         }
     }
     linha(h, QStringLiteral("ppLine3"), 44.5);
