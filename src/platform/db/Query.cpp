@@ -139,6 +139,7 @@ struct Query::Impl {
     int rowsAffected = 0;
     std::vector<std::pair<int, Query::Observer>> observers;
     int nextObserver = 1;
+    bool uniDirectional = false;
 
     void finalize() {
         sqlite3_finalize(stmt);
@@ -399,10 +400,19 @@ private:
     int exceptions_;
 };
 } // namespace
+// A row a forward-only cursor no longer holds is read again from the start.
+static bool behind(const sqlite::RowStore& rows, int row) {
+    return row < rows.base();
+}
 
 void Query::first() {
     Impl& m = *impl_;
     if (!m.open) throw closedDataset();
+    if (behind(m.rows, 0)) {
+        close();
+        open();
+        return;
+    }
     const NotifyOnExit done([this] { notify(Event::Scrolled); });
     m.current = m.rows.count() > 0 ? 0 : -1;
     m.bof = true;
@@ -417,6 +427,7 @@ void Query::next() {
     if (fetchUpTo(*this, m.stmt, m.rows, m.columns, m.current + 1)) {
         ++m.current;
         m.bof = false;
+        if (m.uniDirectional && m.current == m.rows.count() - 1) m.rows.keepLast();
     } else {
         m.eof = true;
     }
@@ -425,6 +436,10 @@ void Query::next() {
 void Query::prior() {
     Impl& m = *impl_;
     if (!m.open) throw closedDataset();
+    if (m.current > 0 && behind(m.rows, m.current - 1)) {
+        moveTo(m.current);
+        return;
+    }
     const NotifyOnExit done([this] { notify(Event::Scrolled); });
     if (m.current > 0) {
         --m.current;
@@ -445,6 +460,14 @@ void Query::last() {
     m.bof = m.current < 0;
 }
 
+void Query::setUniDirectional(bool on) {
+    impl_->uniDirectional = on;
+}
+
+bool Query::isUniDirectional() const {
+    return impl_->uniDirectional;
+}
+
 bool Query::eof() const {
     return impl_->eof;
 }
@@ -462,6 +485,10 @@ void Query::moveTo(int recNo) {
     if (!m.open) throw closedDataset();
     const NotifyOnExit done([this] { notify(Event::Scrolled); });
     if (m.rows.count() == 0) return;
+    if (behind(m.rows, std::max(recNo, 1) - 1)) {
+        close();
+        open();
+    }
     if (recNo < 1) {
         m.current = 0;
         m.bof = true;

@@ -50,11 +50,15 @@ struct Layout::Impl : PrintContext {
     Impl(Report& r, Mode m)
         : report(r)
         , mode(m) {}
+    ~Impl() override {
+        if (query && mode == Mode::Forward) query->setUniDirectional(wasUniDirectional);
+    }
 
     Report& report;
     Mode mode;
     TextMetrics textMetrics;
     db::Query* query = nullptr;
+    bool wasUniDirectional = false;
     bool rows = false; // the pipeline has at least one row
     std::vector<int> breakColumns;
     std::vector<int> snapshotColumns;
@@ -113,6 +117,8 @@ void Layout::Impl::start() {
     Cursor c;
     c.groupValues.resize(size_t(groupCount()));
     if (query) {
+        wasUniDirectional = query->isUniDirectional();
+        if (mode == Mode::Forward) query->setUniDirectional(true);
         if (query->isOpen())
             query->first();
         else

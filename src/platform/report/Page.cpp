@@ -12,6 +12,8 @@ QFont Font::toQFont() const {
     f.setBold(bold);
     f.setItalic(italic);
     f.setUnderline(underline);
+    // unhinted glyphs advance as on paper, so the screen keeps the layout's widths
+    f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 

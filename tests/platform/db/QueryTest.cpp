@@ -110,6 +110,43 @@ TEST_F(QueryTest, RowsAreFetchedOnlyAsTheCursorMoves) {
     EXPECT_EQ(all.field(0).asInteger(), 777777);
 }
 
+TEST_F(QueryTest, AForwardOnlyCursorKeepsNoRowBehindAndGoesBackByRunningAgain) {
+    // rows of very different lengths, so the held row moves between blocks
+    exec(QStringLiteral("CREATE TABLE ZANTO.TEXTOS (N NUMBER(10), T VARCHAR2(4000))"));
+    auto textOf = [](int n) { return QString(n * 37 % 3000 + 1, QChar('a' + n % 26)); };
+    for (int n = 1; n <= 200; ++n)
+        exec(QStringLiteral("INSERT INTO ZANTO.TEXTOS VALUES (:n, :t)"),
+             {{QStringLiteral("n"), Value::integer(n)}, {QStringLiteral("t"), Value::text(textOf(n))}});
+    int produced = 0;
+    session->registerRoutine(QStringLiteral("ZANTO.PKG_TESTE.CONTA"), db::RoutineKind::Function,
+                             [&](db::Session&, const std::vector<Value>& args) {
+                                 ++produced;
+                                 return args.at(0);
+                             });
+    db::Query q;
+    q.setUniDirectional(true);
+    open(q, QStringLiteral("SELECT ZANTO.PKG_TESTE.CONTA(N) N, T FROM ZANTO.TEXTOS"));
+    int expected = 1;
+    for (; !q.eof(); q.next(), ++expected) {
+        ASSERT_EQ(q.field(0).asInteger(), expected);
+        ASSERT_EQ(q.field(1).asString(), textOf(expected));
+    }
+    EXPECT_EQ(expected, 201);
+    EXPECT_EQ(q.field(1).asString(), textOf(200)); // the last row stays readable at the end
+    EXPECT_EQ(produced, 200);
+    // the rows behind were not kept: going back reads them again
+    q.moveTo(3);
+    EXPECT_EQ(q.field(1).asString(), textOf(3));
+    EXPECT_EQ(produced, 203);
+    q.prior();
+    q.first();
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+    EXPECT_EQ(produced, 203); // rows fetched by moving to a row are held until the cursor moves on
+    q.last();
+    q.first();
+    EXPECT_EQ(q.field(1).asString(), textOf(1));
+}
+
 TEST_F(QueryTest, LongValuesAmongShortRows) {
     const QString big(3 << 20, QLatin1Char('z')); // larger than any block of the row store
     exec(QStringLiteral("CREATE TABLE ZANTO.TEXTO (N NUMBER(10), T CLOB)"));

@@ -6,6 +6,7 @@
 #include "report/Devices.h"
 #include "ui/Scripted.h"
 
+#include <QDir>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -97,6 +98,26 @@ TEST_F(ViewerTest, ZoomsByPageWidthWholePageAndPercentage) {
     EXPECT_GT(viewer.zoomPercentage(), whole);
 }
 
+TEST_F(ViewerTest, DrawsThePageInItsColoursInsideTheDeadSpace) {
+    viewer.setZoomPercentage(100);
+    viewer.setBackgroundColor(Qt::darkGray);
+    viewer.setPageColor(Qt::white);
+    viewer.printToDevices();
+    const QImage image = viewer.scrollBox()->widget()->grab().toImage();
+    const int dead = report::Viewer::kDeadSpace;
+    EXPECT_EQ(QColor(image.pixel(dead / 2, dead / 2)), QColor(Qt::darkGray));
+    EXPECT_EQ(QColor(image.pixel(dead + 2, dead + 2)), QColor(Qt::white));
+    // ink where the title stands, 10 mm in from the paper's corner
+    const double ppm = viewer.pixelsPerMm();
+    bool ink = false;
+    for (int x = 0; x < int(20 * ppm) && !ink; ++x)
+        for (int y = 0; y < int(5 * ppm) && !ink; ++y)
+            ink = qGray(image.pixel(dead + int(10 * ppm) + x, dead + int(10 * ppm) + y)) < 128;
+    EXPECT_TRUE(ink);
+    if (const QString keep = qEnvironmentVariable("ZANTO_KEEP_PDF"); !keep.isEmpty())
+        image.save(QDir(keep).filePath("viewer.png"));
+}
+
 TEST_F(ViewerTest, TheOutlineListsTheGroupsOfThePagesLaidOut) {
     viewer.printToDevices();
     QTreeWidget* outline = viewer.outline();
@@ -124,6 +145,11 @@ TEST_F(ViewerTest, PrintsTheChosenPageRangeThroughThePrintDialog) {
     EXPECT_EQ(services.printDialogs, 1);
     EXPECT_EQ(pdfPageCount(services.printToFile), 2);
     EXPECT_TRUE(findWord(pdfWords(services.printToFile), "TotalGeral"));
+    // the print run read the rows forward only; the viewer still pages back
+    viewer.nextPage();
+    EXPECT_TRUE(viewer.currentPage()->texts().contains("Cli60"));
+    viewer.firstPage();
+    EXPECT_TRUE(viewer.currentPage()->texts().contains("Cli1"));
 
     services.printAnswers.enqueue(false); // cancelled: nothing printed
     QFile::remove(services.printToFile);

@@ -91,7 +91,7 @@ unsigned char* RowStore::reserve(std::size_t bytes) {
 }
 
 Value RowStore::cell(int row, int column, FieldType type) const {
-    const std::uint64_t start = starts_[std::size_t(row)];
+    const std::uint64_t start = starts_[std::size_t(row - base_)];
     const unsigned char* p = blocks_[std::size_t(start >> 32)].data.get() + (start & 0xffffffffu);
     for (int c = 0; c < column; ++c) {
         const unsigned char tag = *p++;
@@ -128,9 +128,29 @@ Value RowStore::cell(int row, int column, FieldType type) const {
     }
 }
 
+void RowStore::keepLast() {
+    if (starts_.size() <= 1) return;
+    // the last row is the last thing appended: the tail of the last block
+    const std::uint64_t start = starts_.back();
+    const std::size_t from = std::size_t(start >> 32);
+    const std::size_t offset = std::size_t(start & 0xffffffffu);
+    const std::size_t size = blocks_[from].used - offset;
+    std::size_t source = from;
+    if (blocks_[0].capacity < size) {
+        std::swap(blocks_[0], blocks_[from]);
+        source = 0;
+    }
+    std::memmove(blocks_[0].data.get(), blocks_[source].data.get() + offset, size);
+    blocks_[0].used = size;
+    blocks_.resize(1);
+    base_ += int(starts_.size()) - 1;
+    starts_.assign(1, 0);
+}
+
 void RowStore::clear() {
     std::vector<Block>().swap(blocks_);
     std::vector<std::uint64_t>().swap(starts_);
+    base_ = 0;
 }
 
 } // namespace db::sqlite

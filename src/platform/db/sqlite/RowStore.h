@@ -16,9 +16,13 @@ namespace db::sqlite {
 
 class RowStore {
 public:
-    void append(sqlite3_stmt* stmt, int columns); // the statement's current row
-    Value cell(int row, int column, FieldType type) const;
-    int count() const { return int(starts_.size()); }
+    void append(sqlite3_stmt* stmt, int columns);             // the statement's current row
+    Value cell(int row, int column, FieldType type) const;    // row >= base()
+    int count() const { return base_ + int(starts_.size()); } // rows fetched, discarded ones included
+    int base() const { return base_; }                        // the first row still held
+    // Discards every row but the last, keeping one block: a cursor read
+    // forward only holds one row however long the result.
+    void keepLast();
     void clear();
 
 private:
@@ -31,6 +35,7 @@ private:
     std::vector<Block> blocks_;
     std::vector<std::uint64_t> starts_; // block index << 32 | offset in the block
     std::vector<int> types_;            // of the row being appended
+    int base_ = 0;
 };
 
 } // namespace db::sqlite

@@ -120,6 +120,12 @@ public:
     bool isOpen() const;
     int rowsAffected() const;
 
+    // Forward only: next() keeps no row behind the current one, so reading a
+    // long result costs the memory of one row. Going back runs the statement
+    // again.
+    void setUniDirectional(bool on);
+    bool isUniDirectional() const;
+
     void first();
     void next();
     void prior();
@@ -128,7 +134,7 @@ public:
     bool bof() const;
     int recNo() const; // 1-based; 0 when empty
     void moveTo(int recNo);
-    int recordCount(); // fetches the remaining rows
+    int recordCount(); // fetches the remaining rows (and keeps them)
     bool isEmpty() const;
 
     int fieldCount() const;

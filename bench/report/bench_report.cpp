@@ -1,0 +1,141 @@
+// The report engine on the clients-per-agent report's shape:
+// - its PDF of 100,000 rows against stepping the report's query alone
+//   (goal <= 3);
+// - the viewer's first page at 1,000 and 100,000 rows (goal < 0.2 s and flat);
+// - the peak memory of a PDF run at 10,000 and 100,000 rows, each measured
+//   in a process of its own (goal: flat, within 1.2).
+#include "AgentReport.h"
+#include "common/BestTimes.h"
+#include "report/Devices.h"
+#include "report/Viewer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace {
+
+agentreport::Data& data(int rows) {
+    static std::map<int, std::unique_ptr<agentreport::Data>> all;
+    auto& d = all[rows];
+    if (!d) {
+        all.clear(); // one database at a time
+        d = std::make_unique<agentreport::Data>(rows);
+    }
+    return *all[rows];
+}
+
+void BareQuery(benchmark::State& state) {
+    data(int(state.range(0)));
+    db::Query q;
+    q.sql().setText(QString::fromLatin1(agentreport::kStatement));
+    int rows = 0;
+    for (auto _ : state) {
+        q.close();
+        q.open();
+        for (; !q.eof(); q.next())
+            ++rows;
+    }
+    benchmark::DoNotOptimize(rows);
+}
+
+void ReportPdf(benchmark::State& state) {
+    data(int(state.range(0)));
+    QTemporaryDir dir;
+    db::Query q;
+    q.sql().setText(QString::fromLatin1(agentreport::kStatement));
+    report::Report r;
+    agentreport::build(r, q);
+    for (auto _ : state) {
+        q.close();
+        report::writePdf(r, dir.filePath("agentes.pdf"));
+    }
+    state.counters["KiB"] = double(QFile(dir.filePath("agentes.pdf")).size()) / 1024;
+}
+
+void ViewerFirstPage(benchmark::State& state) {
+    data(int(state.range(0)));
+    db::Query q;
+    q.sql().setText(QString::fromLatin1(agentreport::kStreamedStatement));
+    report::Report r;
+    agentreport::build(r, q);
+    report::Viewer viewer;
+    viewer.resize(1200, 800);
+    for (auto _ : state) {
+        q.close();
+        viewer.setReport(&r);
+        viewer.printToDevices();
+        viewer.grab(); // the page drawn on the screen
+    }
+}
+
+BENCHMARK(BareQuery)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(ReportPdf)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(ViewerFirstPage)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(ViewerFirstPage)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+long statusKb(const char* key) {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(std::strlen(key))).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// In a process of its own: the growth of the peak resident memory over the
+// resident memory before the run, in KiB.
+int memoryRun(int rows) {
+    data(rows);
+    QTemporaryDir dir;
+    db::Query q;
+    q.sql().setText(QString::fromLatin1(agentreport::kStatement));
+    report::Report r;
+    agentreport::build(r, q);
+    report::writePdf(r, dir.filePath("aquecimento.pdf")); // fonts and caches loaded
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5"); // resets the peak
+    clear.close();
+    const long before = statusKb("VmRSS:");
+    q.close();
+    report::writePdf(r, dir.filePath("agentes.pdf"));
+    std::printf("%ld\n", statusKb("VmHWM:") - before);
+    return 0;
+}
+
+long peakOf(const char* self, int rows) {
+    QProcess p;
+    p.start(QString::fromLocal8Bit(self), {QStringLiteral("--memory=%1").arg(rows)});
+    p.waitForFinished(-1);
+    return p.readAllStandardOutput().trimmed().toLong();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 2 && std::strncmp(argv[1], "--memory=", 9) == 0) return memoryRun(std::atoi(argv[1] + 9));
+    benchmark::Initialize(&argc, argv);
+    zbench::BestTimes reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("pdf ratio", "ReportPdf/100000", "BareQuery/100000",
+                        "100000-row grouped report to PDF / stepping its query alone; goal <= 3");
+    reporter.printRatio("first page ratio", "ViewerFirstPage/100000", "ViewerFirstPage/1000",
+                        "viewer's first page at 100000 rows / at 1000 rows; goal: flat, each < 0.2 s");
+    const long small = peakOf(argv[0], 10000);
+    const long large = peakOf(argv[0], 100000);
+    std::printf("peak memory of a PDF run: %ld KiB at 10000 rows, %ld KiB at 100000 rows\n", small, large);
+    if (small > 0)
+        std::printf("memory ratio %.3f (100000 / 10000 rows; goal <= 1.2)\n", double(large) / small);
+    benchmark::Shutdown();
+    return 0;
+}
