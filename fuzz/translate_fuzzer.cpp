@@ -29,7 +29,8 @@ public:
         if (table == "CLIENTE" || table == "T") return {"CODIGO", "NOME", "DATA"};
         return {};
     }
-    std::string declaredType(std::string_view, std::string_view table, std::string_view column) const override {
+    std::string declaredType(std::string_view, std::string_view table,
+                             std::string_view column) const override {
         if (table == "T" && column == "NOME") return "CHAR(10)";
         return {};
     }

@@ -463,7 +463,7 @@ Out Emitter::call(const Expr& e, const Scope& scope) {
     }
     if (name == "TO_CHAR") {
         count(1, 3);
-        bool date = a[0].kind == Kind::Date || (a.size() == 2 && isDateFormatLiteral(*e.args[1]));
+        bool date = a[0].kind == Kind::Date || (a.size() >= 2 && isDateFormatLiteral(*e.args[1]));
         return fn(date ? "ora_to_char_date" : "ora_to_char", a, Kind::Text);
     }
     if (name == "ADD_MONTHS") return simple("ora_add_months", 2, 2, Kind::Date);

@@ -357,6 +357,8 @@ std::string formatDate(double days, std::string_view format, DateLanguage langua
             out += padded(static_cast<long long>(std::floor(days)) + 2415019, 7, fm);
             break;
         case Tok::CC:
+            // SCC keeps a place for the sign, blank for the years a date holds.
+            if ((e.text[0] == 'S' || e.text[0] == 's') && !fm) out += ' ';
             out += padded(centuryOf(p.year), 2, fm);
             break;
         case Tok::WW:

@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
     WeeksAndCenturies, Builtins,
     ::testing::Values(Case{"TO_CHAR(DATE '2024-03-15', 'WW W IW CC')", "11 3 11 21"},
                       Case{"TO_CHAR(DATE '2000-12-31', 'CC')", "20"},
-                      Case{"TO_CHAR(DATE '2001-01-01', 'SCC')", "21"},
+                      Case{"TO_CHAR(DATE '2001-01-01', 'CC')", "21"},
+                      Case{"TO_CHAR(TRUNC(DATE '2024-03-15', 'SCC'), 'DD/MM/YYYY')", "01/01/2001"},
                       Case{"TO_CHAR(DATE '2021-01-01', 'IYYY-IW WW')", "2020-53 01"},
                       Case{"TO_CHAR(DATE '2024-12-30', 'IYYY-IW IY I')", "2025-01 25 5"},
                       Case{"TO_CHAR(DATE '2023-01-01', 'IW')", "52"},
@@ -230,7 +231,8 @@ TEST(TwoDigitYears, FollowTheCenturyOfTheClock) {
 
 TEST(CharColumns, AreBlankPaddedAndCompareAsOracleDoes) {
     OracleDb db;
-    db.run("CREATE TABLE ZANTO.CONTA (CODIGO CHAR(5) NOT NULL, TIPO CHAR(2) DEFAULT 'A' CHECK (TIPO IN ('A', 'B')),"
+    db.run("CREATE TABLE ZANTO.CONTA (CODIGO CHAR(5) NOT NULL, TIPO CHAR(2) DEFAULT 'A' CHECK (TIPO IN ('A', "
+           "'B')),"
            " NOME VARCHAR2(10))");
     db.run("INSERT INTO ZANTO.CONTA (CODIGO, NOME) VALUES ('A1', 'A1')");
     db.run("INSERT INTO ZANTO.CONTA (CODIGO, TIPO, NOME) VALUES (12, 'B', 'doze')");
@@ -241,6 +243,10 @@ TEST(CharColumns, AreBlankPaddedAndCompareAsOracleDoes) {
               "[A1   ][A ]");
     EXPECT_EQ(db.value("SELECT LENGTH(CODIGO) FROM ZANTO.CONTA WHERE NOME = 'doze'"), "5");
     // CHAR against a literal or CHAR: blank-padded; against VARCHAR2: not.
+    // The literal is written padded, so an index on the column serves.
+    EXPECT_NE(
+        db.translate("SELECT NOME FROM ZANTO.CONTA WHERE CODIGO = 'A1'").statements.at(0).find("= 'A1   '"),
+        std::string::npos);
     EXPECT_EQ(rows("CODIGO = 'A1'"), 1u);
     EXPECT_EQ(rows("CODIGO = 'A1 '"), 1u);
     EXPECT_EQ(rows("'12' = CODIGO"), 1u);
