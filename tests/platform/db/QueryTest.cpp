@@ -399,4 +399,13 @@ TEST_F(QueryTest, ExecSqlCountsRowsAndOpenWantsRows) {
                      (1 + 2 + 3) * 20.5 + (4 + 5) * 10.25);
 }
 
+TEST_F(QueryTest, CharColumnsAreBlankPaddedThroughTheSessionCatalog) {
+    exec(QStringLiteral("CREATE TABLE ZANTO.SITUACAO (CODIGO CHAR(4), NOME VARCHAR2(20))"));
+    exec(QStringLiteral("INSERT INTO ZANTO.SITUACAO (CODIGO, NOME) VALUES ('AB', 'aberto')"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT '[' || CODIGO || ']' FROM ZANTO.SITUACAO")).asString(),
+              QStringLiteral("[AB  ]"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NOME FROM ZANTO.SITUACAO WHERE CODIGO = 'AB'")).asString(),
+              QStringLiteral("aberto"));
+}
+
 } // namespace

@@ -54,10 +54,31 @@ Out Emitter::expr(const Expr& e, const Scope& scope) {
         std::string out = "CASE";
         std::size_t i = 0;
         Kind kind = Kind::Unknown;
-        if (e.hasOperand) out += " " + expr(*e.args[i++], scope).sql;
         std::size_t whenEnd = e.args.size() - (e.hasElse ? 1 : 0);
-        for (; i + 1 < whenEnd + 1 && i < whenEnd; i += 2) {
-            out += " WHEN " + expr(*e.args[i], scope).sql;
+        std::vector<Out> whens;
+        if (e.hasOperand) {
+            // CASE x WHEN y: blank-padded when both are CHAR values or
+            // literals, the operand trimmed once for all its WHENs if needed.
+            Out operand = expr(*e.args[i++], scope);
+            bool trim = false;
+            for (std::size_t w = i; w < whenEnd; w += 2) {
+                Out value = operand;
+                whens.push_back(expr(*e.args[w], scope));
+                padComparison(value, {&whens.back()}, *e.args[0], {e.args[w].get()});
+                trim = trim || value.sql != operand.sql;
+            }
+            if (trim) {
+                for (std::size_t w = 0; w < whens.size(); ++w) {
+                    Out& when = whens[w];
+                    if (when.blankPadded || when.charLength > 0)
+                        when.sql = "rtrim(" + expr(*e.args[i + 2 * w], scope).sql + ", ' ')";
+                }
+                operand.sql = "rtrim(" + operand.sql + ", ' ')";
+            }
+            out += " " + operand.sql;
+        }
+        for (std::size_t w = 0; i + 1 < whenEnd + 1 && i < whenEnd; i += 2, ++w) {
+            out += " WHEN " + (e.hasOperand ? whens[w].sql : expr(*e.args[i], scope).sql);
             Out then = expr(*e.args[i + 1], scope);
             if (kind == Kind::Unknown) kind = then.kind;
             out += " THEN " + then.sql;
@@ -568,7 +589,6 @@ Out Emitter::decode(const Expr& e, const Scope& scope) {
     } else {
         value = convertTo(value, *e.args[0], searchKind);
     }
-    std::string v = paren(value, PAdd);
     Out firstResult = expr(*e.args[2], scope);
     Kind kind =
         e.args[2]->kind == ExprKind::Null || (e.args[2]->kind == ExprKind::String && e.args[2]->text.empty())
@@ -581,7 +601,9 @@ Out Emitter::decode(const Expr& e, const Scope& scope) {
         if (searchKind != Kind::Unknown) search = convertTo(search, *e.args[i], searchKind);
         Out result = i == 1 ? firstResult : expr(*e.args[i + 1], scope);
         if (kind != Kind::Unknown) result = convertTo(result, *e.args[i + 1], kind);
-        out += " WHEN " + v + " IS " + paren(search, PAdd) + " THEN " + result.sql;
+        Out compared = value; // CHAR against CHAR or a literal: blank-padded
+        padComparison(compared, {&search}, *e.args[0], {e.args[i].get()});
+        out += " WHEN " + paren(compared, PAdd) + " IS " + paren(search, PAdd) + " THEN " + result.sql;
     }
     if (i < e.args.size()) {
         Out other = expr(*e.args[i], scope);
