@@ -6,8 +6,10 @@
 #include "ModuleGlobals.h"
 #include "ModuleInfo.h"
 #include "datamodule/U_Datamodule_Library.h"
+#include "errors/U_Erro.h"
 #include "invoice_mirror/Layouts.h"
 #include "services/RegisterServices.h"
+#include "ui/Messages.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -46,6 +48,12 @@ ZANTO_EXPORT void DBSync(void*, void* databaseHandle, void*)
     ModuleGlobals::ensureLoaded();
     ModuleApplication& app = ModuleApplication::instance();
     app.ensureWindow();
+    app.setOnException([](const std::exception& e) {
+        if (F_Erro)
+            F_Erro->Translate(nullptr, e);
+        else
+            ui::message(ui::MessageKind::Error, QString::fromUtf8(e.what()));
+    });
     BindDataModuleToHostSession(databaseHandle);
 }
 

@@ -47,6 +47,9 @@ void ModuleApplication::setOnException(std::function<void(const std::exception&)
 void ModuleApplication::release()
 {
     // Whatever the module still owns goes with its application object.
+    for (QPointer<QWidget>& window : windows_)
+        delete window.data();
+    windows_.clear();
     const QObjectList owned = children();
     for (QObject* child : owned)
         delete child;

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QApplication;
 
@@ -23,6 +26,14 @@ public:
     // box shows it. Release puts back whatever handler was there before.
     void setOnException(std::function<void(const std::exception&)> handler);
 
+    // Windows cannot be children of a plain object: the application keeps
+    // them in a list of its own and destroys what is left of them on release.
+    template <class W> W* own(W* window)
+    {
+        windows_.push_back(window);
+        return window;
+    }
+
     // Destroys whatever the module still owns, and the Qt application when the
     // module made it.
     void release();
@@ -33,5 +44,6 @@ private:
     ModuleApplication();
     std::function<void(const std::exception&)> previousHandler_;
     bool handlerInstalled_ = false;
+    std::vector<QPointer<QWidget>> windows_;
     std::unique_ptr<QApplication> ownedApp_;
 };

@@ -3,6 +3,7 @@
 #include "GridToolkit.h"
 #include "ModuleApplication.h"
 #include "datamodule/U_Datamodule_Library.h"
+#include "errors/U_Erro.h"
 #include "text/FormatSettings.h"
 
 #include <utility>
@@ -27,6 +28,9 @@ void ensureLoaded()
         return;
     ModuleApplication& app = ModuleApplication::instance();
     GridToolkit::initialize();
+    // Windows need the application's window system before the first is made.
+    app.ensureWindow();
+    F_Erro = app.own(new TF_Erro);
     DataModule_Library = new TDataModule_Library(&app);
     text::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
     g_loaded = true;
@@ -39,6 +43,7 @@ bool loaded()
 
 void release()
 {
+    freeGlobal(F_Erro);
     freeGlobal(DataModule_Library);
     GridToolkit::finalize();
     ModuleApplication::instance().release();

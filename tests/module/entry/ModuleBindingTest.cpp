@@ -6,6 +6,8 @@
 #include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "hostdb/HostSchema.h"
+#include "ui/Batch.h"
+#include "ui/Guarded.h"
 
 #include <QString>
 #include <dlfcn.h>
@@ -137,6 +139,21 @@ TEST_F(ModuleBinding, SecretsAreMaskedInTheDiagnostic)
     EXPECT_FALSE(info.contains(QStringLiteral("segredo")));
     EXPECT_TRUE(info.contains(QStringLiteral("PASSWORD=********")));
     module.libExit();
+}
+
+TEST_F(ModuleBinding, WhileBoundTheErrorWindowTranslatesEscapedExceptions)
+{
+    module.dbSync(nullptr, session->handle(), nullptr);
+    ui::setBatch(true);
+    testing::internal::CaptureStderr();
+    ui::handleException(db::DatabaseError(1476, QStringLiteral("divisor is equal to zero")));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Mensagem: Divisão por zero.\n");
+
+    module.libExit();
+    testing::internal::CaptureStderr();
+    ui::handleException(db::DatabaseError(1476, QStringLiteral("divisor is equal to zero")));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Erro: ORA-01476: divisor is equal to zero\n");
+    ui::resetBatch();
 }
 
 TEST_F(ModuleBinding, RefusesAHandleOfAnotherSessionManager)

@@ -1,0 +1,93 @@
+// The list of accounting inconsistencies of a failed posting.
+#include "errors/U_ProcessarContabilizacaoInconsistencia.h"
+
+#include "datamodule/SharedLookups.h"
+#include "text/DateTime.h"
+#include "ui/Guarded.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia = nullptr;
+
+namespace {
+
+struct Coluna {
+    const char* titulo;
+    const char* campo;
+};
+
+const Coluna kColunas[] = {
+    {"Empresa", "CODIGO_EMPRESA"}, {"Data", "DATA"},           {"Chave", "CHAVE"},
+    {"Espécie", "ESPECIE"},        {"Documento", "DOCUMENTO"}, {"Descrição", "DESCRICAO"}};
+
+QString textoDoCampo(const db::Field& campo) {
+    if (campo.dataType() == db::FieldType::DateTime && !campo.isNull())
+        return text::dateToStr(campo.asDateTime());
+    return campo.asString();
+}
+
+} // namespace
+
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
+    resize(760, 420);
+
+    Q_Inconsistencia.sql().add(QStringLiteral("select i.*,"));
+    Q_Inconsistencia.sql().add(QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"));
+    Q_Inconsistencia.sql().add(QStringLiteral("  from zanto_fis.inconsistencia_contabilizacao i"));
+    Q_Inconsistencia.sql().add(QStringLiteral(" order by i.data,"));
+    Q_Inconsistencia.sql().add(QStringLiteral("          i.especie"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* toolBar = new QToolBar(this);
+    B_Imprime = new QToolButton(toolBar);
+    B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
+    B_Imprime->setText(QStringLiteral("&Imprime"));
+    B_Imprime->setToolTip(QStringLiteral("Imprimir o relatório"));
+    toolBar->addWidget(B_Imprime);
+    layout->addWidget(toolBar);
+
+    Grid = new QTableView(this);
+    Grid->setObjectName(QStringLiteral("cxGrid1"));
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(Grid);
+
+    connect(B_Imprime, &QToolButton::clicked, this, ui::guarded([this] { B_ImprimeClick(); }));
+    FormCreate();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
+    sEmpresaContabil = NomeEmpresa(EmpresaAtual().asFloat());
+    sPeriodoContabil =
+        text::dateToStr(DataHoraServidor()) + QStringLiteral(" a ") + text::dateToStr(DataHoraServidor());
+    B_Imprime->setVisible(RelacaoInconsistenciasDisponivel());
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::FormShow() {}
+
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
+    ImprimeRelacaoInconsistencias(*this);
+}
+
+QStringList TF_ProcessarContabilizacaoInconsistencia::linhas() {
+    QStringList linhas;
+    QStringList titulos;
+    for (const Coluna& c : kColunas)
+        titulos << QString::fromUtf8(c.titulo);
+    linhas << titulos.join(QLatin1Char('\t'));
+    for (Q_Inconsistencia.first(); !Q_Inconsistencia.eof(); Q_Inconsistencia.next()) {
+        QStringList celulas;
+        for (const Coluna& c : kColunas)
+            celulas << textoDoCampo(Q_Inconsistencia.fieldByName(QLatin1String(c.campo)));
+        linhas << celulas.join(QLatin1Char('\t'));
+    }
+    Q_Inconsistencia.first();
+    return linhas;
+}

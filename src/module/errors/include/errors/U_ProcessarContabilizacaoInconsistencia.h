@@ -1,0 +1,37 @@
+// The accounting inconsistencies the host recorded for a failed posting, as a
+// list with its printout.
+#pragma once
+
+#include "db/Query.h"
+
+#include <QDialog>
+#include <QString>
+
+class QTableView;
+class QToolButton;
+
+class TF_ProcessarContabilizacaoInconsistencia : public QDialog {
+public:
+    explicit TF_ProcessarContabilizacaoInconsistencia(QWidget* parent = nullptr);
+
+    QString sEmpresaContabil;
+    QString sPeriodoContabil;
+
+    db::Query Q_Inconsistencia;
+    QTableView* Grid;
+    QToolButton* B_Imprime;
+
+    void FormCreate();
+    void FormShow();
+    void B_ImprimeClick();
+
+    // What the window lists, as lines of text (the batch form writes them).
+    QStringList linhas();
+};
+
+extern TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia;
+
+// The printed list comes with the report engine. Until it is there the
+// window offers no print button.
+bool RelacaoInconsistenciasDisponivel();
+void ImprimeRelacaoInconsistencias(TF_ProcessarContabilizacaoInconsistencia& form);
