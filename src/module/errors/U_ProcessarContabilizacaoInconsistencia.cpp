@@ -3,10 +3,10 @@
 
 #include "datamodule/SharedLookups.h"
 #include "text/DateTime.h"
+#include "ui/DataGrid.h"
 #include "ui/Guarded.h"
 
 #include <QHeaderView>
-#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,10 +54,18 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     toolBar->addWidget(B_Imprime);
     layout->addWidget(toolBar);
 
-    Grid = new QTableView(this);
-    Grid->setObjectName(QStringLiteral("cxGrid1"));
-    Grid->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(Grid);
+    cxGrid1 = new ui::DataGrid(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    QList<ui::GridColumn> colunas;
+    for (const Coluna& c : kColunas) {
+        ui::GridColumn coluna = ui::GridColumn::byName(QLatin1String(c.campo));
+        coluna.title = QString::fromUtf8(c.titulo);
+        colunas << coluna;
+    }
+    cxGrid1->setColumns(colunas);
+    cxGrid1->setQuery(&Q_Inconsistencia);
+    cxGrid1->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(cxGrid1);
 
     connect(B_Imprime, &QToolButton::clicked, this, ui::guarded([this] { B_ImprimeClick(); }));
     FormCreate();

@@ -10,6 +10,7 @@
 #include "hostdb/HostSchema.h"
 #include "text/DateTime.h"
 #include "ui/Batch.h"
+#include "ui/DataGrid.h"
 #include "ui/Scripted.h"
 
 #include <QAction>
@@ -22,6 +23,21 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+QStringList gradeComoTexto(const QAbstractItemModel& modelo) {
+    QStringList linhas;
+    QStringList titulos;
+    for (int c = 0; c < modelo.columnCount(); ++c)
+        titulos << modelo.headerData(c, Qt::Horizontal).toString();
+    linhas << titulos.join(QLatin1Char('\t'));
+    for (int r = 0; r < modelo.rowCount(); ++r) {
+        QStringList celulas;
+        for (int c = 0; c < modelo.columnCount(); ++c)
+            celulas << modelo.index(r, c).data().toString();
+        linhas << celulas.join(QLatin1Char('\t'));
+    }
+    return linhas;
+}
 
 class Erro : public ::testing::Test {
 protected:
@@ -101,6 +117,7 @@ TEST_F(Erro, AccountingErrorListsTheInconsistenciesByDateAndKindThenClearsThem) 
     form.Memo1->setPlainText(QStringLiteral("anterior"));
 
     QStringList listadas;
+    QStringList grade;
     QString titulo;
     comJanelaModal([&] { form.Translate(nullptr, erro); },
                    [&](QWidget* janela) {
@@ -109,6 +126,7 @@ TEST_F(Erro, AccountingErrorListsTheInconsistenciesByDateAndKindThenClearsThem) 
                        ASSERT_EQ(lista, F_ProcessarContabilizacaoInconsistencia);
                        titulo = lista->windowTitle();
                        listadas = lista->linhas();
+                       grade = gradeComoTexto(*lista->cxGrid1->queryModel());
                        EXPECT_EQ(lista->sEmpresaContabil, QString::fromUtf8("LATICíNIOS SERRA AZUL"));
                        EXPECT_EQ(lista->sPeriodoContabil, QStringLiteral("12/03/2026 a 12/03/2026"));
                    });
@@ -119,6 +137,8 @@ TEST_F(Erro, AccountingErrorListsTheInconsistenciesByDateAndKindThenClearsThem) 
                            QStringLiteral("1\t10/03/2026\tK\tNFS\t100\tValor total do documento deve "
                                           "ser maior que zero."),
                            QString::fromUtf8("1\t11/03/2026\tK\tNFS\t100\tCliente sem região de venda.")}));
+    // The grid shows what the list holds, under the same titles.
+    EXPECT_EQ(grade, listadas);
     EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
     EXPECT_EQ(linhasNaTabela(), 0);
     // The host forgot them too: writing again writes nothing.
@@ -155,7 +175,8 @@ TEST_F(Erro, MarkerInSmallLettersTakesTheOrdinaryPath) {
 }
 
 TEST_F(Erro, OrdinaryErrorShowsTheTranslationAndCopiesTheTechnicalText) {
-    const db::DatabaseError erro(1, QStringLiteral("unique constraint (ZANTO_FIN.UK_CLIENTE_APELIDO) violated"));
+    const db::DatabaseError erro(1,
+                                 QStringLiteral("unique constraint (ZANTO_FIN.UK_CLIENTE_APELIDO) violated"));
     int resultado = -1;
     QString memo;
     comJanelaModal([&] { form.Translate(nullptr, erro); },

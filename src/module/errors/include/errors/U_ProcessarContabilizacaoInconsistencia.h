@@ -7,8 +7,10 @@
 #include <QDialog>
 #include <QString>
 
-class QTableView;
 class QToolButton;
+namespace ui {
+class DataGrid;
+}
 
 class TF_ProcessarContabilizacaoInconsistencia : public QDialog {
 public:
@@ -18,7 +20,7 @@ public:
     QString sPeriodoContabil;
 
     db::Query Q_Inconsistencia;
-    QTableView* Grid;
+    ui::DataGrid* cxGrid1; // over Q_Inconsistencia (DS_Inconsistencia)
     QToolButton* B_Imprime;
 
     void FormCreate();
