@@ -3,6 +3,7 @@
 
 #include "datamodule/U_Datamodule_Library.h"
 #include "forms/EnterKey.h"
+#include "forms/U_Preview.h"
 #include "ui/Dialogs.h"
 #include "ui/Guarded.h"
 
@@ -80,6 +81,12 @@ void TF_Print_Form5::ExecutarProtegido(QObject* Sender) {
     } clear{BotaoClicado};
     const auto& handler = Sender == B_Imprime ? EventoImprimeFilho : EventoVisualizaFilho;
     if (handler) handler(Sender);
+}
+
+void TF_Print_Form5::Preview(QObject*, report::Report& Report) {
+    // Released also when the preview fails.
+    TF_Preview F_Preview;
+    F_Preview.Execute(Report);
 }
 
 void TF_Print_Form5::B_VisualizaClick(QObject*) {}

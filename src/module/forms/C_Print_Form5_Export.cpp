@@ -4,6 +4,7 @@
 #include "forms/C_Print_Form5.h"
 
 #include "forms/FieldText.h"
+#include "report/Report.h"
 #include "text/Convert.h"
 #include "text/DateTime.h"
 #include "ui/Batch.h"
@@ -82,6 +83,17 @@ void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminh
     }
     ExcelApp.Workbooks[1].SaveAs(caminho);
     ExcelApp.Quit();
+    ui::messageDlg(kExportado, ui::MessageKind::Information, ui::Ok);
+}
+
+void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& caminho) {
+    if (QFileInfo::exists(caminho) &&
+        ui::messageDlg(kSobrescrever, ui::MessageKind::Warning, ui::Yes | ui::No) == ui::No)
+        return;
+    ppRelatorio.deviceType = QStringLiteral("PDFFile");
+    ppRelatorio.textFileName = caminho;
+    ppRelatorio.showPrintDialog = false;
+    ppRelatorio.print(this);
     ui::messageDlg(kExportado, ui::MessageKind::Information, ui::Ok);
 }
 

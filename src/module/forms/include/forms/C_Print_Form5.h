@@ -13,6 +13,10 @@
 
 class QToolButton;
 
+namespace report {
+class Report;
+}
+
 // It takes the family's tool-bar layout only (TF_Global_Form5), not the
 // family's behaviour: its Enter rule and close button are its own.
 class TF_Print_Form5 : public TF_Global_Form5 {
@@ -43,9 +47,12 @@ public:
     // Shows the printer dialog, for derived windows with a configure button.
     void B_ConfiguraClick(QObject* Sender);
 
+    // Opens the report in a new TF_Preview, shown modally.
+    void Preview(QObject* Sender, report::Report& Report);
     // Columns 0 = every field; otherwise the leading NumeroTotalColunas fields.
     void exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
     void exportar_excel2(db::Query& Q_Registro, const QString& caminho);
+    void exportar_pdf(report::Report& ppRelatorio, const QString& caminho);
 
     // The translations of this window (captions, hints, message dialogs).
     static const i18n::FormTranslations& translations();
