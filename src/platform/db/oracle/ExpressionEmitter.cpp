@@ -601,9 +601,8 @@ Out Emitter::decode(const Expr& e, const Scope& scope) {
         if (searchKind != Kind::Unknown) search = convertTo(search, *e.args[i], searchKind);
         Out result = i == 1 ? firstResult : expr(*e.args[i + 1], scope);
         if (kind != Kind::Unknown) result = convertTo(result, *e.args[i + 1], kind);
-        Out compared = value; // CHAR against CHAR or a literal: blank-padded
-        padComparison(compared, {&search}, *e.args[0], {e.args[i].get()});
-        out += " WHEN " + paren(compared, PAdd) + " IS " + paren(search, PAdd) + " THEN " + result.sql;
+        // Text compares without blank padding in DECODE, even CHAR with CHAR.
+        out += " WHEN " + paren(value, PAdd) + " IS " + paren(search, PAdd) + " THEN " + result.sql;
     }
     if (i < e.args.size()) {
         Out other = expr(*e.args[i], scope);

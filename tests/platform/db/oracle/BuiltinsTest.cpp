@@ -256,8 +256,9 @@ TEST(CharColumns, AreBlankPaddedAndCompareAsOracleDoes) {
     EXPECT_EQ(rows("CODIGO = NOME"), 0u);
     EXPECT_EQ(rows("RTRIM(CODIGO) = NOME"), 1u);
     EXPECT_EQ(rows("CODIGO = 'A1xxxx'"), 0u);
-    EXPECT_EQ(rows("DECODE(CODIGO, 'A1', 1, 0) = 1"), 1u);
-    EXPECT_EQ(rows("DECODE(CODIGO, NOME, 1, 0) = 1"), 0u);
+    // DECODE compares text without padding; CASE x WHEN compares as = does.
+    EXPECT_EQ(rows("DECODE(CODIGO, 'A1', 1, 0) = 1"), 0u);
+    EXPECT_EQ(rows("DECODE(CODIGO, 'A1   ', 1, 0) = 1"), 1u);
     EXPECT_EQ(rows("CASE CODIGO WHEN 'A1' THEN 1 END = 1"), 1u);
     EXPECT_EQ(rows("CASE CODIGO WHEN CAST('12' AS CHAR(2)) THEN 1 WHEN 'A1' THEN 1 END = 1"), 2u);
     // Through a subquery the column is still CHAR.
