@@ -4,6 +4,7 @@
 #include "datamodule/U_Datamodule_Library.h"
 #include "forms/EnterKey.h"
 #include "forms/U_Preview.h"
+#include "forms/U_RelatorioExportar.h"
 #include "ui/Dialogs.h"
 #include "ui/Guarded.h"
 
@@ -87,6 +88,15 @@ void TF_Print_Form5::Preview(QObject*, report::Report& Report) {
     // Released also when the preview fails.
     TF_Preview F_Preview;
     F_Preview.Execute(Report);
+}
+
+void TF_Print_Form5::exportar_relatorio(db::Query* Q_Registro, report::Report* ppRelatorio,
+                                        int NumeroTotalColunas) {
+    TF_RelatorioExportar F_RelatorioExportar;
+    F_RelatorioExportar.Q_Registro = Q_Registro;
+    F_RelatorioExportar.ppRelatorio = ppRelatorio;
+    F_RelatorioExportar.NumeroTotalColunas = NumeroTotalColunas;
+    F_RelatorioExportar.exec();
 }
 
 void TF_Print_Form5::B_VisualizaClick(QObject*) {}

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <stdexcept>
 
@@ -38,8 +39,15 @@ QString python() {
 } // namespace
 
 ReadWorkbook readWorkbook(const QString& path) {
+    // openpyxl goes by the file name's extension.
+    QTemporaryDir copyDir;
+    QString readable = path;
+    if (!path.endsWith(QLatin1String(".xlsx"))) {
+        readable = copyDir.filePath(QStringLiteral("copia.xlsx"));
+        QFile::copy(path, readable);
+    }
     QProcess p;
-    p.start(python(), {QStringLiteral(ZANTO_READ_WORKBOOK_PY), path});
+    p.start(python(), {QStringLiteral(ZANTO_READ_WORKBOOK_PY), readable});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         throw std::runtime_error(
             ("openpyxl could not read " + path + ": " + QString::fromUtf8(p.readAllStandardError()))

@@ -53,6 +53,8 @@ public:
     void exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
     void exportar_excel2(db::Query& Q_Registro, const QString& caminho);
     void exportar_pdf(report::Report& ppRelatorio, const QString& caminho);
+    // Shows the export dialog (TF_RelatorioExportar) modally.
+    void exportar_relatorio(db::Query* Q_Registro, report::Report* ppRelatorio, int NumeroTotalColunas);
 
     // The translations of this window (captions, hints, message dialogs).
     static const i18n::FormTranslations& translations();
