@@ -1,0 +1,210 @@
+// The window over the fixture: its grouping mode, the checks of its filter
+// fields, the labels and titles of a run, and ShowForm's clock check.
+#include "PdfText.h"
+#include "ReportFixture.h"
+
+#include "reports/U_RClienteRepresentante.h"
+#include "text/DateTime.h"
+#include "ui/NumEdit.h"
+#include "ui/Scripted.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class RClienteRepresentante : public ReportFixture {
+protected:
+    void SetUp() override {
+        ReportFixture::SetUp();
+        RelogioLocal = [this] { return relogio; };
+    }
+    void TearDown() override {
+        RelogioLocal = [] { return text::nowDays(); };
+        ReportFixture::TearDown();
+    }
+
+    // A window shown as the entry point shows it, for a company and user.
+    std::unique_ptr<TF_RClienteRepresentante> janela(int empresa, const char* user) {
+        session->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(%1); END;").arg(empresa));
+        as(user);
+        auto w = std::make_unique<TF_RClienteRepresentante>();
+        w->show();
+        return w;
+    }
+
+    // Types a value into a code field and leaves it, as the user does.
+    static void sai(ui::TNumEdit* campo, double valor, TF_RClienteRepresentante& w) {
+        campo->setValue(valor);
+        if (campo == w.edtAgente) w.edtAgenteExit();
+        if (campo == w.edtCliente) w.edtClienteExit();
+        if (campo == w.edtTipoCliente) w.edtTipoClienteExit();
+    }
+
+    // The report as printed to a PDF, as text.
+    QString pdf(TF_RClienteRepresentante& w) {
+        EXPECT_TRUE(w.PreparaRelatorio());
+        const QString path = dir.filePath(QStringLiteral("r.pdf"));
+        report::Report& r = w.Relatorio.ppReportAgente;
+        r.deviceType = QStringLiteral("PDFFile");
+        r.textFileName = path;
+        r.showPrintDialog = false;
+        r.print();
+        return pdfLayoutText(path).simplified();
+    }
+
+    double relogio = hoje;
+    ui::ScriptedServices scripted;
+    QTemporaryDir dir;
+};
+
+TEST_F(RClienteRepresentante, GroupingModeOfTheCompanyAndStartingValues) {
+    const struct {
+        int empresa;
+        const char* legenda;
+    } casos[] = {{1, "Região Venda"}, {2, "Equipe Venda"}, {3, "Região Venda"}};
+    for (const auto& c : casos) {
+        auto w = janela(c.empresa, "TODOS");
+        EXPECT_EQ(w->Label3->text(), QString::fromUtf8(c.legenda)) << c.empresa;
+        EXPECT_EQ(w->edtRegiaoEquipe->text(), QStringLiteral("0"));
+        EXPECT_EQ(w->txtRegiaoEquipe->text(), QStringLiteral("<Todas>"));
+        EXPECT_EQ(w->VisualizarRegioes(), 1);
+    }
+    EXPECT_EQ(janela(1, "SEMFUNC")->VisualizarRegioes(), 0) << "no employee row reads as 0";
+}
+
+TEST_F(RClienteRepresentante, UnknownAgentOrClientWarnsAndFallsBackToAll) {
+    auto w = janela(1, "RESTRITO");
+    sai(w->edtAgente, 2, *w);
+    EXPECT_EQ(w->txtAgente->text(), QStringLiteral("Bruno Agente"));
+    sai(w->edtAgente, 1, *w); // outside the user's regions
+    ASSERT_EQ(scripted.messages.size(), 1);
+    EXPECT_EQ(scripted.messages[0].text,
+              QStringLiteral("Agente não encontrado! Verifique se o código foi digitado corretamente!"));
+    EXPECT_EQ(scripted.messages[0].kind, ui::MessageKind::Warning);
+    EXPECT_EQ(w->edtAgente->value(), 0);
+    EXPECT_EQ(w->txtAgente->text(), QString());
+
+    sai(w->edtCliente, 102, *w);
+    EXPECT_EQ(w->txtCliente->text(), QStringLiteral("Gama Ltda"));
+    sai(w->edtCliente, 101, *w); // a client of agent 1 only
+    ASSERT_EQ(scripted.messages.size(), 2);
+    EXPECT_EQ(scripted.messages[1].text,
+              QStringLiteral("Cliente não encontrado! Verifique se o código foi digitado corretamente!"));
+    EXPECT_EQ(w->edtCliente->value(), 0);
+
+    sai(w->edtTipoCliente, 20, *w);
+    EXPECT_EQ(w->txtTipoCliente->text(), QStringLiteral("Atacado"));
+    sai(w->edtTipoCliente, 99, *w);
+    EXPECT_EQ(w->txtTipoCliente->text(), QString()) << "no message for an unknown type";
+    sai(w->edtTipoCliente, 0, *w);
+    EXPECT_EQ(w->txtTipoCliente->text(), QStringLiteral("<Todos>"));
+    EXPECT_EQ(scripted.messages.size(), 2);
+}
+
+TEST_F(RClienteRepresentante, RegionAndTeamChecks) {
+    const struct {
+        int empresa;
+        const char* user;
+        const char* texto;
+        const char* nome;
+    } casos[] = {
+        {1, "TODOS", "1", "Norte"},  {1, "TODOS", "9", ""},           {1, "RESTRITO", "2", "Sul"},
+        {1, "RESTRITO", "1", ""},    {1, "OUTRO", "1", "Norte"}, // only 0 is restricted here
+        {1, "TODOS", "", "<Todas>"}, {2, "TODOS", "102", "Equipe B"}, {2, "RESTRITO", "102", ""},
+    };
+    for (const auto& c : casos) {
+        auto w = janela(c.empresa, c.user);
+        w->edtRegiaoEquipe->setText(QString::fromLatin1(c.texto));
+        w->edtRegiaoEquipeExit();
+        EXPECT_EQ(w->txtRegiaoEquipe->text(), QString::fromUtf8(c.nome)) << c.user << " " << c.texto;
+        if (!*c.texto) {
+            EXPECT_EQ(w->edtRegiaoEquipe->text(), QStringLiteral("0"));
+        }
+    }
+    EXPECT_TRUE(scripted.messages.isEmpty());
+}
+
+TEST_F(RClienteRepresentante, RunWithZeroFiltersSetsTheLabelsAndPrintsTitleAndFilterLines) {
+    auto w = janela(1, "TODOS");
+    w->txtAgente->setText(QStringLiteral("x"));
+    w->txtTipoCliente->setText(QStringLiteral("x"));
+    w->setClassificacaoIndex(ClassificaCodigo);
+    const QString texto = pdf(*w);
+    EXPECT_EQ(w->txtAgente->text(), QStringLiteral("<Todos>"));
+    EXPECT_EQ(w->txtCliente->text(), QStringLiteral("<Todos>"));
+    EXPECT_EQ(w->txtTipoCliente->text(), QStringLiteral("<Todas>"));
+    for (const char* esperado : {"Clientes por Agente - CNPJ", "Região Venda: 0 - <Todas>",
+                                 "Agente: 0 - <Todos>", "Cliente: 0 - <Todos>", "Tipo Cliente: 0 - <Todas>",
+                                 "Classificação: Código", "Usuário: TODOS", "Região de Venda: 1 - Norte"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+
+    // Team mode with filters: the typed team code and the names found.
+    auto e = janela(2, "TODOS");
+    e->edtRegiaoEquipe->setText(QStringLiteral("101"));
+    e->edtRegiaoEquipeExit();
+    sai(e->edtAgente, 2, *e);
+    e->setClassificacaoIndex(ClassificaMunicipio);
+    const QString equipe = pdf(*e);
+    for (const char* esperado :
+         {"Clientes por Agente - Municipio", "Região Venda: 101 - Equipe A", "Agente: 2 - Bruno Agente",
+          "Classificação: Municipio", "Equipe de Venda: 101 - Equipe A"})
+        EXPECT_TRUE(equipe.contains(QString::fromUtf8(esperado))) << esperado << "\n" << equipe.toStdString();
+}
+
+TEST_F(RClienteRepresentante, NoDataShowsTheMessageAndStops) {
+    auto w = janela(1, "OUTRO");
+    EXPECT_FALSE(w->PreparaRelatorio());
+    ASSERT_EQ(scripted.messages.size(), 1);
+    EXPECT_EQ(scripted.messages[0].text,
+              QStringLiteral("Não ha Dados suficiente para a Emissão do Relatório!!"));
+}
+
+TEST_F(RClienteRepresentante, ShowFormChecksTheClockBothLimitsIncluded) {
+    session->setClock(hoje);
+    const double minuto = 1.0 / 1440;
+    const struct {
+        double diferenca;
+        bool abre;
+    } casos[] = {
+        {179 * minuto, true}, {-0.125, true}, {0.125, true}, {181 * minuto, false}, {-181 * minuto, false}};
+    for (const auto& c : casos) {
+        relogio = hoje + c.diferenca;
+        const int antes = int(scripted.messages.size());
+        bool mostrou = false;
+        QPointer<TF_RClienteRepresentante> w = new TF_RClienteRepresentante;
+        QTimer::singleShot(0, [&] {
+            if (w && w->isVisible()) {
+                mostrou = true;
+                w->reject();
+            }
+        });
+        ShowForm(w, true);
+        QApplication::processEvents();
+        EXPECT_EQ(mostrou, c.abre) << c.diferenca * 1440 << " minutes";
+        EXPECT_EQ(int(scripted.messages.size()) - antes, c.abre ? 0 : 1);
+        if (!c.abre) {
+            EXPECT_EQ(scripted.messages.back().text,
+                      QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        }
+        EXPECT_TRUE(w.isNull()) << "the window is destroyed in every outcome";
+    }
+
+    // Non-modal: no comparison; each call leaves its own window open.
+    relogio = hoje + 1;
+    QPointer<TF_RClienteRepresentante> a = new TF_RClienteRepresentante;
+    QPointer<TF_RClienteRepresentante> b = new TF_RClienteRepresentante;
+    ShowForm(a, false);
+    ShowForm(b, false);
+    EXPECT_TRUE(a && b && a->isVisible() && b->isVisible());
+    EXPECT_EQ(scripted.messages.size(), 2);
+    delete a;
+    delete b;
+}
+
+} // namespace
