@@ -33,7 +33,7 @@ public:
 
 extern TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia;
 
-// The printed list comes with the report engine. Until it is there the
-// window offers no print button.
+// The printed list (RelacaoInconsistencias.h); the window offers its print
+// button when it is available.
 bool RelacaoInconsistenciasDisponivel();
 void ImprimeRelacaoInconsistencias(TF_ProcessarContabilizacaoInconsistencia& form);
