@@ -15,6 +15,10 @@ using ExImpressaoNotaEspelhoFn = void (*)(TF_Espelho_Nota_Saida* form);
 // Diagnostic: what the module is bound to, as text (UTF-8, owned by the module,
 // valid until the next call).
 using ZantoModuleInfoFn = const char* (*)();
+// Batch run of the clients-per-agent report: NAME=value lines (UTF-8) with
+// the filters (regiao-equipe, agente, cliente, tipo-cliente, classificacao)
+// and the files to write (pdf, xlsx). 0 when a file was written, else 1.
+using ZantoRelatorioAgenteFn = int (*)(const char* pedido);
 }
 
 namespace zanto {
@@ -28,5 +32,6 @@ inline constexpr const char* kExPelor = "ex_impressaonotaespelhopelor";
 inline constexpr const char* kExQuintavell = "ex_impressao_nota_espelho_quintavell";
 inline constexpr const char* kExBremoza = "ex_impressao_nota_espelho_bremoza";
 inline constexpr const char* kModuleInfo = "zanto_module_info";
+inline constexpr const char* kRelatorioAgente = "zanto_relatorio_cliente_representante";
 
 } // namespace zanto

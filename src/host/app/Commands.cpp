@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMap>
 #include <stdexcept>
 
@@ -75,7 +77,10 @@ const char* const kUsage =
     "                                            bind the module and show what it is bound to\n"
     "  mirror --db DIR --layout NAME --invoices N,N,... [--text FILE] [--pdf FILE] [--preview]\n"
     "         [--numero-controle N]              print invoice mirrors\n"
-    "  gui --db DIR                              the host's invoice-mirror window\n"
+    "  report --db DIR [--region-team TEXT] [--agent N] [--client N] [--client-type N]\n"
+    "         [--order 0|1|2] [--pdf FILE] [--xlsx FILE]\n"
+    "                                            the clients-per-agent report, without a screen\n"
+    "  gui --db DIR                              the host's window (needs a display)\n"
     "  soap list | soap wsdl SERVICE | soap request SERVICE.OPERATION\n"
     "common options: --module PATH (default: libzanto_module.so beside zanto-host)\n";
 
@@ -197,6 +202,53 @@ int mirrorCommand(const QStringList& args, int& argc, char** argv, QTextStream& 
     return status;
 }
 
+// The report's filters travel as the module's NAME=value lines; numbers are
+// checked here so that a typing error is told before the module is loaded.
+int reportCommand(const QStringList& args, QTextStream& err)
+{
+    const Options o(withoutHostOptions(args), {});
+    if (!o.has(QStringLiteral("pdf")) && !o.has(QStringLiteral("xlsx"))) {
+        err << "zanto-host report: nothing to write: give --pdf FILE and/or --xlsx FILE\n";
+        return 1;
+    }
+    const struct {
+        const char* option;
+        const char* name;
+        bool number;
+    } fields[] = {{"region-team", "regiao-equipe", false}, {"agent", "agente", true},
+                  {"client", "cliente", true}, {"client-type", "tipo-cliente", true},
+                  {"order", "classificacao", true}, {"pdf", "pdf", false}, {"xlsx", "xlsx", false}};
+    QStringList request;
+    for (const auto& f : fields) {
+        const QString option = QString::fromLatin1(f.option);
+        if (!o.has(option))
+            continue;
+        const QString value = o.value(option);
+        if (value.contains(QLatin1Char('\n')))
+            throw std::runtime_error("option --" + option.toStdString() + " takes one line");
+        if (f.number)
+            wholeNumberOption(option, value);
+        request << QString::fromLatin1(f.name) + QLatin1Char('=') + value;
+    }
+    const int order = o.intValue(QStringLiteral("order"), 0);
+    if (order < 0 || order > 2)
+        throw std::runtime_error("option --order takes 0, 1 or 2");
+    // No application of the host's own: the module makes one, offscreen when
+    // there is no display, so the command runs from cron as well. Qt wants a
+    // private runtime folder, which such a job may lack.
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    HostRun run(hostOptionsAmong(args));
+    run.bindModule();
+    const auto batchReport = run.module().zanto_relatorio_cliente_representante;
+    if (!batchReport)
+        throw std::runtime_error("this module offers no batch report");
+    const int status = batchReport(request.join(QLatin1Char('\n')).toUtf8().constData());
+    run.finish(status == 0);
+    return status;
+}
+
 int guiCommand(const QStringList& args, int& argc, char** argv)
 {
     QApplication& app = hostApplication(argc, argv);
@@ -236,6 +288,8 @@ int runCommand(const QStringList& args, int& argc, char** argv, QTextStream& out
         return infoCommand(rest, out);
     if (command == QLatin1String("mirror"))
         return mirrorCommand(rest, argc, argv, out, err);
+    if (command == QLatin1String("report"))
+        return reportCommand(rest, err);
     if (command == QLatin1String("gui"))
         return guiCommand(rest, argc, argv);
     if (command == QLatin1String("soap"))

@@ -16,7 +16,9 @@ MainWindow::MainWindow(HostRun& run, zanto::MirrorExports exports)
                            ui::guarded([this] { openInvoiceMirror(); }));
     auto* relatorios = menuBar()->addMenu(QStringLiteral("&Relatórios"));
     relatorios->addAction(QStringLiteral("&Clientes por Agente de Vendas..."), this,
-                          ui::guarded([this] { openClientsPerAgentReport(); }));
+                          ui::guarded([this] { openClientsPerAgentReport(false); }));
+    relatorios->addAction(QStringLiteral("Clientes por Agente de Vendas (&modal)..."), this,
+                          ui::guarded([this] { openClientsPerAgentReport(true); }));
     auto* sair = menuBar()->addMenu(QStringLiteral("&Arquivo"));
     sair->addAction(QStringLiteral("Sai&r"), this, [this] { close(); });
 
@@ -30,7 +32,7 @@ void MainWindow::openInvoiceMirror()
     runMirrorWindow(run_.session(), exports_, this);
 }
 
-void MainWindow::openClientsPerAgentReport()
+void MainWindow::openClientsPerAgentReport(bool modal)
 {
-    run_.module().Ex_F_RClienteRepresentante(nullptr, false);
+    run_.module().Ex_F_RClienteRepresentante(nullptr, modal);
 }

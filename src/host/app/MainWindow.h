@@ -13,7 +13,7 @@ public:
 
 private:
     void openInvoiceMirror();
-    void openClientsPerAgentReport();
+    void openClientsPerAgentReport(bool modal);
 
     HostRun& run_;
     zanto::MirrorExports exports_;

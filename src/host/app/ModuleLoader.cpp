@@ -28,6 +28,8 @@ ModuleLoader::ModuleLoader(const QString& path)
             reinterpret_cast<ExImpressaoNotaEspelhoFn>(resolve(zanto::kExQuintavell, true));
         ex_impressao_nota_espelho_bremoza = reinterpret_cast<ExImpressaoNotaEspelhoFn>(resolve(zanto::kExBremoza, true));
         zanto_module_info = reinterpret_cast<ZantoModuleInfoFn>(resolve(zanto::kModuleInfo, false));
+        zanto_relatorio_cliente_representante =
+            reinterpret_cast<ZantoRelatorioAgenteFn>(resolve(zanto::kRelatorioAgente, false));
     } catch (...) {
         dlclose(handle_);
         throw;

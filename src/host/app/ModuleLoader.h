@@ -27,7 +27,8 @@ public:
     ExImpressaoNotaEspelhoFn ex_impressaonotaespelhopelor = nullptr;
     ExImpressaoNotaEspelhoFn ex_impressao_nota_espelho_quintavell = nullptr;
     ExImpressaoNotaEspelhoFn ex_impressao_nota_espelho_bremoza = nullptr;
-    ZantoModuleInfoFn zanto_module_info = nullptr; // optional diagnostic export
+    ZantoModuleInfoFn zanto_module_info = nullptr;                          // optional diagnostic export
+    ZantoRelatorioAgenteFn zanto_relatorio_cliente_representante = nullptr; // optional batch report
 
     // The print export of a layout name (morvane, bremoza, quintavell, pelor,
     // dravolin); null for an unknown name.

@@ -8,11 +8,12 @@
 #include "datamodule/U_Datamodule_Library.h"
 #include "errors/U_Erro.h"
 #include "invoice_mirror/Layouts.h"
+#include "reports/RelatorioAgenteLote.h"
+#include "reports/U_RClienteRepresentante.h"
 #include "services/RegisterServices.h"
 #include "ui/Messages.h"
 
 #include <cstdio>
-#include <stdexcept>
 
 #define ZANTO_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -36,11 +37,6 @@ __attribute__((destructor)) void onUnload()
     GridToolkit::checkUnload();
 }
 
-[[noreturn]] void notAvailable(const char* what)
-{
-    throw std::runtime_error(std::string(what) + ": not available in this build");
-}
-
 } // namespace
 
 ZANTO_EXPORT void DBSync(void*, void* databaseHandle, void*)
@@ -62,10 +58,11 @@ ZANTO_EXPORT void LibExit()
     ModuleGlobals::release();
 }
 
-ZANTO_EXPORT void Ex_F_RClienteRepresentante(void*, bool)
+ZANTO_EXPORT void Ex_F_RClienteRepresentante(void*, bool modal)
 {
     ModuleGlobals::ensureLoaded();
-    notAvailable("Clientes por Agente de Vendas");
+    F_RClienteRepresentante = ModuleApplication::instance().own(new TF_RClienteRepresentante);
+    ShowForm(F_RClienteRepresentante, modal);
 }
 
 ZANTO_EXPORT void ex_impressao_nota_espelho_morvane(TF_Espelho_Nota_Saida* form)
@@ -96,6 +93,12 @@ ZANTO_EXPORT void ex_impressao_nota_espelho_bremoza(TF_Espelho_Nota_Saida* form)
 {
     ModuleGlobals::ensureLoaded();
     impressao_nota_espelho_bremoza(form);
+}
+
+ZANTO_EXPORT int zanto_relatorio_cliente_representante(const char* pedido)
+{
+    ModuleGlobals::ensureLoaded();
+    return RelatorioAgenteEmLote(PedidoRelatorioAgente::fromText(QString::fromUtf8(pedido)));
 }
 
 ZANTO_EXPORT const char* zanto_module_info()

@@ -2,6 +2,8 @@
 #include "reports/U_RClienteRepresentante.h"
 
 #include "datamodule/SharedLookups.h"
+#include "forms/U_Preview.h"
+#include "report/Viewer.h"
 #include "text/DateTime.h"
 #include "ui/Guarded.h"
 #include "ui/Messages.h"
@@ -376,7 +378,18 @@ void TF_RClienteRepresentante::Q_RelatorioAgenteBeforeOpen() {
 
 void TF_RClienteRepresentante::B_VisualizaClick(QObject* Sender) {
     if (!PreparaRelatorio()) return;
-    Q_UNUSED(Sender);
+    report::Report& r = Relatorio.ppReportAgente;
+    // The preview window goes away at the end of the run, also on failure.
+    const auto preview = std::make_unique<TF_Preview>(this);
+    if (Sender == B_Imprime) {
+        r.allowPrintToFile = true;
+        r.deviceType = QStringLiteral("Printer");
+        preview->ppViewer1->setReport(&r);
+        preview->ppViewer1->print();
+    } else {
+        r.deviceType = QStringLiteral("Screen");
+        preview->Execute(r);
+    }
 }
 
 void TF_RClienteRepresentante::B_ImprimeClick(QObject* Sender) {

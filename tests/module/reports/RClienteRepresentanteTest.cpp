@@ -3,6 +3,8 @@
 #include "PdfText.h"
 #include "ReportFixture.h"
 
+#include "forms/U_Preview.h"
+#include "report/Viewer.h"
 #include "reports/U_RClienteRepresentante.h"
 #include "text/DateTime.h"
 #include "ui/NumEdit.h"
@@ -205,6 +207,54 @@ TEST_F(RClienteRepresentante, ShowFormChecksTheClockBothLimitsIncluded) {
     EXPECT_EQ(scripted.messages.size(), 2);
     delete a;
     delete b;
+}
+
+TEST_F(RClienteRepresentante, ViewShowsOnePreviewAtItsFirstPageEvenWhenClickedTwice) {
+    auto w = janela(1, "TODOS");
+    int previews = 0, abertas = 0, pagina = 0, aninhadas = 0;
+    double campo = 0;
+    QTimer::singleShot(0, [&] {
+        auto* p = qobject_cast<TF_Preview*>(QApplication::activeModalWidget());
+        if (!p) return;
+        ++previews;
+        // Should the second click open another preview, this closes it.
+        QTimer::singleShot(0, [&, p] {
+            auto* q = qobject_cast<TF_Preview*>(QApplication::activeModalWidget());
+            if (q && q != p) {
+                ++aninhadas;
+                q->reject();
+            }
+        });
+        w->B_Visualiza->click();
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (qobject_cast<TF_Preview*>(t) && t->isVisible()) ++abertas;
+        pagina = p->ppViewer1->absolutePageNo();
+        campo = p->NumEdit1->value();
+        p->reject();
+    });
+    w->B_Visualiza->click();
+    QApplication::processEvents();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(abertas, 1);
+    EXPECT_EQ(aninhadas, 0);
+    EXPECT_EQ(pagina, 1);
+    EXPECT_EQ(campo, 1);
+    EXPECT_EQ(w->Relatorio.ppReportAgente.deviceType, QStringLiteral("Screen"));
+    EXPECT_FALSE(w->BotaoClicado);
+}
+
+TEST_F(RClienteRepresentante, PrintGoesThroughTheViewerWithoutShowingIt) {
+    auto w = janela(2, "RESTRITO");
+    scripted.printAnswers.enqueue(true);
+    scripted.printToFile = dir.filePath(QStringLiteral("impresso.pdf"));
+    w->B_Imprime->click();
+    EXPECT_EQ(scripted.printDialogs, 1);
+    const QString texto = pdfLayoutText(scripted.printToFile).simplified();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Equipe de Venda: 101 - Equipe A"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Bruno Agente")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Zeta"))) << "only himself in his team";
+    for (QWidget* t : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<TF_Preview*>(t)) << "the preview window is released";
 }
 
 } // namespace

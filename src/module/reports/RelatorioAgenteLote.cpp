@@ -1,0 +1,140 @@
+// The batch run of the clients-per-agent report.
+#include "reports/RelatorioAgenteLote.h"
+
+#include "reports/U_RClienteRepresentante.h"
+#include "ui/Guarded.h"
+#include "ui/NumEdit.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+double numero(const QString& nome, const QString& valor) {
+    bool ok = false;
+    const double v = valor.trimmed().toDouble(&ok);
+    if (!ok)
+        throw std::invalid_argument(QStringLiteral("%1: not a number: %2").arg(nome, valor).toStdString());
+    return v;
+}
+
+// What a file looked like before the run, to tell whether the run wrote it.
+struct Marca {
+    explicit Marca(const QString& caminho)
+        : info(caminho) {
+        existia = info.exists();
+        quando = info.lastModified();
+        tamanho = info.size();
+    }
+    bool mudou() {
+        info.refresh();
+        return info.exists() && (!existia || info.lastModified() != quando || info.size() != tamanho);
+    }
+    QFileInfo info;
+    bool existia = false;
+    QDateTime quando;
+    qint64 tamanho = 0;
+};
+
+// Rows laid out, on standard error, only when somebody watches it.
+class Progresso {
+public:
+    explicit Progresso(report::Band& detalhe)
+        : detalhe_(detalhe)
+        , ativo_(isatty(STDERR_FILENO) == 1) {
+        if (!ativo_) return;
+        detalhe_.beforePrint = [this] {
+            if (++linhas_ % 500 == 0) std::fprintf(stderr, "\rrelatório: %d linhas", linhas_);
+        };
+    }
+    ~Progresso() {
+        if (!ativo_) return;
+        detalhe_.beforePrint = nullptr;
+        if (linhas_ >= 500) std::fprintf(stderr, "\rrelatório: %d linhas\n", linhas_);
+    }
+
+private:
+    report::Band& detalhe_;
+    bool ativo_;
+    int linhas_ = 0;
+};
+
+} // namespace
+
+PedidoRelatorioAgente PedidoRelatorioAgente::fromText(const QString& text) {
+    PedidoRelatorioAgente p;
+    for (const QString& linha : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype igual = linha.indexOf(QLatin1Char('='));
+        if (igual < 0) throw std::invalid_argument("not NAME=value: " + linha.toStdString());
+        const QString nome = linha.left(igual);
+        const QString valor = linha.mid(igual + 1);
+        if (nome == QLatin1String("regiao-equipe"))
+            p.regiaoEquipe = valor;
+        else if (nome == QLatin1String("agente"))
+            p.agente = numero(nome, valor);
+        else if (nome == QLatin1String("cliente"))
+            p.cliente = numero(nome, valor);
+        else if (nome == QLatin1String("tipo-cliente"))
+            p.tipoCliente = numero(nome, valor);
+        else if (nome == QLatin1String("classificacao"))
+            p.classificacao = int(numero(nome, valor));
+        else if (nome == QLatin1String("pdf"))
+            p.pdf = valor;
+        else if (nome == QLatin1String("xlsx"))
+            p.xlsx = valor;
+        else
+            throw std::invalid_argument("unknown: " + nome.toStdString());
+    }
+    if (p.classificacao < 0 || p.classificacao > 2)
+        throw std::invalid_argument("classificacao must be 0, 1 or 2");
+    return p;
+}
+
+int RelatorioAgenteEmLote(const PedidoRelatorioAgente& pedido) {
+    if (pedido.pdf.isEmpty() && pedido.xlsx.isEmpty()) return 1;
+    bool escreveu = false;
+    const bool ok = ui::guarded([&] {
+        const auto w = std::make_unique<TF_RClienteRepresentante>();
+        w->FormShow();
+        // Each value through its field's check, as a person leaving the field.
+        if (pedido.regiaoEquipe) {
+            w->edtRegiaoEquipe->setText(*pedido.regiaoEquipe);
+            w->edtRegiaoEquipeExit();
+        }
+        if (pedido.agente) {
+            w->edtAgente->setValue(*pedido.agente);
+            w->edtAgenteExit();
+        }
+        if (pedido.cliente) {
+            w->edtCliente->setValue(*pedido.cliente);
+            w->edtClienteExit();
+        }
+        if (pedido.tipoCliente) {
+            w->edtTipoCliente->setValue(*pedido.tipoCliente);
+            w->edtTipoClienteExit();
+        }
+        w->setClassificacaoIndex(pedido.classificacao);
+        if (!w->PreparaRelatorio()) return false;
+        if (!pedido.pdf.isEmpty()) {
+            Marca antes(pedido.pdf);
+            {
+                Progresso progresso(w->Relatorio.ppReportAgente.detail);
+                w->exportar_pdf(w->Relatorio.ppReportAgente, pedido.pdf);
+            }
+            escreveu = antes.mudou() || escreveu;
+        }
+        if (!pedido.xlsx.isEmpty()) {
+            Marca antes(pedido.xlsx);
+            w->exportar_excel2(w->Q_RelatorioAgente, pedido.xlsx);
+            escreveu = antes.mudou() || escreveu;
+        }
+        return true;
+    })();
+    return ok && escreveu ? 0 : 1;
+}
