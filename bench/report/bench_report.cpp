@@ -19,18 +19,20 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 
 namespace {
 
+// one database at a time, released before the application goes
+std::unique_ptr<agentreport::Data> d;
+int loaded = -1;
+
 agentreport::Data& data(int rows) {
-    static std::map<int, std::unique_ptr<agentreport::Data>> all;
-    auto& d = all[rows];
-    if (!d) {
-        all.clear(); // one database at a time
+    if (loaded != rows) {
+        d.reset();
         d = std::make_unique<agentreport::Data>(rows);
+        loaded = rows;
     }
-    return *all[rows];
+    return *d;
 }
 
 void BareQuery(benchmark::State& state) {
@@ -92,12 +94,13 @@ long statusKb(const char* key) {
 }
 
 // In a process of its own: the growth of the peak resident memory over the
-// resident memory before the run, in KiB.
+// resident memory before the run, in KiB. The rows stream from the database
+// in report order, so what grows is the engine's, not the database's sorter.
 int memoryRun(int rows) {
     data(rows);
     QTemporaryDir dir;
     db::Query q;
-    q.sql().setText(QString::fromLatin1(agentreport::kStatement));
+    q.sql().setText(QString::fromLatin1(agentreport::kStreamedStatement));
     report::Report r;
     agentreport::build(r, q);
     report::writePdf(r, dir.filePath("aquecimento.pdf")); // fonts and caches loaded
@@ -108,6 +111,8 @@ int memoryRun(int rows) {
     q.close();
     report::writePdf(r, dir.filePath("agentes.pdf"));
     std::printf("%ld\n", statusKb("VmHWM:") - before);
+    q.close();
+    d.reset();
     return 0;
 }
 
@@ -136,6 +141,7 @@ int main(int argc, char** argv) {
     std::printf("peak memory of a PDF run: %ld KiB at 10000 rows, %ld KiB at 100000 rows\n", small, large);
     if (small > 0)
         std::printf("memory ratio %.3f (100000 / 10000 rows; goal <= 1.2)\n", double(large) / small);
+    d.reset();
     benchmark::Shutdown();
     return 0;
 }

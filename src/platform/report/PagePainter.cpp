@@ -3,6 +3,10 @@
 // the layout measured it.
 #include "report/Devices.h"
 
+#include "FontFaces.h"
+
+#include <QGlyphRun>
+
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -17,20 +21,43 @@ void paintPage(QPainter& painter, const Page& page, double pixelsPerMm) {
     // a point size at this resolution that gives pixelsPerMm on the device
     const double fontScale = pixelsPerMm * 25.4 / dpi;
     std::vector<QFont> fonts;
+    std::vector<QRawFont> faces;
     fonts.reserve(page.fonts.size());
     for (const Font& f : page.fonts) {
         QFont q = f.toQFont();
         q.setPointSizeF(f.size * fontScale);
         fonts.push_back(q);
+        faces.push_back(rawFont(f, f.size / 72.0 * 25.4 * pixelsPerMm));
     }
+    QVector<quint32> glyphs;
+    QVector<QPointF> advances;
+    QVector<QPointF> positions;
+    QGlyphRun run;
     auto px = [pixelsPerMm](const QPointF& p) { return p * pixelsPerMm; };
     for (const DrawOp& op : page.ops) {
         switch (op.kind) {
-        case DrawOp::Kind::Text:
-            painter.setFont(fonts[size_t(op.font)]);
+        case DrawOp::Kind::Text: {
             painter.setPen(op.color);
-            painter.drawText(px(QPointF(op.rect.left(), op.rect.top() + op.baseline)), op.text);
+            const QPointF at = px(QPointF(op.rect.left(), op.rect.top() + op.baseline));
+            const QRawFont& face = faces[size_t(op.font)];
+            if (!glyphsOf(face, op.text, glyphs, advances)) {
+                painter.setFont(fonts[size_t(op.font)]);
+                painter.drawText(at, op.text);
+                break;
+            }
+            positions.resize(glyphs.size());
+            QPointF pen(0, 0);
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                positions[i] = pen;
+                pen += advances[i];
+            }
+            run.setRawFont(face);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            run.setUnderline(page.fonts[size_t(op.font)].underline);
+            painter.drawGlyphRun(at, run);
             break;
+        }
         case DrawOp::Kind::Line: {
             QPen pen(op.color, std::max(1.0, op.weight * kMmPerPoint * pixelsPerMm));
             pen.setCapStyle(Qt::FlatCap);

@@ -1,6 +1,10 @@
 // Greedy word wrap on font metrics taken at the PDF device's resolution.
 #include "TextMetrics.h"
 
+#include "FontFaces.h"
+
+#include <QFontMetricsF>
+
 namespace report {
 
 namespace {
@@ -14,24 +18,56 @@ TextMetrics::TextMetrics()
     device_.setDotsPerMeterY(dotsPerMeter);
 }
 
-const QFontMetricsF& TextMetrics::metrics(const Font& font) {
-    for (const auto& [f, m] : cache_)
-        if (f.family == font.family && f.size == font.size && f.bold == font.bold && f.italic == font.italic)
-            return m;
-    cache_.emplace_back(font, QFontMetricsF(font.toQFont(), &device_));
-    return cache_.back().second;
+TextMetrics::Face& TextMetrics::face(const Font& font) {
+    for (const auto& f : faces_)
+        if (f->font.family == font.family && f->font.size == font.size && f->font.bold == font.bold &&
+            f->font.italic == font.italic)
+            return *f;
+    auto f = std::make_unique<Face>();
+    f->font = font;
+    f->raw = rawFont(font, font.size * kDpi / 72.0);
+    f->ascent = f->raw.ascent() * kMmPerDot;
+    f->lineSpacing = (f->raw.ascent() + f->raw.descent() + f->raw.leading()) * kMmPerDot;
+    f->latin.fill(-1);
+    faces_.push_back(std::move(f));
+    return *faces_.back();
 }
 
 double TextMetrics::ascent(const Font& font) {
-    return metrics(font).ascent() * kMmPerDot;
+    return face(font).ascent;
 }
 
 double TextMetrics::lineSpacing(const Font& font) {
-    return metrics(font).lineSpacing() * kMmPerDot;
+    return face(font).lineSpacing;
+}
+
+double TextMetrics::slowWidth(Face& f, const QString& text) {
+    QVector<quint32> glyphs;
+    QVector<QPointF> advances;
+    if (glyphsOf(f.raw, text, glyphs, advances)) {
+        double w = 0;
+        for (const QPointF& a : advances)
+            w += a.x();
+        return w * kMmPerDot;
+    }
+    // letters the face lacks come from fallback fonts when drawn
+    return QFontMetricsF(f.font.toQFont(), &device_).horizontalAdvance(text) * kMmPerDot;
 }
 
 double TextMetrics::width(const Font& font, const QString& text) {
-    return metrics(font).horizontalAdvance(text) * kMmPerDot;
+    Face& f = face(font);
+    double w = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 256) return slowWidth(f, text);
+        if (f.latin[u] < 0) {
+            const double a = slowWidth(f, QString(c));
+            if (u != ' ' && f.raw.glyphIndexesForString(QString(c)).value(0) == 0) return slowWidth(f, text);
+            f.latin[u] = a;
+        }
+        w += f.latin[u];
+    }
+    return w;
 }
 
 QString TextMetrics::fit(const Font& font, const QString& text, double widthMm) {

@@ -1,13 +1,15 @@
-// Text measured as the PDF device draws it (1200 dots per inch), in
-// millimetres, so the layout places text the same for every device.
+// Text measured in millimetres from the fonts' design advances at the PDF
+// device's resolution (1200 dots per inch), so the layout places text the same
+// for every device.
 #pragma once
 
 #include "report/Page.h"
 
-#include <QFontMetricsF>
 #include <QImage>
+#include <QRawFont>
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 namespace report {
@@ -28,9 +30,16 @@ public:
     QStringList wrap(const Font& font, const QString& text, double widthMm);
 
 private:
-    const QFontMetricsF& metrics(const Font& font);
-    QImage device_;
-    std::vector<std::pair<Font, QFontMetricsF>> cache_;
+    struct Face {
+        Font font;
+        QRawFont raw;
+        double ascent = 0, lineSpacing = 0; // mm
+        std::array<double, 256> latin{};    // advances in mm; negative: not known yet
+    };
+    Face& face(const Font& font);
+    double slowWidth(Face& face, const QString& text);
+    QImage device_; // for fonts the raw tables cannot draw
+    std::vector<std::unique_ptr<Face>> faces_;
 };
 
 } // namespace report
