@@ -35,22 +35,22 @@ agentreport::Data& data(int rows) {
     return *d;
 }
 
-void BareQuery(benchmark::State& state) {
-    data(int(state.range(0)));
+void BareQuery(benchmark::State& state, int rows) {
+    data(rows);
     db::Query q;
     q.sql().setText(QString::fromLatin1(agentreport::kStatement));
-    int rows = 0;
+    int stepped = 0;
     for (auto _ : state) {
         q.close();
         q.open();
         for (; !q.eof(); q.next())
-            ++rows;
+            ++stepped;
     }
-    benchmark::DoNotOptimize(rows);
+    benchmark::DoNotOptimize(stepped);
 }
 
-void ReportPdf(benchmark::State& state) {
-    data(int(state.range(0)));
+void ReportPdf(benchmark::State& state, int rows) {
+    data(rows);
     QTemporaryDir dir;
     db::Query q;
     q.sql().setText(QString::fromLatin1(agentreport::kStatement));
@@ -63,8 +63,8 @@ void ReportPdf(benchmark::State& state) {
     state.counters["KiB"] = double(QFile(dir.filePath("agentes.pdf")).size()) / 1024;
 }
 
-void ViewerFirstPage(benchmark::State& state) {
-    data(int(state.range(0)));
+void ViewerFirstPage(benchmark::State& state, int rows) {
+    data(rows);
     db::Query q;
     q.sql().setText(QString::fromLatin1(agentreport::kStreamedStatement));
     report::Report r;
@@ -79,10 +79,13 @@ void ViewerFirstPage(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BareQuery)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(ReportPdf)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(ViewerFirstPage)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
-BENCHMARK(ViewerFirstPage)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK_CAPTURE(BareQuery, 100000, 100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(ReportPdf, 100000, 100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(ViewerFirstPage, 1000, 1000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+BENCHMARK_CAPTURE(ViewerFirstPage, 100000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3);
 
 long statusKb(const char* key) {
     QFile f("/proc/self/status");
