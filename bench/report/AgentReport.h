@@ -49,8 +49,10 @@ inline const char* const kStatement =
 inline const char* const kStreamedStatement = "SELECT * FROM ZANTO_FIN.REL_AGENTE";
 
 struct Data {
-    explicit Data(int clients) {
-        session = db::Session::openMemory();
+    // In memory, or in a folder on disk (the memory runs, so the rows are not
+    // counted as the process's memory).
+    explicit Data(int clients, const QString& folder = {}) {
+        session = folder.isEmpty() ? db::Session::openMemory() : db::Session::openFolder(folder, true);
         auto run = [this](const char* sql) { session->execute(QString::fromLatin1(sql)); };
         run("CREATE TABLE ZANTO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA NUMBER(6), NOME VARCHAR2(40))");
         run("CREATE TABLE ZANTO_FIN.SITUACAO_CLIENTE (SEQUENCIAL_SITUACAO_CLIENTE NUMBER(6),"

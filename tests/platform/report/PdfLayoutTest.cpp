@@ -197,3 +197,29 @@ TEST_F(PdfLayout, AFailedRunLeavesTheExistingFileUntouched) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PdfLayout, AGroupWithNewPageStartsEachOfItsGroupsOnAPage) {
+    r.groups()[0]->newPage = true;
+    const auto words = write();
+    ASSERT_EQ(pdfPageCount(path), 3);
+    for (int regiao = 1; regiao <= 3; ++regiao) {
+        const PdfWord& first = word(words, QStringLiteral("Cli%1").arg(20 * (regiao - 1) + 1));
+        const PdfWord& last = word(words, QStringLiteral("Cli%1").arg(20 * regiao));
+        EXPECT_EQ(first.page, regiao - 1);
+        EXPECT_EQ(last.page, regiao - 1);
+    }
+}
+
+TEST_F(PdfLayout, AnEmptyPipelinePrintsOnePageWithHeaderFooterAndSummary) {
+    exec("DELETE FROM ZANTO.ITEM");
+    const auto words = write();
+    EXPECT_EQ(pdfPageCount(path), 1);
+    EXPECT_TRUE(findWord(words, "Cabecalho"));
+    EXPECT_TRUE(findWord(words, "TotalGeral"));
+    EXPECT_FALSE(findWord(words, "Regiao:"));
+    EXPECT_FALSE(findWord(words, "FimAgente"));
+}
+
+} // namespace
