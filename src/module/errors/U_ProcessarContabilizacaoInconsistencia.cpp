@@ -2,12 +2,13 @@
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 
 #include "datamodule/SharedLookups.h"
+#include "forms/FieldText.h"
 #include "text/DateTime.h"
 #include "ui/DataGrid.h"
 #include "ui/Guarded.h"
 
 #include <QHeaderView>
-#include <QToolBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,16 +25,10 @@ const Coluna kColunas[] = {
     {"Empresa", "CODIGO_EMPRESA"}, {"Data", "DATA"},           {"Chave", "CHAVE"},
     {"Espécie", "ESPECIE"},        {"Documento", "DOCUMENTO"}, {"Descrição", "DESCRICAO"}};
 
-QString textoDoCampo(const db::Field& campo) {
-    if (campo.dataType() == db::FieldType::DateTime && !campo.isNull())
-        return text::dateToStr(campo.asDateTime());
-    return campo.asString();
-}
-
 } // namespace
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
-    : QDialog(parent) {
+    : TF_Single_Form5(parent) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
     resize(760, 420);
@@ -44,17 +39,11 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Q_Inconsistencia.sql().add(QStringLiteral(" order by i.data,"));
     Q_Inconsistencia.sql().add(QStringLiteral("          i.especie"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* toolBar = new QToolBar(this);
-    B_Imprime = new QToolButton(toolBar);
-    B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
-    B_Imprime->setText(QStringLiteral("&Imprime"));
-    B_Imprime->setToolTip(QStringLiteral("Imprimir o relatório"));
-    toolBar->addWidget(B_Imprime);
-    layout->addWidget(toolBar);
+    B_Imprime =
+        addToolButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                      QStringLiteral("Imprimir o relatório"), style()->standardIcon(QStyle::SP_FileIcon));
 
-    cxGrid1 = new ui::DataGrid(this);
+    cxGrid1 = new ui::DataGrid(clientArea());
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     QList<ui::GridColumn> colunas;
     for (const Coluna& c : kColunas) {
@@ -65,20 +54,19 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1->setColumns(colunas);
     cxGrid1->setQuery(&Q_Inconsistencia);
     cxGrid1->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(cxGrid1);
+    clientLayout()->addWidget(cxGrid1);
 
     connect(B_Imprime, &QToolButton::clicked, this, ui::guarded([this] { B_ImprimeClick(); }));
-    FormCreate();
+    FormCreate(this);
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
+// The family's own creation handler has already run, in its constructor.
+void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject*) {
     sEmpresaContabil = NomeEmpresa(EmpresaAtual().asFloat());
     sPeriodoContabil =
         text::dateToStr(DataHoraServidor()) + QStringLiteral(" a ") + text::dateToStr(DataHoraServidor());
     B_Imprime->setVisible(RelacaoInconsistenciasDisponivel());
 }
-
-void TF_ProcessarContabilizacaoInconsistencia::FormShow() {}
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
     ImprimeRelacaoInconsistencias(*this);
@@ -93,7 +81,7 @@ QStringList TF_ProcessarContabilizacaoInconsistencia::linhas() {
     for (Q_Inconsistencia.first(); !Q_Inconsistencia.eof(); Q_Inconsistencia.next()) {
         QStringList celulas;
         for (const Coluna& c : kColunas)
-            celulas << textoDoCampo(Q_Inconsistencia.fieldByName(QLatin1String(c.campo)));
+            celulas << FieldText(Q_Inconsistencia.fieldByName(QLatin1String(c.campo)));
         linhas << celulas.join(QLatin1Char('\t'));
     }
     Q_Inconsistencia.first();

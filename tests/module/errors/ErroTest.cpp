@@ -4,6 +4,7 @@
 #include "errors/U_Erro.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 
+#include "../support/JanelaModal.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
@@ -85,23 +86,6 @@ protected:
         return int(q.fieldByName(QStringLiteral("N")).asInteger());
     }
 
-    // Runs fn with the modal window that opens while `action` runs (null
-    // when none does) and closes it.
-    void comJanelaModal(const std::function<void()>& action, const std::function<void(QWidget*)>& fn) {
-        bool visto = false;
-        QTimer::singleShot(0, [&] {
-            visto = true;
-            QWidget* janela = QApplication::activeModalWidget();
-            fn(janela);
-            if (janela && janela->isVisible()) janela->close();
-        });
-        action();
-        if (!visto) {
-            QCoreApplication::processEvents();
-            ASSERT_TRUE(visto);
-        }
-    }
-
     std::unique_ptr<db::Session> session;
     db::Database database{QStringLiteral("Data_Base")};
     TF_Erro form;
@@ -119,17 +103,18 @@ TEST_F(Erro, AccountingErrorListsTheInconsistenciesByDateAndKindThenClearsThem) 
     QStringList listadas;
     QStringList grade;
     QString titulo;
-    comJanelaModal([&] { form.Translate(nullptr, erro); },
-                   [&](QWidget* janela) {
-                       auto* lista = dynamic_cast<TF_ProcessarContabilizacaoInconsistencia*>(janela);
-                       ASSERT_NE(lista, nullptr);
-                       ASSERT_EQ(lista, F_ProcessarContabilizacaoInconsistencia);
-                       titulo = lista->windowTitle();
-                       listadas = lista->linhas();
-                       grade = gradeComoTexto(*lista->cxGrid1->queryModel());
-                       EXPECT_EQ(lista->sEmpresaContabil, QString::fromUtf8("LATICíNIOS SERRA AZUL"));
-                       EXPECT_EQ(lista->sPeriodoContabil, QStringLiteral("12/03/2026 a 12/03/2026"));
-                   });
+    const int abertas =
+        teste::ComJanelas([&] { form.Translate(nullptr, erro); }, {[&](QDialog& janela) {
+                              auto* lista = dynamic_cast<TF_ProcessarContabilizacaoInconsistencia*>(&janela);
+                              ASSERT_NE(lista, nullptr);
+                              ASSERT_EQ(lista, F_ProcessarContabilizacaoInconsistencia);
+                              titulo = lista->windowTitle();
+                              listadas = lista->linhas();
+                              grade = gradeComoTexto(*lista->cxGrid1->queryModel());
+                              EXPECT_EQ(lista->sEmpresaContabil, QString::fromUtf8("LATICíNIOS SERRA AZUL"));
+                              EXPECT_EQ(lista->sPeriodoContabil, QStringLiteral("12/03/2026 a 12/03/2026"));
+                          }});
+    EXPECT_EQ(abertas, 1);
     EXPECT_EQ(titulo, QString::fromUtf8("Inconsistências Contábeis"));
     EXPECT_EQ(listadas,
               QStringList({QString::fromUtf8("Empresa\tData\tChave\tEspécie\tDocumento\tDescrição"),
@@ -152,9 +137,7 @@ TEST_F(Erro, AccountingErrorListsTheInconsistenciesByDateAndKindThenClearsThem) 
 
 TEST_F(Erro, AccountingErrorWithoutInconsistenciesShowsNothing) {
     const db::DatabaseError erro = erroDaContabilizacao();
-    QWidget* aberta = reinterpret_cast<QWidget*>(1);
-    comJanelaModal([&] { form.Translate(nullptr, erro); }, [&](QWidget* janela) { aberta = janela; });
-    EXPECT_EQ(aberta, nullptr);
+    EXPECT_EQ(teste::ComJanelas([&] { form.Translate(nullptr, erro); }, {}), 0);
     EXPECT_EQ(linhasNaTabela(), 0);
 }
 
@@ -162,11 +145,10 @@ TEST_F(Erro, MarkerInSmallLettersTakesTheOrdinaryPath) {
     registra(10, "NFS", "pendente");
     const db::DatabaseError erro(20100, QStringLiteral("ctb_online: contabilização recusada."));
     QString memo;
-    comJanelaModal([&] { form.Translate(nullptr, erro); },
-                   [&](QWidget* janela) {
-                       EXPECT_EQ(janela, &form);
-                       memo = form.Memo1->toPlainText();
-                   });
+    teste::ComJanelas([&] { form.Translate(nullptr, erro); }, {[&](QDialog& janela) {
+                          EXPECT_EQ(&janela, &form);
+                          memo = form.Memo1->toPlainText();
+                      }});
     EXPECT_EQ(memo, QString::fromUtf8("ctb_online: contabilização recusada."));
     EXPECT_EQ(linhasNaTabela(), 0); // nothing was written for the user to see
     session->execute(
@@ -179,16 +161,15 @@ TEST_F(Erro, OrdinaryErrorShowsTheTranslationAndCopiesTheTechnicalText) {
                                  QStringLiteral("unique constraint (ZANTO_FIN.UK_CLIENTE_APELIDO) violated"));
     int resultado = -1;
     QString memo;
-    comJanelaModal([&] { form.Translate(nullptr, erro); },
-                   [&](QWidget*) {
-                       EXPECT_TRUE(form.testAttribute(Qt::WA_WState_Visible));
-                       EXPECT_EQ(form.size(), QSize(479, 208));
-                       EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
-                       memo = form.Memo1->toPlainText();
-                       form.Copiarinformaestcnicas1->trigger();
-                       QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
-                       resultado = form.result();
-                   });
+    teste::ComJanelas([&] { form.Translate(nullptr, erro); }, {[&](QDialog&) {
+                          EXPECT_TRUE(form.testAttribute(Qt::WA_WState_Visible));
+                          EXPECT_EQ(form.size(), QSize(479, 208));
+                          EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+                          memo = form.Memo1->toPlainText();
+                          form.Copiarinformaestcnicas1->trigger();
+                          QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+                          resultado = form.result();
+                      }});
     EXPECT_EQ(memo, QString::fromUtf8("Registro duplicado: já existe um cadastro com estes dados.\n"
                                       "Restrição: ZANTO_FIN.UK_CLIENTE_APELIDO"));
     EXPECT_EQ(resultado, QDialog::Accepted);
@@ -205,11 +186,10 @@ TEST_F(Erro, OrdinaryErrorShowsTheTranslationAndCopiesTheTechnicalText) {
 TEST_F(Erro, EnterClosesTheWindowAndTheNextErrorReplacesTheMemo) {
     for (const char* bruta : {"ORA-01722: invalid number", "ORA-01476: divisor is equal to zero"}) {
         bool fechou = false;
-        comJanelaModal([&] { form.Translate(nullptr, std::runtime_error(bruta)); },
-                       [&](QWidget*) {
-                           QTest::keyClick(form.Memo1, Qt::Key_Return);
-                           fechou = !form.isVisible();
-                       });
+        teste::ComJanelas([&] { form.Translate(nullptr, std::runtime_error(bruta)); }, {[&](QDialog&) {
+                              QTest::keyClick(form.Memo1, Qt::Key_Return);
+                              fechou = !form.isVisible();
+                          }});
         EXPECT_TRUE(fechou) << bruta;
         EXPECT_EQ(form.mensagemTecnica(), QString::fromUtf8(bruta));
     }

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "db/Query.h"
+#include "forms/C_Form5.h"
 
-#include <QDialog>
 #include <QString>
 
 class QToolButton;
@@ -12,7 +12,7 @@ namespace ui {
 class DataGrid;
 }
 
-class TF_ProcessarContabilizacaoInconsistencia : public QDialog {
+class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
 public:
     explicit TF_ProcessarContabilizacaoInconsistencia(QWidget* parent = nullptr);
 
@@ -23,8 +23,7 @@ public:
     ui::DataGrid* cxGrid1; // over Q_Inconsistencia (DS_Inconsistencia)
     QToolButton* B_Imprime;
 
-    void FormCreate();
-    void FormShow();
+    void FormCreate(QObject* Sender);
     void B_ImprimeClick();
 
     // What the window lists, as lines of text (the batch form writes them).
