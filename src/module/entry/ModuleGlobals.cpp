@@ -4,6 +4,10 @@
 #include "ModuleApplication.h"
 #include "datamodule/U_Datamodule_Library.h"
 #include "errors/U_Erro.h"
+#include "search/C_PesquisaGlobal.h"
+#include "search/C_PesquisaGlobal2.h"
+#include "search/C_PesquisaGlobal5.h"
+#include "search/C_PesquisaGlobal5Report.h"
 #include "text/FormatSettings.h"
 
 #include <utility>
@@ -30,6 +34,10 @@ void ensureLoaded()
     GridToolkit::initialize();
     // Windows need the application's window system before the first is made.
     app.ensureWindow();
+    F_PesquisaGlobal = app.own(new TF_PesquisaGlobal);
+    F_PesquisaGlobal2 = app.own(new TF_PesquisaGlobal2);
+    F_PesquisaGlobal5 = app.own(new TF_PesquisaGlobal5);
+    F_PesquisaGlobal5Report = app.own(new TF_PesquisaGlobal5Report);
     F_Erro = app.own(new TF_Erro);
     DataModule_Library = new TDataModule_Library(&app);
     text::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
@@ -43,6 +51,10 @@ bool loaded()
 
 void release()
 {
+    freeGlobal(F_PesquisaGlobal);
+    freeGlobal(F_PesquisaGlobal2);
+    freeGlobal(F_PesquisaGlobal5);
+    freeGlobal(F_PesquisaGlobal5Report);
     freeGlobal(F_Erro);
     freeGlobal(DataModule_Library);
     GridToolkit::finalize();

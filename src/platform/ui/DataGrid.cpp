@@ -49,8 +49,14 @@ void DataGrid::setSelectedColumn(int column) {
     if (model_->rowCount() > 0) setCurrentIndex(model_->index(row, column));
 }
 
+void DataGrid::setHidesRowid(bool hides) {
+    hidesRowid_ = hides;
+    applyColumns();
+}
+
 void DataGrid::setColumnVisible(int column, bool visible) {
-    const bool rowid = model_->fieldName(column).compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0;
+    const bool rowid =
+        hidesRowid_ && model_->fieldName(column).compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0;
     setColumnHidden(column, !visible || rowid);
 }
 

@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
-#include <QTimer>
 #include <deque>
 #include <functional>
 
@@ -32,19 +31,23 @@ protected:
         auto* dialogo = qobject_cast<QDialog*>(alvo);
         if (!dialogo || !dialogo->isModal() || !dialogo->isWindow()) return false;
         ++abertas;
-        if (passos_.empty()) {
-            // Nothing more was expected: leave rather than wait for ever.
-            QTimer::singleShot(0, dialogo, [dialogo] { dialogo->reject(); });
-            return false;
+        Passo passo;
+        if (!passos_.empty()) {
+            passo = std::move(passos_.front());
+            passos_.pop_front();
         }
-        Passo passo = std::move(passos_.front());
-        passos_.pop_front();
+        // Two turns of the window's loop, so that what the window queued
+        // while it was being shown runs before the step.
         QPointer<QDialog> janela(dialogo);
-        QTimer::singleShot(0, dialogo, [janela, passo] {
-            if (!janela) return;
-            passo(*janela);
+        const auto executa = [janela, passo] {
+            if (!janela || !janela->isVisible()) return;
+            if (passo) passo(*janela);
+            // Left open, or nothing was expected: leave rather than wait for ever.
             if (janela && janela->isVisible()) janela->reject();
-        });
+        };
+        QMetaObject::invokeMethod(
+            dialogo, [janela, executa] { QMetaObject::invokeMethod(janela, executa, Qt::QueuedConnection); },
+            Qt::QueuedConnection);
         return false;
     }
 

@@ -26,7 +26,10 @@ public:
     int selectedColumn() const;
     void setSelectedColumn(int column);
 
-    // Hides or shows a column; ROWID columns stay hidden whatever is asked.
+    // Hides or shows a column; ROWID columns stay hidden whatever is asked,
+    // unless the grid is told to show them (an older search lists them).
+    void setHidesRowid(bool hides);
+    bool hidesRowid() const { return hidesRowid_; }
     void setColumnVisible(int column, bool visible);
 
     static const QColor& selectedBackground(); // RGB(10, 36, 106)
@@ -49,6 +52,7 @@ private:
 
     QueryModel* model_;
     int selectedColumn_ = 0;
+    bool hidesRowid_ = true;
     bool following_ = false;
 };
 

@@ -1,0 +1,32 @@
+// Small pieces the search dialogs share.
+#pragma once
+
+#include "db/Query.h"
+
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QKeySequence;
+class QMenu;
+class QToolButton;
+class QWidget;
+
+// A row of flat buttons at the top of a search window.
+QWidget* BarraDeBotoes(QWidget* janela);
+QToolButton* BotaoDaBarra(QWidget* barra, const char* nome, const QString& legenda, const QString& dica = {});
+
+// A menu entry whose shortcut is shown in the menu; `janela` makes it work
+// window-wide, otherwise only the open menu takes it.
+QAction* EntradaDoMenu(QMenu* menu, const char* nome, const QString& legenda, const QKeySequence& atalho,
+                       QWidget* janela = nullptr);
+
+// Nobody can pick a row without a screen: a batch run stops here.
+void ExigeTela(const QString& janela);
+
+// Without fetching more than two rows; the cursor is left on the first.
+bool ExatamenteUmaLinha(db::Query& query);
+
+QStringList NomesDasColunas(db::Query& query);
+
+bool EhRowid(const QString& nome);

@@ -1,0 +1,177 @@
+// The marker search dialog: the statement layout, the search that keeps one
+// filter line between the markers, the title sort and the keys.
+#include "search/PesquisaMarcadores.h"
+
+#include "ApoioPesquisa.h"
+#include "search/ClausulaPesquisa.h"
+#include "ui/DataGrid.h"
+#include "ui/Dialogs.h"
+#include "ui/Guarded.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TF_PesquisaMarcadores::TF_PesquisaMarcadores(const Geracao& geracao, QWidget* parent)
+    : QDialog(parent)
+    , geracao_(geracao) {
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    resize(640, 440);
+
+    QWidget* barra = BarraDeBotoes(this);
+    B_OK = BotaoDaBarra(barra, "B_OK", QStringLiteral("&OK"));
+    B_Cancela = BotaoDaBarra(barra, "B_Cancela", QStringLiteral("&Cancela"));
+    B_Busca = BotaoDaBarra(barra, geracao.nomeBusca, geracao.legendaBusca, geracao.dicaBusca);
+
+    Panel1 = new PainelPesquisa(geracao.operadores, this);
+    ComboBox1 = Panel1->ComboBox1;
+    ComboBox2 = Panel1->ComboBox2;
+    Word_Search = Panel1->Word_Search;
+    RadioMaiuscula = Panel1->RadioMaiuscula;
+    RadioMinuscula = Panel1->RadioMinuscula;
+    RadioIdentico = Panel1->RadioIdentico;
+
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setHidesRowid(geracao.escondeRowid);
+    DBGrid1->setQuery(&Query);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(barra);
+    layout->addWidget(Panel1);
+    layout->addWidget(DBGrid1, 1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Busca1 = EntradaDoMenu(PopupMenu1, "Busca1", geracao.legendaBusca, QKeySequence(Qt::Key_F3), this);
+    OK1 = EntradaDoMenu(PopupMenu1, "OK1", QStringLiteral("OK"), QKeySequence(Qt::Key_Return));
+    Cancela1 =
+        EntradaDoMenu(PopupMenu1, "Cancela1", QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape), this);
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Localizar2 =
+        EntradaDoMenu(PopupMenu2, "Localizar2", QStringLiteral("Localizar"), QKeySequence(Qt::Key_Return));
+
+    for (QWidget* alvo : {static_cast<QWidget*>(this), static_cast<QWidget*>(DBGrid1)}) {
+        alvo->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(alvo, &QWidget::customContextMenuRequested, this,
+                [this, alvo](const QPoint& at) { PopupMenu1->popup(alvo->mapToGlobal(at)); });
+    }
+    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Word_Search, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu2->popup(Word_Search->mapToGlobal(at)); });
+
+    connect(B_OK, &QToolButton::clicked, this, ui::guarded([this] { B_OKClick(); }));
+    connect(B_Cancela, &QToolButton::clicked, this, ui::guarded([this] { B_CancelaClick(); }));
+    connect(B_Busca, &QToolButton::clicked, this, ui::guarded([this] { BuscaClick(); }));
+    connect(Busca1, &QAction::triggered, this, ui::guarded([this] { BuscaClick(); }));
+    connect(OK1, &QAction::triggered, this, ui::guarded([this] { B_OKClick(); }));
+    connect(Cancela1, &QAction::triggered, this, ui::guarded([this] { B_CancelaClick(); }));
+    connect(Localizar2, &QAction::triggered, this, ui::guarded([this] { Localizar2Click(); }));
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { B_OKClick(); }));
+    connect(DBGrid1, &ui::DataGrid::titleClicked, this,
+            ui::guarded([this](int, const QString& campo) { DBGrid1TitleClick(campo); }));
+    if (geracao.buscaSoComTexto) {
+        B_Busca->setEnabled(false);
+        connect(Word_Search, &QLineEdit::textChanged, this,
+                [this](const QString& texto) { B_Busca->setEnabled(!texto.isEmpty()); });
+    }
+}
+
+QString TF_PesquisaMarcadores::Predicado(const QString& operador, const QString& valor) {
+    return MontaPredicado(operador, valor).texto;
+}
+
+db::Value TF_PesquisaMarcadores::abre(const QString& SQL, int ResultField, int DefaultField,
+                                      int DefaultOperator, pgStyle Style, const QString& OrderField) {
+    ExigeTela(windowTitle());
+    Query.close();
+    QStringList linhas = {QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), kClausulaWhere,
+                          kClausulaOrderBy};
+    if (!OrderField.trimmed().isEmpty())
+        linhas << QStringLiteral("ORDER BY ") + NomeEntreAspas(OrderField.trimmed());
+    Query.sql().setLines(linhas);
+    Query.open();
+
+    const bool comBusca = Style == pgWordSearch;
+    B_Busca->setVisible(comBusca);
+    Panel1->setVisible(comBusca);
+    Busca1->setEnabled(comBusca);
+    if (comBusca) {
+        std::function<bool(const QString&)> sem;
+        if (geracao_.escondeRowid) sem = EhRowid;
+        Panel1->preencheColunas(NomesDasColunas(Query), DefaultField, sem);
+        Panel1->selecionaOperador(DefaultOperator);
+    }
+    Tag = comBusca ? 1 : 0;
+
+    db::Value resultado;
+    if (exec() == QDialog::Accepted) resultado = Query.field(ResultField - 1).value();
+    Query.close();
+    return resultado;
+}
+
+void TF_PesquisaMarcadores::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (geracao_.centraliza)
+        if (QScreen* tela = screen()) move(tela->availableGeometry().center() - rect().center());
+    if (Tag == 1 && Word_Search->isVisible() && Word_Search->isEnabled()) {
+        Word_Search->setFocus();
+        if (geracao_.selecionaTexto) Word_Search->selectAll();
+    } else {
+        DBGrid1->setFocus();
+    }
+}
+
+void TF_PesquisaMarcadores::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // The edit box's own menu takes Enter there; anywhere else the
+        // window's menu does.
+        ui::guarded([this] {
+            if (focusWidget() == Word_Search)
+                Localizar2Click();
+            else
+                B_OKClick();
+        })();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TF_PesquisaMarcadores::BuscaClick() {
+    ui::BusyCursor ampulheta;
+    ReescreveFiltro(Query, ComboBox1->currentText(), Panel1->modo(), ComboBox2->currentText(),
+                    Word_Search->text());
+    Query.open();
+    if (geracao_.okComUmaLinha && ExatamenteUmaLinha(Query))
+        B_OKClick();
+    else if (!Query.isEmpty())
+        Query.first();
+}
+
+void TF_PesquisaMarcadores::Localizar2Click() {
+    BuscaClick();
+    if (isVisible()) DBGrid1->setFocus();
+}
+
+void TF_PesquisaMarcadores::B_OKClick() {
+    accept();
+}
+
+void TF_PesquisaMarcadores::B_CancelaClick() {
+    reject();
+}
+
+void TF_PesquisaMarcadores::DBGrid1TitleClick(const QString& campo) {
+    ui::BusyCursor ampulheta;
+    OrdenaPelaColuna(Query.sql(), campo);
+    Query.open();
+}
