@@ -19,6 +19,11 @@ using ZantoModuleInfoFn = const char* (*)();
 // the filters (regiao-equipe, agente, cliente, tipo-cliente, classificacao)
 // and the files to write (pdf, xlsx). 0 when a file was written, else 1.
 using ZantoRelatorioAgenteFn = int (*)(const char* pedido);
+// Opens one of the module's shared windows over the bound session so a person
+// can try it (pesquisa-clientes, pesquisa-clientes-2, pesquisa-tipos-cliente,
+// pesquisa-agentes, erro-banco, erro-contabilizacao); returns what the window
+// gave back (UTF-8, owned by the module, valid until the next call).
+using ZantoModuleTryFn = const char* (*)(const char* name);
 }
 
 namespace zanto {
@@ -33,5 +38,6 @@ inline constexpr const char* kExQuintavell = "ex_impressao_nota_espelho_quintave
 inline constexpr const char* kExBremoza = "ex_impressao_nota_espelho_bremoza";
 inline constexpr const char* kModuleInfo = "zanto_module_info";
 inline constexpr const char* kRelatorioAgente = "zanto_relatorio_cliente_representante";
+inline constexpr const char* kModuleTry = "zanto_module_try";
 
 } // namespace zanto

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QStatusBar>
 
 MainWindow::MainWindow(HostRun& run, zanto::MirrorExports exports)
     : run_(run)
@@ -19,12 +20,40 @@ MainWindow::MainWindow(HostRun& run, zanto::MirrorExports exports)
                           ui::guarded([this] { openClientsPerAgentReport(false); }));
     relatorios->addAction(QStringLiteral("Clientes por Agente de Vendas (&modal)..."), this,
                           ui::guarded([this] { openClientsPerAgentReport(true); }));
+    if (run.module().zanto_module_try) {
+        const struct {
+            const char* title;
+            const char* name;
+        } tries[] = {
+            {"Clientes (geração 5, ROWID oculto)...", "pesquisa-clientes"},
+            {"Clientes (geração 2)...", "pesquisa-clientes-2"},
+            {"Tipos de cliente (geração 1)...", "pesquisa-tipos-cliente"},
+            {"Agentes de vendas (seleção múltipla, ativos)...", "pesquisa-agentes"},
+        };
+        auto* pesquisas = menuBar()->addMenu(QStringLiteral("&Pesquisas"));
+        for (const auto& t : tries)
+            pesquisas->addAction(QString::fromUtf8(t.title), this, ui::guarded([this, t] {
+                                     tryModuleWindow(QString::fromUtf8(t.title).remove(QStringLiteral("...")), t.name);
+                                 }));
+        auto* mensagens = menuBar()->addMenu(QStringLiteral("&Mensagens"));
+        mensagens->addAction(QStringLiteral("Erro do banco de dados (ORA-01722)..."), this,
+                             ui::guarded([this] { tryModuleWindow(QString(), "erro-banco"); }));
+        mensagens->addAction(QStringLiteral("Erro da contabilização on-line (CTB_ONLINE)..."), this,
+                             ui::guarded([this] { tryModuleWindow(QString(), "erro-contabilizacao"); }));
+    }
     auto* sair = menuBar()->addMenu(QStringLiteral("&Arquivo"));
     sair->addAction(QStringLiteral("Sai&r"), this, [this] { close(); });
 
     auto* label = new QLabel(QStringLiteral("Usuário %1 — base %2").arg(run.session().user(), run.session().folder()));
     label->setAlignment(Qt::AlignCenter);
     setCentralWidget(label);
+}
+
+void MainWindow::tryModuleWindow(const QString& title, const char* name)
+{
+    const QString result = QString::fromUtf8(run_.module().zanto_module_try(name));
+    if (!title.isEmpty())
+        statusBar()->showMessage(QStringLiteral("%1: %2").arg(title, result));
 }
 
 void MainWindow::openInvoiceMirror()

@@ -14,6 +14,7 @@ public:
 private:
     void openInvoiceMirror();
     void openClientsPerAgentReport(bool modal);
+    void tryModuleWindow(const QString& title, const char* name);
 
     HostRun& run_;
     zanto::MirrorExports exports_;

@@ -30,6 +30,7 @@ ModuleLoader::ModuleLoader(const QString& path)
         zanto_module_info = reinterpret_cast<ZantoModuleInfoFn>(resolve(zanto::kModuleInfo, false));
         zanto_relatorio_cliente_representante =
             reinterpret_cast<ZantoRelatorioAgenteFn>(resolve(zanto::kRelatorioAgente, false));
+        zanto_module_try = reinterpret_cast<ZantoModuleTryFn>(resolve(zanto::kModuleTry, false));
     } catch (...) {
         dlclose(handle_);
         throw;

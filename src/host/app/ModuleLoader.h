@@ -29,6 +29,7 @@ public:
     ExImpressaoNotaEspelhoFn ex_impressao_nota_espelho_bremoza = nullptr;
     ZantoModuleInfoFn zanto_module_info = nullptr;                          // optional diagnostic export
     ZantoRelatorioAgenteFn zanto_relatorio_cliente_representante = nullptr; // optional batch report
+    ZantoModuleTryFn zanto_module_try = nullptr;                              // optional: try a shared window
 
     // The print export of a layout name (morvane, bremoza, quintavell, pelor,
     // dravolin); null for an unknown name.

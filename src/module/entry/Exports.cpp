@@ -5,6 +5,7 @@
 #include "ModuleApplication.h"
 #include "ModuleGlobals.h"
 #include "ModuleInfo.h"
+#include "TryWindows.h"
 #include "datamodule/U_Datamodule_Library.h"
 #include "errors/U_Erro.h"
 #include "invoice_mirror/Layouts.h"
@@ -99,6 +100,13 @@ ZANTO_EXPORT int zanto_relatorio_cliente_representante(const char* pedido)
 {
     ModuleGlobals::ensureLoaded();
     return RelatorioAgenteEmLote(PedidoRelatorioAgente::fromText(QString::fromUtf8(pedido)));
+}
+
+ZANTO_EXPORT const char* zanto_module_try(const char* name)
+{
+    static QByteArray text;
+    text = TryWindow(QString::fromUtf8(name)).toUtf8();
+    return text.constData();
 }
 
 ZANTO_EXPORT const char* zanto_module_info()

@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "ui/Batch.h"
+#include "ui/DataGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/Guarded.h"
 
@@ -146,6 +147,7 @@ void TF_Erro::caminhoContabil() {
                 for (const QString& linha : form->linhas())
                     std::fprintf(stderr, "%s\n", qUtf8Printable(linha));
             } else {
+                form->cxGrid1->resizeColumnsToContents();
                 form->exec();
             }
         }

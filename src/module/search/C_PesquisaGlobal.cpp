@@ -143,6 +143,7 @@ void TF_PesquisaGlobal::FormShow() {
     }
     Query.close();
     Query.open();
+    DBGrid1->resizeColumnsToContents();
 }
 
 void TF_PesquisaGlobal::B_PesquisaClick() {

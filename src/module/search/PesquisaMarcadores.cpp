@@ -100,6 +100,7 @@ db::Value TF_PesquisaMarcadores::abre(const QString& SQL, int ResultField, int D
         linhas << QStringLiteral("ORDER BY ") + NomeEntreAspas(OrderField.trimmed());
     Query.sql().setLines(linhas);
     Query.open();
+    DBGrid1->resizeColumnsToContents();
 
     const bool comBusca = Style == pgWordSearch;
     B_Busca->setVisible(comBusca);

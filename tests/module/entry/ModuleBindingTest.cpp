@@ -199,6 +199,7 @@ TEST(ModuleExportTable, ExportsExactlyTheEntryPoints)
                                      QStringLiteral("ex_impressao_nota_espelho_morvane"),
                                      QStringLiteral("ex_impressao_nota_espelho_quintavell"),
                                      QStringLiteral("ex_impressaonotaespelhopelor"), QStringLiteral("zanto_module_info"),
+                                     QStringLiteral("zanto_module_try"),
                                      QStringLiteral("zanto_relatorio_cliente_representante")}));
 }
 
