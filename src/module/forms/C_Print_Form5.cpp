@@ -61,6 +61,7 @@ TF_Print_Form5::~TF_Print_Form5() {
 }
 
 void TF_Print_Form5::FormCreate() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // The derived window's handlers, reached through the virtual calls, are
     // kept; the buttons run them through the guard.
     EventoVisualizaFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
