@@ -4,6 +4,7 @@
 #include "db/Session.h"
 
 #include "db/DatabaseError.h"
+#include "sqlite/Constraints.h"
 #include "sqlite/DateTime.h"
 #include "sqlite/Errors.h"
 #include "sqlite/SessionImpl.h"
@@ -77,7 +78,8 @@ oracle::ColumnKind kindOfDeclaredType(const char* declType) {
 // ---- Impl ----------------------------------------------------------------
 
 Session::Impl::~Impl() {
-    for (auto& [sql, stmt] : prepared_) sqlite3_finalize(stmt);
+    for (auto& [sql, stmt] : prepared_)
+        sqlite3_finalize(stmt);
     if (db) sqlite3_close_v2(db);
 }
 
@@ -125,7 +127,8 @@ void Session::Impl::exec(const char* sql) {
 void Session::Impl::schemaChanged() {
     tables_.clear();
     translations_.clear();
-    for (auto& [sql, stmt] : prepared_) sqlite3_finalize(stmt);
+    for (auto& [sql, stmt] : prepared_)
+        sqlite3_finalize(stmt);
     prepared_.clear();
 }
 
@@ -277,6 +280,8 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params) 
             if (t.kind != StatementKind::Ddl && stmt && !sqlite3_stmt_readonly(stmt))
                 changed += sqlite3_changes(db);
         }
+        if (!t.ddlTable.empty())
+            sqlite::tableChanged(db, t.ddlSchema, t.ddlTable, t.ddlDrop, t.cascadeConstraints);
     } catch (...) {
         if (guarded) {
             --savepointDepth;
@@ -352,8 +357,7 @@ void runOpenHooks(Session& session) {
 // creates them again from the definitions kept in the schemas' ORA_VIEWS
 // tables, repeating the ones that read a view not made yet. A view whose
 // tables are gone is left out, as Oracle leaves it invalid.
-void recreateStoredViews(sqlite3* db)
-{
+void recreateStoredViews(sqlite3* db) {
     QStringList schemas = Session::schemaNames();
     schemas.prepend(QStringLiteral("main"));
     std::vector<std::string> pending;
@@ -361,8 +365,7 @@ void recreateStoredViews(sqlite3* db)
         const std::string quoted = sqlQuoted(schema.toStdString());
         sqlite::Statement exists(db, "SELECT 1 FROM " + quoted +
                                          ".sqlite_master WHERE type = 'table' AND name = 'ORA_VIEWS'");
-        if (!exists.step())
-            continue;
+        if (!exists.step()) continue;
         sqlite::Statement definitions(db, "SELECT \"SQL\" FROM " + quoted + ".\"ORA_VIEWS\"");
         while (definitions.step())
             pending.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(definitions.get(), 0)));
@@ -403,7 +406,9 @@ void connect(Session::Impl& impl, const QString& mainPath, const QStringList& sc
               "CREATE TABLE IF NOT EXISTS main.ZANTO_DB_ROLE(NAME TEXT PRIMARY KEY, SALT BLOB NOT NULL,"
               " HASH BLOB NOT NULL)");
     sqlite::registerOracleFunctions(impl.db, impl);
+    sqlite::registerConstraintFunctions(impl.db);
     recreateStoredViews(impl.db);
+    sqlite::buildConstraints(impl.db);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST_F(SessionTest, FailedStatementIsUndoneAloneAndTheSessionGoesOn) {
     exec(QStringLiteral("INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (2, 'dois')"));
     const QString err =
         errorOf([&] { exec(QStringLiteral("INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (2, 'outro')")); });
-    EXPECT_EQ(err, QStringLiteral("ORA-00001: unique constraint violated"));
+    EXPECT_EQ(err, QStringLiteral("ORA-00001: unique constraint (ZANTO.SYS_C000001) violated"));
     EXPECT_TRUE(session->inTransaction());
     EXPECT_EQ(count(QStringLiteral("ZANTO.ITEM")), 2);
     exec(QStringLiteral("INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (3, 'tres')"));
@@ -58,15 +58,15 @@ TEST_F(SessionTest, AStatementRunAgainInsideItselfRunsOnItsOwn) {
     // down while the outer call is still stepping: the kept statement is busy,
     // so the inner run needs one of its own.
     const QString block = QStringLiteral("BEGIN ZANTO.PKG_TESTE.ECO(:c); END;");
-    session->registerRoutine(QStringLiteral("ZANTO.PKG_TESTE.ECO"), db::RoutineKind::Procedure,
-                             [&block](db::Session& s, const std::vector<Value>& args) {
-                                 const std::int64_t codigo = args.at(0).asInteger();
-                                 s.execute(QStringLiteral("INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (:c, 'eco')"),
-                                           {{QStringLiteral("c"), Value::integer(codigo)}});
-                                 if (codigo < 12)
-                                     s.execute(block, {{QStringLiteral("c"), Value::integer(codigo + 1)}});
-                                 return Value();
-                             });
+    session->registerRoutine(
+        QStringLiteral("ZANTO.PKG_TESTE.ECO"), db::RoutineKind::Procedure,
+        [&block](db::Session& s, const std::vector<Value>& args) {
+            const std::int64_t codigo = args.at(0).asInteger();
+            s.execute(QStringLiteral("INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (:c, 'eco')"),
+                      {{QStringLiteral("c"), Value::integer(codigo)}});
+            if (codigo < 12) s.execute(block, {{QStringLiteral("c"), Value::integer(codigo + 1)}});
+            return Value();
+        });
     for (int round = 0; round < 2; ++round) { // the second round reuses what the first kept
         exec(block, {{QStringLiteral("c"), Value::integer(10)}});
         EXPECT_EQ(count(QStringLiteral("ZANTO.ITEM")), 4);
@@ -95,9 +95,10 @@ TEST_F(SessionTest, ErrorMessages) {
         {"SELECT I.NOPE FROM ZANTO.ITEM I", "ORA-00904: \"I\".\"NOPE\": invalid identifier"},
         {"SELECT TO_NUMBER(NOME) FROM ZANTO.ITEM", "ORA-01722: invalid number"},
         {"SELECT FROM ZANTO.ITEM", "ORA-00936: missing expression"},
-        {"INSERT INTO ZANTO.ITEM (CODIGO) VALUES (9)", "ORA-01400: cannot insert NULL"},
+        {"INSERT INTO ZANTO.ITEM (CODIGO) VALUES (9)",
+         "ORA-01400: cannot insert NULL into (\"ZANTO\".\"ITEM\".\"NOME\")"},
         {"INSERT INTO ZANTO.ITEM (CODIGO, NOME) VALUES (1, 'de novo')",
-         "ORA-00001: unique constraint violated"},
+         "ORA-00001: unique constraint (ZANTO.SYS_C000001) violated"},
         {"BEGIN ZANTO.PKG_TESTE.FALHA('y'); END;", "ORA-20001: Falha pedida: y"},
     };
     for (const auto& c : cases) {
@@ -222,7 +223,8 @@ TEST(SessionFolder, ViewsAcrossSchemasOutliveTheirSession) {
         s->execute(QStringLiteral("CREATE VIEW ZANTO_VEN.V_CLIENTE_ESTADO AS SELECT C.CODIGO, E.NOME "
                                   "FROM ZANTO_FIN.CLIENTE C, ZANTO.ESTADO E WHERE E.UF = C.UF"));
         // A view over that view: made again after the one it reads.
-        s->execute(QStringLiteral("CREATE VIEW ZANTO.V_NOMES AS SELECT NOME FROM ZANTO_VEN.V_CLIENTE_ESTADO"));
+        s->execute(
+            QStringLiteral("CREATE VIEW ZANTO.V_NOMES AS SELECT NOME FROM ZANTO_VEN.V_CLIENTE_ESTADO"));
         s->commit();
     }
     auto s = db::Session::openFolder(dir.path());

@@ -114,6 +114,9 @@ struct ColumnDef {
     ExprPtr check;
     Name references;
     std::vector<std::string> referencedColumns;
+    std::string deleteRule; // "CASCADE", "SET NULL", or empty for no action
+    // Names given with CONSTRAINT name before each kind (empty: unnamed).
+    std::string primaryKeyName, uniqueName, referencesName;
 };
 
 struct TableConstraint {
@@ -123,6 +126,7 @@ struct TableConstraint {
     ExprPtr check;
     Name references;
     std::vector<std::string> referencedColumns;
+    std::string deleteRule; // "CASCADE", "SET NULL", or empty for no action
 };
 
 enum class StmtKind {
@@ -162,9 +166,10 @@ struct Statement {
     std::vector<TableConstraint> constraints; // CreateTable
     Name onTable;                             // CreateIndex
     std::vector<OrderItem> indexColumns;
-    bool unique = false;    // CreateIndex
-    bool orReplace = false; // CreateView
-    std::string objectType; // Drop: TABLE, VIEW, INDEX
+    bool unique = false;             // CreateIndex
+    bool orReplace = false;          // CreateView
+    std::string objectType;          // Drop: TABLE, VIEW, INDEX
+    bool cascadeConstraints = false; // Drop TABLE ... CASCADE CONSTRAINTS
     std::size_t begin = 0;
 };
 

@@ -472,7 +472,7 @@ private:
             expectWord("REFERENCES");
             c.references = dottedName();
             if (peek().is("(")) c.referencedColumns = nameList();
-            onDelete();
+            c.deleteRule = onDelete();
         } else {
             fail(902, "invalid datatype");
         }
@@ -484,14 +484,13 @@ private:
         return c;
     }
 
-    void onDelete() {
-        if (acceptWord("ON")) {
-            expectWord("DELETE");
-            if (!acceptWord("CASCADE")) {
-                expectWord("SET");
-                expectWord("NULL");
-            }
-        }
+    std::string onDelete() {
+        if (!acceptWord("ON")) return {};
+        expectWord("DELETE");
+        if (acceptWord("CASCADE")) return "CASCADE";
+        expectWord("SET");
+        expectWord("NULL");
+        return "SET NULL";
     }
 
     ColumnDef columnDef() {
@@ -511,6 +510,8 @@ private:
                 first = false;
                 if (accept("*"))
                     type += "38";
+                else if (!first && peek().is("-") && peek(1).type == TokenType::Number) // NUMBER(p,-s)
+                    type += advance().text + advance().text;
                 else if (peek().type == TokenType::Number)
                     type += advance().text;
                 else
@@ -521,11 +522,13 @@ private:
             type += ")";
         }
         c.type = type;
+        std::string name; // of the constraint that follows
         while (true) {
             if (acceptWord("DEFAULT")) {
                 c.defaultValue = parseExpr();
             } else if (acceptWord("CONSTRAINT")) {
-                identifier();
+                name = identifier();
+                continue;
             } else if (acceptWord("NOT")) {
                 expectWord("NULL");
                 c.notNull = true;
@@ -533,8 +536,10 @@ private:
             } else if (acceptWord("PRIMARY")) {
                 expectWord("KEY");
                 c.primaryKey = true;
+                c.primaryKeyName = name;
             } else if (acceptWord("UNIQUE")) {
                 c.unique = true;
+                c.uniqueName = name;
             } else if (acceptWord("CHECK")) {
                 expect("(");
                 c.check = parseExpr();
@@ -542,12 +547,14 @@ private:
             } else if (acceptWord("REFERENCES")) {
                 c.references = dottedName();
                 if (peek().is("(")) c.referencedColumns = nameList();
-                onDelete();
+                c.deleteRule = onDelete();
+                c.referencesName = name;
             } else if (peek().isWord("ENABLE") || peek().isWord("DISABLE")) {
                 constraintState();
             } else {
                 break;
             }
+            name.clear();
         }
         return c;
     }
@@ -564,7 +571,10 @@ private:
         else
             fail(950, "invalid DROP option");
         stmt.target = dottedName();
-        if (acceptWord("CASCADE")) expectWord("CONSTRAINTS");
+        if (acceptWord("CASCADE")) {
+            expectWord("CONSTRAINTS");
+            stmt.cascadeConstraints = true;
+        }
         acceptWord("PURGE");
     }
 

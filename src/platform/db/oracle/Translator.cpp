@@ -16,7 +16,7 @@ namespace {
 
 using namespace detail;
 
-std::string columnDefinition(Emitter& em, const ColumnDef& c, const Scope& scope, const std::string& schema) {
+std::string columnDefinition(Emitter& em, const ColumnDef& c, const Scope& scope) {
     std::string out = quote(c.name) + " " + c.type;
     if (c.defaultValue) {
         std::string value = em.expr(*c.defaultValue, scope).sql;
@@ -30,17 +30,81 @@ std::string columnDefinition(Emitter& em, const ColumnDef& c, const Scope& scope
     if (c.primaryKey) out += " PRIMARY KEY";
     if (c.unique) out += " UNIQUE";
     if (c.check) out += " CHECK (" + em.expr(*c.check, scope).sql + ")";
-    // SQLite keeps foreign keys inside one database only.
-    if (!c.references.parts.empty() && (c.references.parts.size() == 1 || c.references.parts[0] == schema)) {
-        out += " REFERENCES " + quote(c.references.parts.back());
-        if (!c.referencedColumns.empty()) {
-            out += " (";
-            for (std::size_t i = 0; i < c.referencedColumns.size(); ++i)
-                out += (i ? ", " : "") + quote(c.referencedColumns[i]);
-            out += ")";
-        }
-    }
     return out;
+}
+
+std::string constraintsTable(const std::string& schema) {
+    return (schema.empty() ? std::string() : quote(schema) + ".") + quote("ORA_CONSTRAINTS");
+}
+
+std::string commaList(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out += (i ? "," : "") + names[i];
+    return out;
+}
+
+// A key or reference as the catalog keeps it.
+struct KeyRow {
+    std::string name; // empty: Oracle names it SYS_Cnnnnnn
+    char type;        // P, U or R
+    std::vector<std::string> columns;
+    const Name* references = nullptr;
+    std::vector<std::string> referencedColumns;
+    std::string deleteRule;
+};
+
+// Keys and references go into the schema's ORA_CONSTRAINTS (see
+// Translator.h), which the session reads to enforce them and to name them in
+// errors; SQLite itself keeps only the keys of the table.
+void catalogConstraints(const Statement& st, const std::string& schema, Translation& t) {
+    std::vector<KeyRow> rows;
+    for (const auto& c : st.columnDefs) {
+        if (c.primaryKey) rows.push_back({c.primaryKeyName, 'P', {c.name}});
+        if (c.unique) rows.push_back({c.uniqueName, 'U', {c.name}});
+        if (!c.references.parts.empty())
+            rows.push_back(
+                {c.referencesName, 'R', {c.name}, &c.references, c.referencedColumns, c.deleteRule});
+    }
+    for (const auto& c : st.constraints) {
+        if (c.kind == "PRIMARY KEY") rows.push_back({c.name, 'P', c.columns});
+        if (c.kind == "UNIQUE") rows.push_back({c.name, 'U', c.columns});
+        if (c.kind == "FOREIGN KEY")
+            rows.push_back({c.name, 'R', c.columns, &c.references, c.referencedColumns, c.deleteRule});
+    }
+    if (rows.empty()) return;
+    const std::string catalog = constraintsTable(schema);
+    t.statements.push_back("CREATE TABLE IF NOT EXISTS " + catalog +
+                           " (\"CONSTRAINT_NAME\" TEXT PRIMARY KEY, \"CONSTRAINT_TYPE\" TEXT NOT NULL,"
+                           " \"TABLE_NAME\" TEXT NOT NULL, \"COLUMNS\" TEXT NOT NULL, \"R_OWNER\" TEXT,"
+                           " \"R_TABLE_NAME\" TEXT, \"R_COLUMNS\" TEXT, \"DELETE_RULE\" TEXT)");
+    std::string named;
+    for (const auto& r : rows)
+        if (!r.name.empty()) named += (named.empty() ? "" : ", ") + literal(r.name);
+    if (!named.empty())
+        t.statements.push_back(
+            "SELECT ora_raise('ORA-02264: name already used by an existing constraint') FROM " + catalog +
+            " WHERE \"CONSTRAINT_NAME\" IN (" + named + ")");
+    for (const auto& r : rows) {
+        if (r.references && r.references->parts.size() > 2) fail(903, "invalid table name");
+        std::string name = literal(r.name);
+        if (r.name.empty())
+            name =
+                "(SELECT printf('SYS_C%06d', COALESCE(MAX(CAST(substr(\"CONSTRAINT_NAME\", 6) AS INTEGER)), "
+                "0) + 1) FROM " +
+                catalog + " WHERE \"CONSTRAINT_NAME\" GLOB 'SYS_C[0-9]*')";
+        std::string values = name + ", '" + std::string(1, r.type) + "', " + literal(st.target.parts.back()) +
+                             ", " + literal(commaList(r.columns));
+        if (r.references) {
+            const std::string owner = r.references->parts.size() == 2 ? r.references->parts[0] : schema;
+            values += ", " + literal(owner) + ", " + literal(r.references->parts.back()) + ", " +
+                      literal(commaList(r.referencedColumns)) + ", " +
+                      (r.deleteRule.empty() ? std::string("'NO ACTION'") : literal(r.deleteRule));
+        } else {
+            values += ", NULL, NULL, NULL, NULL";
+        }
+        t.statements.push_back("INSERT INTO " + catalog + " VALUES (" + values + ")");
+    }
 }
 
 void createTable(Emitter& em, const Statement& st, Translation& t) {
@@ -57,25 +121,22 @@ void createTable(Emitter& em, const Statement& st, Translation& t) {
     std::string out = "CREATE TABLE " + em.tableName(st.target) + " (";
     bool first = true;
     for (const auto& c : st.columnDefs) {
-        out += (first ? "" : ", ") + columnDefinition(em, c, scope, schema);
+        out += (first ? "" : ", ") + columnDefinition(em, c, scope);
         first = false;
     }
     for (const auto& c : st.constraints) {
-        if (c.kind == "FOREIGN KEY" && !(c.references.parts.size() == 1 || c.references.parts[0] == schema))
-            continue;
+        if (c.kind == "FOREIGN KEY") continue; // kept in the catalog only
         out += ", ";
         if (!c.name.empty()) out += "CONSTRAINT " + quote(c.name) + " ";
-        if (c.kind == "CHECK") {
+        if (c.kind == "CHECK")
             out += "CHECK (" + em.expr(*c.check, scope).sql + ")";
-        } else {
+        else
             out += c.kind + " " + nameList(c.columns);
-            if (c.kind == "FOREIGN KEY") {
-                out += " REFERENCES " + quote(c.references.parts.back());
-                if (!c.referencedColumns.empty()) out += " " + nameList(c.referencedColumns);
-            }
-        }
     }
     t.statements.push_back(out + ")");
+    catalogConstraints(st, schema, t);
+    t.ddlSchema = schema;
+    t.ddlTable = st.target.parts.back();
 }
 
 std::string viewsTable(const std::string& schema) {
@@ -166,6 +227,14 @@ void drop(Emitter& em, const Statement& st, Translation& t) {
         return;
     }
     t.statements.push_back("DROP " + st.objectType + " " + em.tableName(st.target));
+    if (st.objectType != "TABLE") return;
+    if (!em.catalog_.columns(schema, "ORA_CONSTRAINTS").empty())
+        t.statements.push_back("DELETE FROM " + constraintsTable(schema) +
+                               " WHERE \"TABLE_NAME\" = " + literal(st.target.parts.back()));
+    t.ddlSchema = schema;
+    t.ddlTable = st.target.parts.back();
+    t.ddlDrop = true;
+    t.cascadeConstraints = st.cascadeConstraints;
 }
 
 // A value stored into a column takes the column's type as Oracle converts

@@ -68,6 +68,12 @@ struct Translation {
     // parameter reference (":name").
     std::string role;
     std::string rolePassword;
+    // CREATE TABLE and DROP TABLE: the table (schema empty for main), whose
+    // enforcement the session builds again once the statements ran.
+    std::string ddlSchema;
+    std::string ddlTable;
+    bool ddlDrop = false;
+    bool cascadeConstraints = false; // DROP TABLE ... CASCADE CONSTRAINTS
 };
 
 // Throws TranslateError; its what() is the full "ORA-nnnnn: text" message.
@@ -85,6 +91,13 @@ struct Translation {
 // for an unqualified view). The session re-creates the views on every new
 // connection: for each attached schema that has ORA_VIEWS, run each SQL,
 // repeating the failed ones while any succeeds (views may read views).
+//
+// Constraints: CREATE TABLE S.T keeps its primary key, unique keys and
+// foreign keys in S.ORA_CONSTRAINTS (CONSTRAINT_NAME, CONSTRAINT_TYPE P/U/R,
+// TABLE_NAME, COLUMNS and R_COLUMNS as comma lists, R_OWNER, R_TABLE_NAME,
+// DELETE_RULE), unnamed ones as SYS_Cnnnnnn numbered within S; SQLite's own
+// table keeps no foreign keys. The SQL calls ora_raise(text), which fails the
+// statement with text (sqlite/Constraints.h).
 Translation translate(std::string_view oracleSql, const Catalog& catalog);
 
 // The parameter names of a statement, in first-appearance order, without

@@ -2,6 +2,8 @@
 // functions and host routines already carry "ORA-nnnnn:" and pass unchanged.
 #include "sqlite/Errors.h"
 
+#include "sqlite/Constraints.h"
+
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -87,7 +89,13 @@ DatabaseError errorFromText(const QString& text, int rc) {
 
 DatabaseError errorFrom(sqlite3* connection, int rc) {
     const char* msg = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(rc);
-    return errorFromText(QString::fromUtf8(msg), rc);
+    const QString text = QString::fromUtf8(msg);
+    if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE) {
+        const QString name = uniqueConstraintName(connection, text);
+        if (!name.isEmpty())
+            return DatabaseError(1, QStringLiteral("unique constraint (%1) violated").arg(name));
+    }
+    return errorFromText(text, rc);
 }
 
 } // namespace db::sqlite
