@@ -3,6 +3,7 @@
 #include "db/DatabaseError.h"
 #include "db/Session.h"
 
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace hostdb {
@@ -11,6 +12,10 @@ namespace {
 
 db::DatabaseError insertError(sqlite3* connection, const QString& table) {
     const QString text = QString::fromUtf8(sqlite3_errmsg(connection));
+    // The checks of the database layer speak Oracle already.
+    static const QRegularExpression oracle(QStringLiteral("^ORA-(\\d{5}): "));
+    if (const QRegularExpressionMatch m = oracle.match(text); m.hasMatch())
+        return db::DatabaseError(m.captured(1).toInt(), text);
     switch (sqlite3_extended_errcode(connection)) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE:

@@ -131,31 +131,66 @@ TEST_F(HostSchema, PermissaoEmpresaFollowsTheUsersCompanies) {
 }
 
 TEST_F(HostSchema, MensagemErroTranslatesARealFailureAndUsesConstraintTexts) {
+    const auto failure = [this](const QString& sql) {
+        try {
+            exec(sql);
+        } catch (const db::DatabaseError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    const QString sql = QStringLiteral("select zanto.pkg_erro.mensagem_erro(:1) mensagem from dual");
+    const auto mensagem = [&](const QString& raw) {
+        return scalar(sql, {{QStringLiteral("1"), Value::text(raw)}}).asString();
+    };
     exec(QStringLiteral(
         "INSERT INTO ZANTO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (1, 'Sul')"));
-    QString raw;
-    try {
-        exec(QStringLiteral(
-            "INSERT INTO ZANTO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (1, 'Sul de novo')"));
-    } catch (const db::DatabaseError& e) {
-        raw = e.message();
+    exec(QStringLiteral("INSERT INTO ZANTO_FIN.CLIENTE (CODIGO_CLIENTE, TIPO_PESSOA, RAZAO_SOCIAL, "
+                        "SEQUENCIAL_REGIAO_VENDA) VALUES (7, 'J', 'Cliente', 1)"));
+    exec(QStringLiteral(
+        "INSERT INTO ZANTO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL) VALUES (3, 'Agente')"));
+    exec(QStringLiteral(
+        "INSERT INTO ZANTO_FIN.CLIENTE_REPRESENTANTE (CODIGO_CLIENTE, CODIGO_REPRESENTANTE) VALUES (7, 3)"));
+    exec(QStringLiteral("INSERT INTO ZANTO.MENSAGEM_ERRO_RESTRICAO (NOME_RESTRICAO, MENSAGEM) "
+                        "VALUES ('ZANTO_FIN.FK_CLIENTE_ESTADO', 'UF do cliente não cadastrada.')"));
+
+    // Each failure names its constraint as Oracle does, and the
+    // installation's text for that constraint is the message.
+    const struct {
+        const char* statement;
+        const char* error;
+        const char* message;
+    } cases[] = {
+        {"INSERT INTO ZANTO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (1, 'Sul de novo')",
+         "ORA-00001: unique constraint (ZANTO_FIN.PK_REGIAO_VENDA) violated",
+         "Registro duplicado: já existe um cadastro com estes dados.\nRestrição: ZANTO_FIN.PK_REGIAO_VENDA"},
+        {"INSERT INTO ZANTO_FIN.CLIENTE (CODIGO_CLIENTE, TIPO_PESSOA, RAZAO_SOCIAL) VALUES (7, 'F', 'Outro')",
+         "ORA-00001: unique constraint (ZANTO_FIN.PK_CLIENTE) violated",
+         "Já existe um cliente com este código."},
+        {"UPDATE ZANTO_FIN.CLIENTE SET SEQUENCIAL_REGIAO_VENDA = 9",
+         "ORA-02291: integrity constraint (ZANTO_FIN.FK_CLIENTE_REGIAO) violated - parent key not found",
+         "A região de venda informada não está cadastrada."},
+        {"UPDATE ZANTO_FIN.CLIENTE SET UF = 'XX'",
+         "ORA-02291: integrity constraint (ZANTO_FIN.FK_CLIENTE_ESTADO) violated - parent key not found",
+         "UF do cliente não cadastrada."},
+        {"DELETE FROM ZANTO_FIN.CLIENTE",
+         "ORA-02292: integrity constraint (ZANTO_FIN.FK_CLIENTE_REPR_CLIENTE) violated - child record found",
+         "O cliente tem agentes de vendas vinculados e não pode ser excluído."},
+        {"UPDATE ZANTO_FIN.CLIENTE SET RAZAO_SOCIAL = NULL",
+         "ORA-01407: cannot update (\"ZANTO_FIN\".\"CLIENTE\".\"RAZAO_SOCIAL\") to NULL",
+         "Preenchimento obrigatório: o campo RAZAO_SOCIAL (ZANTO_FIN.CLIENTE) não pode ficar vazio."},
+        {"UPDATE ZANTO_FIN.CLIENTE SET UF = 'SPX'",
+         "ORA-12899: value too large for column \"ZANTO_FIN\".\"CLIENTE\".\"UF\" (actual: 3, maximum: 2)",
+         "Valor muito longo para o campo UF (ZANTO_FIN.CLIENTE): informados 3 caracteres, máximo 2."},
+    };
+    for (const auto& c : cases) {
+        const QString raw = failure(QString::fromUtf8(c.statement));
+        EXPECT_EQ(raw, QString::fromUtf8(c.error)) << c.statement;
+        EXPECT_EQ(mensagem(raw), QString::fromUtf8(c.message)) << c.statement;
     }
-    ASSERT_TRUE(raw.contains(QLatin1String("ORA-00001"))) << qPrintable(raw);
-    const QString sql = QStringLiteral("select zanto.pkg_erro.mensagem_erro(:1) mensagem from dual");
-    EXPECT_TRUE(scalar(sql, {{QStringLiteral("1"), Value::text(raw)}})
-                    .asString()
-                    .startsWith(QLatin1String("Registro duplicado")));
-    EXPECT_EQ(scalar(sql, {{QStringLiteral("1"),
-                            Value::text(QStringLiteral(
-                                "ORA-00001: unique constraint (ZANTO_FIN.PK_CLIENTE) violated"))}})
-                  .asString(),
-              QStringLiteral("Já existe um cliente com este código."));
     EXPECT_EQ(
-        scalar(sql, {{QStringLiteral("1"),
-                      Value::text(QStringLiteral(
-                          "ORA-01400: cannot insert NULL into (\"ZANTO_FIN\".\"CLIENTE\".\"UF\")\n"
-                          "ORA-20001: Verifique o cadastro."))}})
-            .asString(),
+        mensagem(QStringLiteral("ORA-01400: cannot insert NULL into (\"ZANTO_FIN\".\"CLIENTE\".\"UF\")\n"
+                                "ORA-20001: Verifique o cadastro.")),
         QStringLiteral(
             "Preenchimento obrigatório: informe o campo UF (ZANTO_FIN.CLIENTE).\nVerifique o cadastro."));
     EXPECT_TRUE(scalar(sql, {{QStringLiteral("1"), Value()}}).isNull());

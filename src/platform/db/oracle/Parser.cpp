@@ -510,9 +510,10 @@ private:
                 first = false;
                 if (accept("*"))
                     type += "38";
-                else if (!first && peek().is("-") && peek(1).type == TokenType::Number) // NUMBER(p,-s)
-                    type += advance().text + advance().text;
-                else if (peek().type == TokenType::Number)
+                else if (!first && peek().is("-") && peek(1).type == TokenType::Number) { // NUMBER(p,-s)
+                    advance();
+                    type += "-" + advance().text;
+                } else if (peek().type == TokenType::Number)
                     type += advance().text;
                 else
                     fail(910, "specified length too long for its datatype");

@@ -3,6 +3,7 @@
 #include "db/DatabaseError.h"
 
 #include "oracle/OracleDates.h"
+#include "sqlite/Constraints.h"
 
 #include <sqlite3.h>
 
@@ -91,6 +92,7 @@ OracleDb::OracleDb()
     }
     host.clock = day(2024, 3, 15, 10, 30, 0);
     db::sqlite::registerOracleFunctions(db, host);
+    db::sqlite::registerConstraintFunctions(db);
 }
 
 OracleDb::~OracleDb() {
