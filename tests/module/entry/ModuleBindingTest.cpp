@@ -26,6 +26,7 @@ public:
         dbSync = reinterpret_cast<DBSyncFn>(dlsym(handle, zanto::kDBSync));
         libExit = reinterpret_cast<LibExitFn>(dlsym(handle, zanto::kLibExit));
         info = reinterpret_cast<ZantoModuleInfoFn>(dlsym(handle, zanto::kModuleInfo));
+        tryWindow = reinterpret_cast<ZantoModuleTryFn>(dlsym(handle, zanto::kModuleTry));
     }
     ~LoadedModule() { dlclose(handle); }
 
@@ -33,6 +34,7 @@ public:
     DBSyncFn dbSync;
     LibExitFn libExit;
     ZantoModuleInfoFn info;
+    ZantoModuleTryFn tryWindow;
 
     QString infoText() const { return QString::fromUtf8(info()); }
 };
@@ -148,6 +150,14 @@ TEST_F(ModuleBinding, WhileBoundTheErrorWindowTranslatesEscapedExceptions)
     testing::internal::CaptureStderr();
     ui::handleException(db::DatabaseError(1476, QStringLiteral("divisor is equal to zero")));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Mensagem: Divisão por zero.\n");
+
+    // A window's handler that fails, as the host's menu runs it.
+    testing::internal::CaptureStderr();
+    EXPECT_STREQ(module.tryWindow("erro-banco"), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Mensagem: Número inválido: um valor informado não é um número.\n");
+    // Nobody can pick a row without a screen.
+    EXPECT_THROW(module.tryWindow("pesquisa-clientes"), std::runtime_error);
 
     module.libExit();
     testing::internal::CaptureStderr();
