@@ -1,0 +1,241 @@
+// The "Clientes por Agente de Vendas" report on the demo database at scale
+// 1000 (100,000 clients), run through its window as a person runs it:
+// - PDF against the report query stepped alone (goal <= 3);
+// - workbook (exportar_excel2) against the query stepped into libxlsxwriter
+//   (goal <= 1.5);
+// - the first page in the preview's viewer, from the click (goal <= 0.2 s);
+// - the peak memory of a PDF run at scales 100 and 1000, each in a process
+//   of its own (goal: flat, within 1.2).
+// ZANTO_BENCH_SCALE changes the scale of the timed runs.
+#include "common/BestTimes.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Session.h"
+#include "hostdb/DemoData.h"
+#include "hostdb/HostSchema.h"
+#include "report/Viewer.h"
+#include "reports/U_RClienteRepresentante.h"
+#include "ui/Scripted.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A demo database folder at a scale, made once per process.
+QString demoFolder(int scale) {
+    static QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("demo-%1").arg(scale));
+    if (!QFile::exists(folder)) {
+        auto s = db::Session::openFolder(folder, true);
+        hostdb::createHostSchema(*s);
+        hostdb::installHostObjects(*s);
+        hostdb::generateDemoData(*s, 1, scale);
+        s->commit();
+    }
+    return folder;
+}
+
+// The host's session bound as "Data_Base", as DBSync leaves it: user ZANTO,
+// company 1 (region mode).
+struct Bound {
+    explicit Bound(const QString& folder)
+        : session(db::Session::openFolder(folder)) {
+        hostdb::installHostObjects(*session);
+        session->setUser(QStringLiteral("ZANTO"));
+        session->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(1); END;"));
+        database.attach(session->handle());
+    }
+    std::unique_ptr<db::Session> session;
+    db::Database database{QStringLiteral("Data_Base")};
+};
+
+int scale() {
+    const int s = qEnvironmentVariableIntValue("ZANTO_BENCH_SCALE");
+    return s > 0 ? s : 1000;
+}
+
+Bound& bound() {
+    static Bound b(demoFolder(scale()));
+    return b;
+}
+
+// The window, shown as far as its data goes.
+std::unique_ptr<TF_RClienteRepresentante> janela() {
+    auto w = std::make_unique<TF_RClienteRepresentante>();
+    w->FormShow();
+    return w;
+}
+
+// The report query of the window's run, cache primed, parameters bound.
+void abreConsulta(db::Query& q) {
+    MontaSqlRelatorioAgente(q, SqlRClienteRepresentante::RelatorioRegiao(), ModoAgrupamento::Regiao, 0);
+    VinculaGrupoRelatorioAgente(q, ModoAgrupamento::Regiao, QStringLiteral("0"));
+    VinculaFiltrosRelatorioAgente(q, {});
+    AtualizaCacheUltimaCompra();
+    q.open();
+}
+
+void BareQuery(benchmark::State& state) {
+    bound();
+    long rows = 0;
+    for (auto _ : state) {
+        db::Query q;
+        abreConsulta(q);
+        for (; !q.eof(); q.next())
+            ++rows;
+    }
+    state.counters["rows"] = double(rows) / double(state.iterations());
+}
+
+void ReportPdf(benchmark::State& state) {
+    bound();
+    QTemporaryDir dir;
+    auto w = janela();
+    for (auto _ : state) {
+        if (!w->PreparaRelatorio()) state.SkipWithError("no data");
+        report::Report& r = w->Relatorio.ppReportAgente;
+        r.deviceType = QStringLiteral("PDFFile");
+        r.textFileName = dir.filePath(QStringLiteral("clientes.pdf"));
+        r.showPrintDialog = false;
+        r.print();
+    }
+    state.counters["KiB"] = double(QFile(dir.filePath(QStringLiteral("clientes.pdf"))).size()) / 1024;
+}
+
+void QueryPlusLibxlsxwriter(benchmark::State& state) {
+    bound();
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("direto.xlsx")).toStdString();
+    for (auto _ : state) {
+        db::Query q;
+        abreConsulta(q);
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
+        lxw_worksheet* sheet = workbook_add_worksheet(book, "Relatório");
+        workbook_add_worksheet(book, "Sheet2");
+        const int campos = q.fieldCount();
+        for (int c = 0; c < campos; ++c)
+            worksheet_write_string(sheet, 0, lxw_col_t(c), q.field(c).fieldName().toUtf8().constData(),
+                                   nullptr);
+        for (lxw_row_t row = 1; !q.eof(); q.next(), ++row) {
+            for (int c = 0; c < campos; ++c) {
+                const db::Value v = q.field(c).value();
+                if (v.isNull()) continue;
+                if (v.type() == db::FieldType::Integer || v.type() == db::FieldType::Float)
+                    worksheet_write_number(sheet, row, lxw_col_t(c), v.asFloat(), nullptr);
+                else
+                    worksheet_write_string(sheet, row, lxw_col_t(c), v.asString().toUtf8().constData(),
+                                           nullptr);
+            }
+        }
+        workbook_close(book);
+    }
+}
+
+void ReportWorkbook(benchmark::State& state) {
+    bound();
+    QTemporaryDir dir;
+    ui::ScriptedServices script; // "Deseja visualizar a planilha?" answered with No
+    auto w = janela();
+    for (auto _ : state) {
+        if (!w->PreparaRelatorio()) state.SkipWithError("no data");
+        script.answers.enqueue(ui::No);
+        w->exportar_excel2(w->Q_RelatorioAgente, dir.filePath(QStringLiteral("clientes.xlsx")));
+    }
+    if (script.messages.isEmpty() ||
+        script.messages.last().caption != QStringLiteral(".:: Processo Concluído ::."))
+        state.SkipWithError("the export failed");
+}
+
+// From the click to the first page drawn: statement, cache, query, layout.
+void PreviewFirstPage(benchmark::State& state) {
+    bound();
+    auto w = janela();
+    report::Viewer viewer;
+    viewer.resize(1200, 800);
+    for (auto _ : state) {
+        if (!w->PreparaRelatorio()) state.SkipWithError("no data");
+        viewer.setReport(&w->Relatorio.ppReportAgente);
+        viewer.printToDevices();
+        viewer.grab();
+    }
+}
+
+BENCHMARK(BareQuery)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(ReportPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(QueryPlusLibxlsxwriter)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(ReportWorkbook)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(PreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+long statusKb(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(std::strlen(key))).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// In a process of its own: the growth of the peak resident memory of a PDF
+// run over the resident memory before it, in KiB.
+int memoryRun(const QString& folder) {
+    Bound b(folder);
+    QTemporaryDir dir;
+    auto w = janela();
+    report::Report& r = w->Relatorio.ppReportAgente;
+    r.deviceType = QStringLiteral("PDFFile");
+    r.showPrintDialog = false;
+    r.textFileName = dir.filePath(QStringLiteral("aquecimento.pdf"));
+    w->PreparaRelatorio();
+    r.print(); // fonts and caches loaded
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5"); // resets the peak
+    clear.close();
+    const long before = statusKb("VmRSS:");
+    r.textFileName = dir.filePath(QStringLiteral("clientes.pdf"));
+    w->PreparaRelatorio();
+    r.print();
+    std::printf("%ld\n", statusKb("VmHWM:") - before);
+    return 0;
+}
+
+long peakOf(const char* self, int scale) {
+    QProcess p;
+    p.start(QString::fromLocal8Bit(self), {QStringLiteral("--memory=") + demoFolder(scale)});
+    p.waitForFinished(-1);
+    return p.readAllStandardOutput().trimmed().toLong();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("ZANTO_ROLE_PASSWORD")) qputenv("ZANTO_ROLE_PASSWORD", "bench-role");
+    QApplication app(argc, argv);
+    if (argc == 2 && std::strncmp(argv[1], "--memory=", 9) == 0)
+        return memoryRun(QString::fromLocal8Bit(argv[1] + 9));
+    benchmark::Initialize(&argc, argv);
+    zbench::BestTimes reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("pdf ratio", "ReportPdf", "BareQuery",
+                        "clients-per-agent report to PDF / its query stepped alone; goal <= 3");
+    reporter.printRatio("workbook ratio", "ReportWorkbook", "QueryPlusLibxlsxwriter",
+                        "report to workbook / its query into libxlsxwriter; goal <= 1.5");
+    const long small = peakOf(argv[0], 100);
+    const long large = peakOf(argv[0], 1000);
+    std::printf("peak memory of a PDF run: %ld KiB at scale 100, %ld KiB at scale 1000\n", small, large);
+    if (small > 0)
+        std::printf("memory ratio %.3f (scale 1000 / scale 100; goal <= 1.2)\n", double(large) / small);
+    benchmark::Shutdown();
+    return 0;
+}
