@@ -4,6 +4,8 @@
 #include "datamodule/SharedLookups.h"
 #include "forms/U_Preview.h"
 #include "report/Viewer.h"
+#include "search/C_PesquisaGlobal.h"
+#include "search/C_PesquisaGlobal5.h"
 #include "text/DateTime.h"
 #include "ui/Guarded.h"
 #include "ui/Messages.h"
@@ -148,6 +150,10 @@ TF_RClienteRepresentante::TF_RClienteRepresentante(QWidget* parent)
     edtRegiaoEquipe->installEventFilter(this);
     for (ui::TNumEdit* e : {edtAgente, edtCliente, edtTipoCliente})
         e->installEventFilter(this);
+    connect(SpeedButton3, &QToolButton::clicked, this, ui::guarded([this] { SpeedButton3Click(); }));
+    connect(b_Representante, &QToolButton::clicked, this, ui::guarded([this] { b_RepresentanteClick(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, ui::guarded([this] { SpeedButton1Click(); }));
+    connect(SpeedButton2, &QToolButton::clicked, this, ui::guarded([this] { SpeedButton2Click(); }));
     connect(edtAgente, &ui::TNumEdit::exited, this, ui::guarded([this] { edtAgenteExit(); }));
     connect(edtCliente, &ui::TNumEdit::exited, this, ui::guarded([this] { edtClienteExit(); }));
     connect(edtTipoCliente, &ui::TNumEdit::exited, this, ui::guarded([this] { edtTipoClienteExit(); }));
@@ -337,6 +343,67 @@ void TF_RClienteRepresentante::edtTipoClienteExit() {
         BuscaValor(QStringLiteral("ZANTO_FIN.TIPO_CLIENTE"), QStringLiteral("DESCRICAO"),
                    QStringLiteral("CODIGO_TIPO_CLIENTE"), QString(), db::Value::text(edtTipoCliente->text()));
     txtTipoCliente->setText(descricao.isNull() ? QString() : descricao.asString());
+}
+
+// ---- searches ------------------------------------------------------------
+
+namespace {
+
+// The generation-5 search over a statement whose bound values are given
+// first: the dialog keeps parameter values by name when it wraps the text.
+db::Value pesquisa(const QStringList& sql, const std::function<void(db::Query&)>& vincula,
+                   int DefaultOperator) {
+    if (!F_PesquisaGlobal5) throw std::logic_error("F_PesquisaGlobal5 does not exist");
+    F_PesquisaGlobal5->Query.sql().setLines(sql);
+    vincula(F_PesquisaGlobal5->Query);
+    return F_PesquisaGlobal5->Open(sql.join(QLatin1Char('\n')), 1, 2, DefaultOperator, pgWordSearch);
+}
+
+} // namespace
+
+void TF_RClienteRepresentante::SpeedButton3Click() {
+    edtRegiaoEquipe->setFocus();
+    const db::Value v = pesquisa(
+        {SqlRClienteRepresentante::PesquisaRegiaoEquipe(modo(), VisualizarRegioes())}, [](db::Query&) {}, 2);
+    if (v.isNull()) return;
+    edtRegiaoEquipe->setText(v.asString());
+    edtRegiaoEquipeExit();
+}
+
+void TF_RClienteRepresentante::b_RepresentanteClick() {
+    edtAgente->setFocus();
+    const db::Value v = pesquisa(
+        SqlRClienteRepresentante::PesquisaAgente(forma()), [this](db::Query& q) { vinculaConjunto(q); }, 3);
+    if (v.isNull()) return;
+    edtAgente->setValue(v.asFloat());
+    edtAgenteExit();
+}
+
+void TF_RClienteRepresentante::SpeedButton1Click() {
+    edtCliente->setFocus();
+    const db::Value v = pesquisa(
+        SqlRClienteRepresentante::PesquisaCliente(forma()),
+        [this](db::Query& q) {
+            vinculaConjunto(q);
+            q.paramByName(QStringLiteral("CODIGO_REPRESENTANTE")).setAsFloat(edtAgente->value());
+        },
+        3);
+    if (v.isNull()) return;
+    edtCliente->setValue(v.asFloat());
+    edtClienteExit();
+}
+
+void TF_RClienteRepresentante::SpeedButton2Click() {
+    edtTipoCliente->setFocus();
+    if (!F_PesquisaGlobal) throw std::logic_error("F_PesquisaGlobal does not exist");
+    F_PesquisaGlobal->Query.close();
+    F_PesquisaGlobal->Query.sql().setLines(SqlRClienteRepresentante::PesquisaTipoCliente());
+    F_PesquisaGlobal->ResultField = 2;
+    F_PesquisaGlobal->WordSearch = false;
+    const db::Value v = F_PesquisaGlobal->Open();
+    if (v.isNull()) return;
+    edtTipoCliente->setText(v.asString());
+    edtTipoClienteExit();
 }
 
 // ---- the report run -------------------------------------------------------

@@ -6,7 +6,10 @@
 #include "forms/U_Preview.h"
 #include "report/Viewer.h"
 #include "reports/U_RClienteRepresentante.h"
+#include "search/C_PesquisaGlobal.h"
+#include "search/C_PesquisaGlobal5.h"
 #include "text/DateTime.h"
+#include "ui/Batch.h"
 #include "ui/NumEdit.h"
 #include "ui/Scripted.h"
 
@@ -14,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -255,6 +260,75 @@ TEST_F(RClienteRepresentante, PrintGoesThroughTheViewerWithoutShowingIt) {
     EXPECT_FALSE(texto.contains(QStringLiteral("Zeta"))) << "only himself in his team";
     for (QWidget* t : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<TF_Preview*>(t)) << "the preview window is released";
+}
+
+TEST_F(RClienteRepresentante, RegionCodeTakesDigitsAndF3ClicksEachFieldsSearch) {
+    auto w = janela(1, "TODOS");
+    w->edtRegiaoEquipe->clear();
+    w->edtRegiaoEquipe->setFocus();
+    QTest::keyClicks(w->edtRegiaoEquipe, QStringLiteral("1a-2 3"));
+    EXPECT_EQ(w->edtRegiaoEquipe->text(), QStringLiteral("123"));
+    QTest::keyClick(w->edtRegiaoEquipe, Qt::Key_Backspace);
+    EXPECT_EQ(w->edtRegiaoEquipe->text(), QStringLiteral("12"));
+
+    const std::pair<QWidget*, QToolButton*> campos[] = {{w->edtRegiaoEquipe, w->SpeedButton3},
+                                                        {w->edtAgente, w->b_Representante},
+                                                        {w->edtCliente, w->SpeedButton1},
+                                                        {w->edtTipoCliente, w->SpeedButton2}};
+    for (const auto& [campo, botao] : campos) {
+        QSignalSpy cliques(botao, &QToolButton::clicked);
+        QTest::keyClick(campo, Qt::Key_F3);
+        EXPECT_EQ(cliques.count(), 1) << qPrintable(campo->objectName());
+    }
+}
+
+TEST_F(RClienteRepresentante, SearchesOfferWhatTheUserMaySeeAndFillTheField) {
+    ui::setBatch(false); // a person answers the searches here
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
+    F_PesquisaGlobal = new TF_PesquisaGlobal;
+    auto w = janela(1, "RESTRITO");
+    // Takes the first row of whatever search opens and notes how many it offered.
+    int linhas = -1;
+    const auto escolhe = [&](QDialog* d, db::Query& q) {
+        QTimer::singleShot(0, [&, d] {
+            linhas = q.recordCount();
+            q.first();
+            d->accept();
+        });
+    };
+    escolhe(F_PesquisaGlobal5, F_PesquisaGlobal5->Query);
+    w->b_Representante->click();
+    EXPECT_EQ(linhas, 1) << "only agent 2 serves the user's region";
+    EXPECT_EQ(w->edtAgente->value(), 2);
+    EXPECT_EQ(w->txtAgente->text(), QStringLiteral("Bruno Agente"));
+
+    escolhe(F_PesquisaGlobal5, F_PesquisaGlobal5->Query);
+    w->SpeedButton1->click();
+    EXPECT_EQ(linhas, 2) << "the clients of agent 2";
+    EXPECT_EQ(w->edtCliente->value(), 100);
+    EXPECT_EQ(w->txtCliente->text(), QStringLiteral("Beta Comércio"));
+
+    escolhe(F_PesquisaGlobal5, F_PesquisaGlobal5->Query);
+    w->SpeedButton3->click();
+    EXPECT_EQ(w->edtRegiaoEquipe->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->txtRegiaoEquipe->text(), QStringLiteral("Sul"));
+
+    escolhe(F_PesquisaGlobal, F_PesquisaGlobal->Query);
+    w->SpeedButton2->click();
+    EXPECT_EQ(w->edtTipoCliente->value(), 10);
+    EXPECT_EQ(w->txtTipoCliente->text(), QStringLiteral("Varejo"));
+
+    // Cancelling changes nothing.
+    QTimer::singleShot(0, [] { F_PesquisaGlobal5->reject(); });
+    w->b_Representante->click();
+    EXPECT_EQ(w->edtAgente->value(), 2);
+    for (const auto& m : scripted.messages)
+        ADD_FAILURE() << m.text.toStdString();
+    delete F_PesquisaGlobal5;
+    F_PesquisaGlobal5 = nullptr;
+    delete F_PesquisaGlobal;
+    F_PesquisaGlobal = nullptr;
+    ui::resetBatch();
 }
 
 } // namespace

@@ -73,6 +73,11 @@ public:
     void edtClienteExit();
     void edtTipoClienteExit();
 
+    void SpeedButton3Click();
+    void b_RepresentanteClick();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+
     void B_VisualizaClick(QObject* Sender) override;
     void B_ImprimeClick(QObject* Sender) override;
     void Q_RelatorioAgenteBeforeOpen();
