@@ -2,6 +2,8 @@
 // store, which grows only when a view scrolls near its end.
 #include "ui/QueryModel.h"
 
+#include "text/Convert.h"
+#include "text/DateTime.h"
 #include "ui/Guarded.h"
 
 #include <QBrush>
@@ -149,6 +151,18 @@ void QueryModel::setTicked(int row, int column, bool ticked) {
     query_->setLocalValueAt(row, f, db::Value::text(ticked ? QStringLiteral("1") : QStringLiteral("0")));
 }
 
+// As the grid shows a value: numbers and dates in the regional forms.
+static QString displayText(const db::Value& v) {
+    switch (v.type()) {
+    case db::FieldType::Float:
+        return text::floatToStr(v.asFloat());
+    case db::FieldType::DateTime:
+        return text::dateTimeToStr(v.asDateTime());
+    default:
+        return v.asString();
+    }
+}
+
 QVariant QueryModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_) return {};
     const int f = fieldOf(index.column());
@@ -158,7 +172,7 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
         case Qt::EditRole:
             if (f < 0 || def.tick) return {};
-            return query_->valueAt(index.row(), f).asString();
+            return displayText(query_->valueAt(index.row(), f));
         case Qt::CheckStateRole:
             if (!def.tick || f < 0) return {};
             return isTicked(index.row(), index.column()) ? Qt::Checked : Qt::Unchecked;

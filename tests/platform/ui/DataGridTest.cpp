@@ -118,6 +118,22 @@ TEST_F(DataGridTest, ColumnsBindByNameOrPositionAndRowidStaysHidden) {
     EXPECT_EQ(m->rowCount(), 0);
 }
 
+TEST_F(DataGridTest, NumbersAndDatesShowInTheRegionalForms) {
+    exec(QStringLiteral("CREATE TABLE ZANTO.PEDIDO (VALOR NUMBER(12,2), EMISSAO DATE)"));
+    exec(
+        QStringLiteral("INSERT INTO ZANTO.PEDIDO VALUES (:v, :d)"),
+        {{QStringLiteral("v"), Value::fromDouble(1234.5)}, {QStringLiteral("d"), Value::dateTime(45000.75)}});
+    exec(QStringLiteral("INSERT INTO ZANTO.PEDIDO VALUES (:v, :d)"),
+         {{QStringLiteral("v"), Value()}, {QStringLiteral("d"), Value::dateTime(45001)}});
+    open(QStringLiteral("SELECT VALOR, EMISSAO FROM ZANTO.PEDIDO ORDER BY EMISSAO"));
+    q.last();
+    ui::QueryModel m(q);
+    EXPECT_EQ(m.data(m.index(0, 0)).toString(), QStringLiteral("1234,5"));
+    EXPECT_EQ(m.data(m.index(0, 1)).toString(), QStringLiteral("15/03/2023 18:00:00"));
+    EXPECT_EQ(m.data(m.index(1, 0)).toString(), QString());
+    EXPECT_EQ(m.data(m.index(1, 1)).toString(), QStringLiteral("16/03/2023"));
+}
+
 TEST_F(DataGridTest, TitleClickReportsTheFieldName) {
     open(QStringLiteral("SELECT CODIGO, NOME \"Nome do Agente\" FROM ZANTO.AGENTE"));
     ui::DataGrid grid;
