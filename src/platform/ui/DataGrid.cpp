@@ -74,9 +74,14 @@ void DataGrid::fetchVisible() {
     if (!isVisible()) return; // a grid nobody sees asks for nothing
     while (model_->canFetchMore()) {
         const int last = model_->rowCount() - 1;
-        if (last >= 0 && rowViewportPosition(last) + rowHeight(last) > viewport()->height()) break;
+        int missing = 1;
+        if (last >= 0) {
+            const int bottom = rowViewportPosition(last) + rowHeight(last);
+            if (bottom > viewport()->height()) break;
+            missing = (viewport()->height() - bottom) / std::max(1, rowHeight(last)) + 1;
+        }
         const int before = model_->rowCount();
-        model_->fetchMore();
+        model_->fetchRows(missing);
         if (model_->rowCount() == before) break;
     }
 }

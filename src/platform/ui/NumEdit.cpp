@@ -3,8 +3,8 @@
 #include "ui/NumEdit.h"
 
 #include "text/FormatFloat.h"
-#include "ui/Guarded.h"
 #include "ui/Dialogs.h"
+#include "ui/Guarded.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

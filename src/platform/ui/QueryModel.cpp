@@ -224,9 +224,13 @@ bool QueryModel::canFetchMore(const QModelIndex& parent) const {
 }
 
 void QueryModel::fetchMore(const QModelIndex& parent) {
-    if (parent.isValid() || !query_) return;
+    if (!parent.isValid()) fetchRows(batch_);
+}
+
+void QueryModel::fetchRows(int rows) {
+    if (!query_) return;
     try {
-        query_->fetchMore(batch_); // the Fetched event announces the rows
+        query_->fetchMore(rows); // the Fetched event announces the rows
     } catch (const std::exception& e) {
         handleException(e);
     }

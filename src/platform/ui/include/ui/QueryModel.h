@@ -77,7 +77,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool canFetchMore(const QModelIndex& parent = {}) const override;
-    void fetchMore(const QModelIndex& parent = {}) override;
+    void fetchMore(const QModelIndex& parent = {}) override; // one batch
+    void fetchRows(int rows);                                // exactly so many more, when there are
 
 signals:
     // The query's cursor moved to row (-1: no row).
