@@ -2,18 +2,15 @@
 // Esc through PopupMenu3 and the Enter rule.
 #include "forms/C_Form5.h"
 
-#include "ui/DataGrid.h"
+#include "forms/EnterKey.h"
 #include "ui/Guarded.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QStyle>
-#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -173,24 +170,8 @@ bool TF_Single_Form5::eventFilter(QObject* watched, QEvent* event) {
 
 void TF_Single_Form5::FormKeyPress(QObject*, QChar& Key) {
     if (Key != QChar(13)) return;
-    QWidget* active = focusWidget();
-    if (auto* grid = qobject_cast<ui::DataGrid*>(active)) {
-        // The selected column moves right, wrapping to the first; hidden
-        // columns are passed over. The key then reaches the grid.
-        const int count = grid->columnCount();
-        int next = grid->selectedColumn();
-        for (int step = 0; step < count; ++step) {
-            next = next < count - 1 ? next + 1 : 0;
-            if (!grid->isColumnHidden(next)) break;
-        }
-        grid->setSelectedColumn(next);
-        return;
-    }
-    if (qobject_cast<QTextEdit*>(active) || qobject_cast<QPlainTextEdit*>(active) ||
-        qobject_cast<QAbstractItemView*>(active))
-        return;
-    Key = QChar();
-    focusNextPrevChild(true);
+    const QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    if (MoveOnEnter(this, focusWidget(), enter)) Key = QChar();
 }
 
 void TF_Single_Form5::B_SairClick(QObject*) {

@@ -27,8 +27,14 @@ bool MoveOnEnter(QWidget* form, QWidget* focused, const QKeyEvent& key) {
     for (QWidget* w = focused; w && w != form; w = w->parentWidget()) {
         if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) return false;
         if (auto* grid = qobject_cast<ui::DataGrid*>(w)) {
-            if (grid->columnCount() > 0)
-                grid->setSelectedColumn((grid->selectedColumn() + 1) % grid->columnCount());
+            // Hidden columns (ROWID) are passed over.
+            const int count = grid->columnCount();
+            int next = grid->selectedColumn();
+            for (int step = 0; step < count; ++step) {
+                next = next < count - 1 ? next + 1 : 0;
+                if (!grid->isColumnHidden(next)) break;
+            }
+            if (count > 0) grid->setSelectedColumn(next);
             return true;
         }
         if (auto* grid = qobject_cast<QAbstractItemView*>(w)) {
