@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
+#include "sqlite/Connection.h"
 #include "sqlite/SessionImpl.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ struct Fixture {
                                         " CLIENTE NUMBER(10), EMISSAO DATE, VALOR NUMBER(12,2))"));
         session->commit();
         // Bulk rows straight into SQLite: the load is not what is measured.
-        sqlite3_exec(session->connection(),
+        sqlite3_exec(db::sqlite::connectionOf(*session),
                      "BEGIN;"
                      "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 2000)"
                      " INSERT INTO ZANTO_FIN.CLIENTE SELECT n, 'Cliente ' || n, 'R' || (n % 50) FROM c;"
@@ -46,8 +47,8 @@ struct Fixture {
                      nullptr, nullptr, nullptr);
         database = std::make_unique<db::Database>();
         database->attach(session->handle());
-        translation = session->impl().translate(QString::fromLatin1(groupedJoin));
-        scanTranslation = session->impl().translate(QString::fromLatin1(fullScan));
+        translation = db::detail::SessionAccess::impl(*session).translate(QString::fromLatin1(groupedJoin));
+        scanTranslation = db::detail::SessionAccess::impl(*session).translate(QString::fromLatin1(fullScan));
     }
     std::unique_ptr<db::Session> session;
     std::unique_ptr<db::Database> database;
@@ -79,7 +80,7 @@ void ThroughLayer(benchmark::State& state) {
 
 void DirectSqlite(benchmark::State& state) {
     Fixture& f = fixture();
-    sqlite3* db = f.session->connection();
+    sqlite3* db = db::sqlite::connectionOf(*f.session);
     double total = 0;
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
@@ -115,7 +116,7 @@ void ScanDirectSqlite(benchmark::State& state) {
     double total = 0;
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(f.session->connection(), f.scanTranslation->statements.back().c_str(), -1, &stmt,
+        sqlite3_prepare_v2(db::sqlite::connectionOf(*f.session), f.scanTranslation->statements.back().c_str(), -1, &stmt,
                            nullptr);
         while (sqlite3_step(stmt) == SQLITE_ROW)
             total += double(sqlite3_column_int64(stmt, 0) + sqlite3_column_int64(stmt, 1)) +
@@ -143,11 +144,11 @@ void LookupThroughLayer(benchmark::State& state) {
 
 void LookupDirectSqlite(benchmark::State& state) {
     Fixture& f = fixture();
-    const std::string sql = f.session->impl().translate(QString::fromLatin1(lookup))->statements.back();
+    const std::string sql = db::detail::SessionAccess::impl(*f.session).translate(QString::fromLatin1(lookup))->statements.back();
     std::int64_t codigo = 0;
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(f.session->connection(), sql.c_str(), -1, &stmt, nullptr);
+        sqlite3_prepare_v2(db::sqlite::connectionOf(*f.session), sql.c_str(), -1, &stmt, nullptr);
         sqlite3_bind_int64(stmt, 1, 1 + codigo++ % 2000);
         if (sqlite3_step(stmt) == SQLITE_ROW)
             benchmark::DoNotOptimize(

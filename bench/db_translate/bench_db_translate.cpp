@@ -3,6 +3,7 @@
 // limit: SQLite preparing the translated text. Prints "ratio <translate/prepare>"
 // per statement.
 #include "db/Session.h"
+#include "sqlite/Connection.h"
 #include "oracle/Translator.h"
 #include "sqlite/SessionImpl.h"
 
@@ -100,18 +101,18 @@ db::Session& session() {
 }
 
 void translateStatement(benchmark::State& state, const char* sql) {
-    auto& catalog = session().impl();
+    auto& catalog = db::detail::SessionAccess::impl(session());
     for (auto _ : state)
         benchmark::DoNotOptimize(db::oracle::translate(sql, catalog));
 }
 
 void prepareTranslated(benchmark::State& state, const char* sql) {
-    auto t = db::oracle::translate(sql, session().impl());
+    auto t = db::oracle::translate(sql, db::detail::SessionAccess::impl(session()));
     const std::string& text = t.statements.front();
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(session().connection(), text.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(session().connection()));
+        if (sqlite3_prepare_v2(db::sqlite::connectionOf(session()), text.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db::sqlite::connectionOf(session())));
             break;
         }
         sqlite3_finalize(stmt);

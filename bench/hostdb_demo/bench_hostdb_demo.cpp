@@ -1,14 +1,15 @@
 // Demo-data generation time (scale 1000 is 100,000 clients), and the insert
-// path it uses (hostdb::RowWriter: one prepared statement rebound per row)
+// path it uses (db::BulkWriter: one prepared statement rebound per row)
 // against its nearest limit, the same rows inserted with bare sqlite3 calls,
 // and against db::Query, which binds Oracle SQL by parameter name. Prints
-// "ratio <RowWriter/direct>" and the generation time of 100,000 clients.
+// "ratio <db::BulkWriter/direct>" and the generation time of 100,000 clients.
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
+#include "sqlite/Connection.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostSchema.h"
-#include "hostdb/RowWriter.h"
+#include "db/BulkWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -49,7 +50,7 @@ void BM_InsertSalesRowWriter(benchmark::State& state) {
         state.PauseTiming();
         auto session = emptyHostDatabase();
         state.ResumeTiming();
-        hostdb::RowWriter w(*session, QStringLiteral("ZANTO_VEN.HISTORICO_VENDA_CLIENTE"),
+        db::BulkWriter w(*session, QStringLiteral("ZANTO_VEN.HISTORICO_VENDA_CLIENTE"),
                             {"SEQUENCIAL_VENDA", "CODIGO_EMPRESA", "CODIGO_CLIENTE", "DATA_VENDA", "ESPECIE",
                              "NUMERO_DOCUMENTO", "VALOR_TOTAL", "CANCELADA"});
         for (int i = 1; i <= salesRows; ++i)
@@ -96,7 +97,7 @@ void BM_InsertSalesDirectSqlite(benchmark::State& state) {
         state.PauseTiming();
         auto session = emptyHostDatabase();
         state.ResumeTiming();
-        sqlite3* connection = session->connection();
+        sqlite3* connection = db::sqlite::connectionOf(*session);
         sqlite3_exec(connection, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(
@@ -153,7 +154,7 @@ int main(int argc, char** argv) {
     };
     const double direct = time("BM_InsertSalesDirectSqlite");
     if (direct > 0 && time("BM_InsertSalesRowWriter") > 0)
-        std::printf("ratio %.3f (20000 sales rows: hostdb::RowWriter / bare sqlite3 insert)\n",
+        std::printf("ratio %.3f (20000 sales rows: db::BulkWriter / bare sqlite3 insert)\n",
                     time("BM_InsertSalesRowWriter") / direct);
     if (direct > 0 && time("BM_InsertSalesQuery") > 0)
         std::printf("query ratio %.3f (the same rows through db::Query / bare sqlite3 insert)\n",

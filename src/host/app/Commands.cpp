@@ -8,6 +8,7 @@
 #include "hostdb/DemoData.h"
 #include "hostdb/HostSchema.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 
 #include <QApplication>
 #include <QDir>
@@ -132,10 +133,14 @@ int initCommand(const QStringList& args, QTextStream& out)
     if (QDir(folder).exists() && !QDir(folder).isEmpty())
         throw std::runtime_error(folder.toStdString() + " is not empty: init creates a new database folder");
     auto session = db::Session::openFolder(folder, true);
-    hostdb::createHostSchema(*session);
-    hostdb::installHostObjects(*session);
-    hostdb::generateDemoData(*session, seed, scale);
-    session->commit();
+    {
+        // The schema and its data are there whole or not at all.
+        db::Transaction transaction(*session);
+        hostdb::createHostSchema(*session);
+        hostdb::installHostObjects(*session);
+        hostdb::generateDemoData(*session, seed, scale);
+        transaction.commit();
+    }
     out << "created " << QDir(folder).absolutePath() << " (scale " << scale << ", seed " << seed << ")\n";
     printRowCounts(*session, out);
     return 0;

@@ -9,7 +9,7 @@
 #include "DemoLogo.h"
 #include "SessionSql.h"
 #include "hostdb/BrazilianDocuments.h"
-#include "hostdb/RowWriter.h"
+#include "db/BulkWriter.h"
 
 #if defined(ZANTO_HAVE_INVOICE_SCHEMA) && defined(ZANTO_HAVE_INVOICE_DEMO)
 #include "hostdb/InvoiceDemoData.h"
@@ -175,7 +175,7 @@ private:
                   const QString& bairro, const demo::City& c, const QString& cepText, const QString& fone,
                   double cadastro) {
         if (!entity_)
-            entity_ = std::make_unique<RowWriter>(
+            entity_ = std::make_unique<db::BulkWriter>(
                 session_, QStringLiteral("ZANTO_VEN.ENTIDADE"),
                 QStringList{"ID_ENTIDADE", "NOME", "NOME_FANTASIA", "TIPO_PESSOA", "CPF_CNPJ",
                             "INSCRICAO_ESTADUAL", "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP",
@@ -196,7 +196,7 @@ private:
     }
 
     void municipalities() {
-        RowWriter w(session_, QStringLiteral("ZANTO.MUNICIPIO"),
+        db::BulkWriter w(session_, QStringLiteral("ZANTO.MUNICIPIO"),
                     {"CODIGO_MUNICIPIO", "NOME", "UF", "CEP_INICIAL", "DDD"});
         for (int i = 0; i < demo::cityCount; ++i) {
             const demo::City& c = demo::cities[i];
@@ -227,7 +227,7 @@ private:
             {"Laticínios Boa Esperança S.A.", "Boa Esperança", "Chapecó", "Laticínios", "R", false, false, 0,
              0, 0},
         };
-        RowWriter w(session_, QStringLiteral("ZANTO_FIS.EMPRESA"),
+        db::BulkWriter w(session_, QStringLiteral("ZANTO_FIS.EMPRESA"),
                     {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "CNPJ", "INSCRICAO_ESTADUAL",
                      "INSCRICAO_MUNICIPAL", "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP",
                      "CODIGO_MUNICIPIO", "FONE", "FAX", "EMAIL", "RAMO_ATIVIDADE", "LOGOTIPO", "ATIVA"});
@@ -251,7 +251,7 @@ private:
     }
 
     void regions() {
-        RowWriter w(session_, QStringLiteral("ZANTO_FIN.REGIAO_VENDA"),
+        db::BulkWriter w(session_, QStringLiteral("ZANTO_FIN.REGIAO_VENDA"),
                     {"SEQUENCIAL_REGIAO_VENDA", "NOME", "ATIVO"});
         for (int i = 0; i < demo::regionCount; ++i) {
             w.insert({num(demo::regions[i].sequencial), txt(demo::regions[i].nome), num(1)});
@@ -263,7 +263,7 @@ private:
         static const char* const types[] = {"Varejo",     "Atacado",        "Distribuidor",
                                             "Indústria",  "Produtor Rural", "Consumidor Final",
                                             "Exportação", "Órgão Público"};
-        RowWriter t(session_, QStringLiteral("ZANTO_FIN.TIPO_CLIENTE"),
+        db::BulkWriter t(session_, QStringLiteral("ZANTO_FIN.TIPO_CLIENTE"),
                     {"SEQUENCIAL_TIPO_CLIENTE", "CODIGO_TIPO_CLIENTE", "DESCRICAO"});
         int seq = 0;
         for (const char* d : types) {
@@ -280,7 +280,7 @@ private:
                                                {"Em análise de crédito", 0},
                                                {"Bloqueado judicialmente", 1},
                                                {"Cadastro incompleto", 0}};
-        RowWriter s(session_, QStringLiteral("ZANTO_FIN.SITUACAO_CLIENTE"),
+        db::BulkWriter s(session_, QStringLiteral("ZANTO_FIN.SITUACAO_CLIENTE"),
                     {"SEQUENCIAL_SITUACAO_CLIENTE", "DESCRICAO", "BLOQUEIA_VENDA"});
         seq = 0;
         for (const Situation& x : situations) {
@@ -301,7 +301,7 @@ private:
                                      {2, "102", "Equipe Sudeste e Centro-Oeste", 2},
                                      {3, "103", "Equipe Norte e Nordeste", 3},
                                      {4, "104", "Grandes Contas", 2}};
-        RowWriter w(session_, QStringLiteral("ZANTO_VEN.EQUIPE_VENDA"),
+        db::BulkWriter w(session_, QStringLiteral("ZANTO_VEN.EQUIPE_VENDA"),
                     {"ID_EQUIPE_VENDA", "CODIGO_EQUIPE_VENDA", "DESCRICAO", "CODIGO_EMPRESA", "ATIVO"});
         for (const Team& t : teams) {
             w.insert({num(t.id), txt(t.codigo), txt(t.descricao), num(t.empresa), num(1)});
@@ -312,13 +312,13 @@ private:
     void agents() {
         const int clientCount = world_.scale * demoClientsPerScale;
         const int count = std::max(8, clientCount / 150);
-        RowWriter w(session_, QStringLiteral("ZANTO_FIN.REPRESENTANTE"),
+        db::BulkWriter w(session_, QStringLiteral("ZANTO_FIN.REPRESENTANTE"),
                     {"CODIGO_REPRESENTANTE", "ID_ENTIDADE", "RAZAO_SOCIAL", "NOME_FANTASIA", "TIPO_PESSOA",
                      "CGC", "REGISTRO_CORE", "PERCENTUAL_COMISSAO", "FONE", "EMAIL", "CIDADE", "UF",
                      "ATIVO"});
-        RowWriter regionLinks(session_, QStringLiteral("ZANTO_FIN.REGIAO_REPRESENTANTE"),
+        db::BulkWriter regionLinks(session_, QStringLiteral("ZANTO_FIN.REGIAO_REPRESENTANTE"),
                               {"CODIGO_REPRESENTANTE", "SEQUENCIAL_REGIAO_VENDA"});
-        RowWriter members(session_, QStringLiteral("ZANTO_VEN.EQUIPE_VENDA_MEMBRO"),
+        db::BulkWriter members(session_, QStringLiteral("ZANTO_VEN.EQUIPE_VENDA_MEMBRO"),
                           {"ID_EQUIPE_VENDA", "CODIGO_REPRESENTANTE"});
         const int nRegions = int(world_.regions.size());
         const int nTeams = int(world_.teams.size());
@@ -379,7 +379,7 @@ private:
     // Fixed cases first (by index), then random clients.
     void clients() {
         const int count = world_.scale * demoClientsPerScale;
-        RowWriter w(session_, QStringLiteral("ZANTO_FIN.CLIENTE"),
+        db::BulkWriter w(session_, QStringLiteral("ZANTO_FIN.CLIENTE"),
                     {"CODIGO_CLIENTE",
                      "ID_ENTIDADE",
                      "TIPO_PESSOA",
@@ -407,12 +407,12 @@ private:
                      "DATA_VALIDADE_SUFRAMA",
                      "DATA_CADASTRO",
                      "ATIVO"});
-        RowWriter links(session_, QStringLiteral("ZANTO_FIN.CLIENTE_REPRESENTANTE"),
+        db::BulkWriter links(session_, QStringLiteral("ZANTO_FIN.CLIENTE_REPRESENTANTE"),
                         {"CODIGO_CLIENTE", "CODIGO_REPRESENTANTE", "DATA_INCLUSAO", "DATA_EXCLUSAO"});
-        RowWriter blocks(session_, QStringLiteral("ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE"),
+        db::BulkWriter blocks(session_, QStringLiteral("ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE"),
                          {"SEQUENCIAL_HISTORICO", "CODIGO_CLIENTE", "DATA", "TIPO", "MOTIVO",
                           "SEQUENCIAL_SITUACAO_ANTERIOR", "USUARIO"});
-        RowWriter sales(session_, QStringLiteral("ZANTO_VEN.HISTORICO_VENDA_CLIENTE"),
+        db::BulkWriter sales(session_, QStringLiteral("ZANTO_VEN.HISTORICO_VENDA_CLIENTE"),
                         {"SEQUENCIAL_VENDA", "CODIGO_EMPRESA", "CODIGO_CLIENTE", "CODIGO_REPRESENTANTE",
                          "DATA_VENDA", "ESPECIE", "NUMERO_DOCUMENTO", "VALOR_TOTAL", "CANCELADA"});
         const double ref = world_.referenceDate;
@@ -657,17 +657,17 @@ private:
 
     // One user per visibility case of the clients-per-agent report.
     void users() {
-        RowWriter usuario(session_, QStringLiteral("ZANTO.USUARIO"),
+        db::BulkWriter usuario(session_, QStringLiteral("ZANTO.USUARIO"),
                           {"USERNAME", "NOME", "ATIVO", "ACESSA_TODAS_EMPRESAS", "CODIGO_EMPRESA_PADRAO",
                            "IDIOMA", "EMAIL"});
-        RowWriter usuarioEmpresa(session_, QStringLiteral("ZANTO.USUARIO_EMPRESA"),
+        db::BulkWriter usuarioEmpresa(session_, QStringLiteral("ZANTO.USUARIO_EMPRESA"),
                                  {"USERNAME", "CODIGO_EMPRESA"});
-        RowWriter funcionario(session_, QStringLiteral("ZANTO_RH.FUNCIONARIO"),
+        db::BulkWriter funcionario(session_, QStringLiteral("ZANTO_RH.FUNCIONARIO"),
                               {"MATRICULA", "CODIGO_FUNCIONARIO", "USERNAME", "NOME", "ID_ENTIDADE",
                                "VISUALIZAR_REGIOES", "CARGO", "DATA_ADMISSAO", "CODIGO_EMPRESA"});
-        RowWriter regiaoUsuario(session_, QStringLiteral("ZANTO_FIN.REGIAO_USUARIO"),
+        db::BulkWriter regiaoUsuario(session_, QStringLiteral("ZANTO_FIN.REGIAO_USUARIO"),
                                 {"USUARIO", "SEQUENCIAL_REGIAO_VENDA"});
-        RowWriter equipeUsuario(session_, QStringLiteral("ZANTO_VEN.EQUIPE_VENDA_USUARIO"),
+        db::BulkWriter equipeUsuario(session_, QStringLiteral("ZANTO_VEN.EQUIPE_VENDA_USUARIO"),
                                 {"ID_EQUIPE_VENDA", "USERNAME", "VISUALIZA_PEDIDO_EQUIPE"});
         const DemoAgent& salesman = world_.agents[0];
         struct Spec {
@@ -826,7 +826,7 @@ private:
     int totalWeight_ = 0;
     std::vector<int> activeCompanies_;
     std::map<int, std::vector<int>> agentsByRegion_;
-    std::unique_ptr<RowWriter> entity_;
+    std::unique_ptr<db::BulkWriter> entity_;
     int nextEntity_ = 1001;
 };
 
@@ -842,7 +842,7 @@ void recordInvoicesInSalesLedger(db::Session& session, DemoWorld& world) {
                                          "DATA_EMISSAO, NOTA_SAIDA, VALOR_TOTAL\n"
                                          "FROM ZANTO_MAT.NOTA_SAIDA ORDER BY SEQUENCIAL_NOTA_SAIDA"));
     invoices.open();
-    RowWriter sales(session, QStringLiteral("ZANTO_VEN.HISTORICO_VENDA_CLIENTE"),
+    db::BulkWriter sales(session, QStringLiteral("ZANTO_VEN.HISTORICO_VENDA_CLIENTE"),
                     {"SEQUENCIAL_VENDA", "CODIGO_EMPRESA", "CODIGO_CLIENTE", "CODIGO_REPRESENTANTE",
                      "DATA_VENDA", "ESPECIE", "NUMERO_DOCUMENTO", "SEQUENCIAL_NOTA_SAIDA", "VALOR_TOTAL",
                      "CANCELADA"});

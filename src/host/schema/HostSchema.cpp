@@ -4,6 +4,7 @@
 
 #include "HostRoutines.h"
 #include "db/RolePassword.h"
+#include "db/Script.h"
 
 #ifdef ZANTO_HAVE_INVOICE_SCHEMA
 #include "hostdb/InvoiceHostObjects.h"
@@ -20,13 +21,6 @@ namespace hostdb {
 namespace {
 
 const QString scriptFolder = QStringLiteral(":/hostdb/ddl");
-
-bool startsBlock(const QString& firstLine) {
-    static const QRegularExpression block(QStringLiteral("^\\s*(BEGIN|DECLARE|CREATE\\s+(OR\\s+REPLACE\\s+)?("
-                                                         "PROCEDURE|FUNCTION|PACKAGE|TRIGGER|TYPE))\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    return block.match(firstLine).hasMatch();
-}
 
 // A password nobody knows: the role exists, but no session can enable it
 // until the deployment setting is made and the schema created again.
@@ -68,35 +62,9 @@ QString hostSchemaScript(const QString& name) {
     return QString::fromUtf8(file.readAll());
 }
 
-QStringList splitSqlScript(const QString& script) {
-    QStringList statements;
-    QStringList current;
-    bool block = false;
-    const auto finish = [&](bool dropSemicolon) {
-        QString text = current.join(QLatin1Char('\n')).trimmed();
-        if (dropSemicolon && text.endsWith(QLatin1Char(';'))) text.chop(1);
-        if (!text.isEmpty()) statements << text;
-        current.clear();
-        block = false;
-    };
-    for (const QString& raw : script.split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (current.isEmpty() && (line.isEmpty() || line.startsWith(QLatin1String("--")))) continue;
-        if (line == QLatin1String("/")) {
-            finish(!block);
-            continue;
-        }
-        if (current.isEmpty()) block = startsBlock(line);
-        current << raw;
-        if (!block && line.endsWith(QLatin1Char(';')) && !line.startsWith(QLatin1String("--"))) finish(true);
-    }
-    finish(!block);
-    return statements;
-}
-
 void createHostSchema(db::Session& session) {
     for (const QString& name : hostSchemaScriptNames()) {
-        const QStringList statements = splitSqlScript(hostSchemaScript(name));
+        const QStringList statements = db::splitScript(hostSchemaScript(name));
         for (const QString& statement : statements) {
             try {
                 session.execute(statement);

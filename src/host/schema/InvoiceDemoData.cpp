@@ -9,7 +9,7 @@
 
 #include "SessionSql.h"
 #include "hostdb/BrazilianDocuments.h"
-#include "hostdb/RowWriter.h"
+#include "db/BulkWriter.h"
 
 #include "db/Session.h"
 
@@ -112,7 +112,7 @@ private:
     void exec(const QString& sql) { session_.execute(sql); }
 
     void catalogo() {
-        RowWriter classificacao(
+        db::BulkWriter classificacao(
             session_, QStringLiteral("ZANTO_FIS.CLASSIFICACAO_FISCAL"),
             {"ID_CLASSIFICACAO_FISCAL", "CODIGO_CLASSIFICACAO", "CODIGO_NCM", "DESCRICAO"});
         static const char* const ncms[] = {"19053100", "19059090", "11010010", "19021900",
@@ -122,12 +122,12 @@ private:
             classificacao.insert({inteiro(i + 1), txt(QString(QChar(u'A' + i))), txt(ncms[i]),
                                   txt(QStringLiteral("Classificação %1").arg(ncms[i]))});
 
-        RowWriter grupo(session_, QStringLiteral("ZANTO_VEN.GRUPO_ICMS"), {"CODIGO_GRUPO_ICMS", "DESCRICAO"});
+        db::BulkWriter grupo(session_, QStringLiteral("ZANTO_VEN.GRUPO_ICMS"), {"CODIGO_GRUPO_ICMS", "DESCRICAO"});
         grupo.insert({inteiro(1), txt("Alimentos tributados")});
         grupo.insert({inteiro(2), txt("Cesta básica")});
         grupo.insert({inteiro(3), txt("Laticínios com substituição")});
 
-        RowWriter categoria(session_, QStringLiteral("ZANTO_VEN.CATEGORIA_PEDIDO"),
+        db::BulkWriter categoria(session_, QStringLiteral("ZANTO_VEN.CATEGORIA_PEDIDO"),
                             {"CODIGO_CATEGORIA_PEDIDO", "DESCRICAO", "VALIDA_SUFRAMA", "CATEGORIA_SEROSA",
                              "CALCULA_ICMS_SOBRE_FRETE"});
         categoria.insert({inteiro(1), txt("Venda"), inteiro(1), inteiro(0), inteiro(0)});
@@ -136,7 +136,7 @@ private:
         categoria.insert(
             {inteiro(4), txt("Venda com frete incluso sem ICMS"), inteiro(0), inteiro(1), inteiro(0)});
 
-        RowWriter regra(
+        db::BulkWriter regra(
             session_, QStringLiteral("ZANTO_VEN.GRUPO_ICMS_REGRA"),
             {"CODIGO_GRUPO_ICMS", "CODIGO_CATEGORIA_PEDIDO", "REGIAO", "ALIQUOTA_ICMS", "OBSERVACAO"});
         static const char* const regioes[] = {"Norte", "Nordeste", "Centro-Oeste", "Sudeste", "Sul"};
@@ -157,7 +157,7 @@ private:
                                   num(std::string_view(r) == "Sudeste" ? 18 : 12), txt(obs)});
                 }
 
-        RowWriter natureza(session_, QStringLiteral("ZANTO_VEN.NATUREZA_OPERACAO"),
+        db::BulkWriter natureza(session_, QStringLiteral("ZANTO_VEN.NATUREZA_OPERACAO"),
                            {"CODIGO_NATUREZA_OPERACAO", "DESCRICAO"});
         natureza.insert({num(5101), txt("Venda de produção do estabelecimento")});
         natureza.insert({num(5102), txt("Venda de mercadoria adquirida de terceiros")});
@@ -168,7 +168,7 @@ private:
         natureza.insert({num(6109), txt("Venda para a Zona Franca de Manaus")});
         natureza.insert({num(7101), txt("Venda de produção do estabelecimento para o exterior")});
 
-        RowWriter condicao(
+        db::BulkWriter condicao(
             session_, QStringLiteral("ZANTO_VEN.CONDICAO_PAGAMENTO"),
             {"CODIGO_CONDICAO_PAGAMENTO", "DESCRICAO", "PARCELAS", "DIAS_PRIMEIRA", "INTERVALO"});
         condicao.insert({inteiro(1), txt("À vista"), inteiro(1), inteiro(0), inteiro(0)});
@@ -176,22 +176,22 @@ private:
         condicao.insert({inteiro(3), txt("30/60/90"), inteiro(3), inteiro(30), inteiro(30)});
         condicao.insert({inteiro(4), txt("14/21/28"), inteiro(3), inteiro(14), inteiro(7)});
 
-        RowWriter cobranca(session_, QStringLiteral("ZANTO_VEN.TIPO_COBRANCA"),
+        db::BulkWriter cobranca(session_, QStringLiteral("ZANTO_VEN.TIPO_COBRANCA"),
                            {"CODIGO_TIPO_COBRANCA", "DESCRICAO"});
         cobranca.insert({inteiro(1), txt("Boleto bancário")});
         cobranca.insert({inteiro(2), txt("Carteira")});
         cobranca.insert({inteiro(3), txt("Depósito em conta")});
 
-        RowWriter produto(session_, QStringLiteral("ZANTO_VEN.PRODUTO"),
+        db::BulkWriter produto(session_, QStringLiteral("ZANTO_VEN.PRODUTO"),
                           {"SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA",
                            "CODIGO_UNIDADE_PESO", "PESO_LIQUIDO", "PESO_EMBALAGEM", "NCM",
                            "ID_CLASSIFICACAO_FISCAL", "CODIGO_GRUPO_ICMS", "CODIGO_SITUACAO_TRIBUTARIA",
                            "ATIVO"});
-        RowWriter tabela(session_, QStringLiteral("ZANTO_VEN.TABELA_PRECO"),
+        db::BulkWriter tabela(session_, QStringLiteral("ZANTO_VEN.TABELA_PRECO"),
                          {"SEQUENCIAL_TABELA_PRECO", "DESCRICAO"});
         tabela.insert({inteiro(1), txt("Pauta fiscal")});
         tabela.insert({inteiro(2), txt("Tabela de venda")});
-        RowWriter preco(session_, QStringLiteral("ZANTO_VEN.ITEM_PRECO"),
+        db::BulkWriter preco(session_, QStringLiteral("ZANTO_VEN.ITEM_PRECO"),
                         {"SEQUENCIAL_TABELA_PRECO", "SEQUENCIAL_PRODUTO", "PRECO"});
         const int quantos = 60;
         for (int i = 0; i < quantos; ++i) {
@@ -229,7 +229,7 @@ private:
         for (const DemoCompany& c : world_.companies)
             maior = std::max(maior, c.codigo);
         empresaSoap_ = maior + 1;
-        RowWriter empresa(session_, QStringLiteral("ZANTO_FIS.EMPRESA"),
+        db::BulkWriter empresa(session_, QStringLiteral("ZANTO_FIS.EMPRESA"),
                           {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "CNPJ", "INSCRICAO_ESTADUAL",
                            "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP", "FONE", "RAMO_ATIVIDADE",
                            "ATIVA"});
@@ -248,7 +248,7 @@ private:
     }
 
     void parametros() {
-        RowWriter w(session_, QStringLiteral("ZANTO_VEN.PARAMETROS"),
+        db::BulkWriter w(session_, QStringLiteral("ZANTO_VEN.PARAMETROS"),
                     {"CODIGO_EMPRESA", "FILTRO_DIGITACAO_PEDIDO", "UTILIZA_SELO_FISCAL", "IMPRIME_IPI_NOTA",
                      "PERCENTUAL_BASE", "IMPRIME_FRETE_NOTA"});
         for (std::size_t i = 0; i < world_.companies.size(); ++i) {
@@ -271,7 +271,7 @@ private:
                                                  {"Manaus", "AM"},
                                                  {"Porto Alegre", "RS"},
                                                  {"Campinas", "SP"}};
-        RowWriter t(session_, QStringLiteral("ZANTO_VEN.TRANSPORTADORA"),
+        db::BulkWriter t(session_, QStringLiteral("ZANTO_VEN.TRANSPORTADORA"),
                     {"CODIGO_TRANSPORTADORA", "RAZAO_SOCIAL", "CGC", "INSCRICAO_ESTADUAL", "ENDERECO",
                      "CIDADE", "UF"});
         for (int i = 0; i < 5; ++i)
@@ -291,7 +291,7 @@ private:
         static const char* const motoristas[] = {"José Aparecido dos Santos", "Valdir Kowalski",
                                                  "Raimundo Nonato Lima", "Ademir Luiz Bortolini",
                                                  "Francisco das Chagas Sousa"};
-        RowWriter f(session_, QStringLiteral("ZANTO_RH.FUNCIONARIO"),
+        db::BulkWriter f(session_, QStringLiteral("ZANTO_RH.FUNCIONARIO"),
                     {"MATRICULA", "CODIGO_FUNCIONARIO", "NOME", "CARGO", "DATA_ADMISSAO"});
         for (const char* nome : motoristas) {
             ++matricula;
@@ -301,14 +301,14 @@ private:
             motoristas_.push_back(codigo);
         }
 
-        RowWriter comissao(session_, QStringLiteral("ZANTO_VEN.COMISSAO_REPRESENTANTE"),
+        db::BulkWriter comissao(session_, QStringLiteral("ZANTO_VEN.COMISSAO_REPRESENTANTE"),
                            {"CODIGO_REPRESENTANTE", "TIPO_COMISSAO"});
         for (std::size_t i = 0; i < world_.agents.size(); ++i)
             comissao.insert({inteiro(world_.agents[i].codigo), inteiro(i % 6 == 5 ? 3 : 1)});
     }
 
     void fretesEPropriedades() {
-        RowWriter frete(
+        db::BulkWriter frete(
             session_, QStringLiteral("ZANTO_PEC.PRECO_FRETE"),
             {"CODIGO_EMPRESA", "CODIGO_MUNICIPIO", "MODALIDADE_FRETE", "VALOR_TONELADA", "TIPO_FRETE"});
         std::vector<int> vistos;
@@ -322,7 +322,7 @@ private:
                 frete.insert({inteiro(e.first), inteiro(c.codigoMunicipio), txt("1"),
                               num(random_.money(60, 400)), inteiro(vistos.size() % 3 == 1 ? 1 : 2)});
         }
-        RowWriter propriedade(session_, QStringLiteral("ZANTO_PEC.PROPRIEDADE_RURAL"),
+        db::BulkWriter propriedade(session_, QStringLiteral("ZANTO_PEC.PROPRIEDADE_RURAL"),
                               {"SEQUENCIAL_PROPRIEDADE", "CODIGO_CLIENTE", "NOME", "ENDERECO", "BAIRRO",
                                "CEP", "CODIGO_MUNICIPIO", "INSCRICAO_ESTADUAL"});
         int sequencial = 0;
@@ -342,7 +342,7 @@ private:
     }
 
     void romaneios() {
-        RowWriter r(session_, QStringLiteral("ZANTO_VEN.ROMANEIO"),
+        db::BulkWriter r(session_, QStringLiteral("ZANTO_VEN.ROMANEIO"),
                     {"SEQUENCIAL_ROMANEIO", "CODIGO_EMPRESA", "DATA_ROMANEIO", "CODIGO_MOTORISTA",
                      "CODIGO_TRANSPORTADORA", "PLACA_VEICULO", "DISTRIBUIR"});
         const int quantos = 12 * scale_;
@@ -401,12 +401,12 @@ private:
     }
 
     void notas() {
-        RowWriter pedido(session_, QStringLiteral("ZANTO_VEN.PEDIDO"),
+        db::BulkWriter pedido(session_, QStringLiteral("ZANTO_VEN.PEDIDO"),
                          {"SEQUENCIAL_PEDIDO", "NUMERO_PEDIDO", "CODIGO_EMPRESA", "CODIGO_CLIENTE",
                           "CODIGO_REPRESENTANTE", "DATA_PEDIDO", "CODIGO_CATEGORIA_PEDIDO",
                           "CODIGO_CONDICAO_PAGAMENTO", "CODIGO_TIPO_COBRANCA", "SEQUENCIAL_REGIAO_VENDA",
                           "SEQUENCIAL_ROMANEIO", "SEQUENCIAL_PROPRIEDADE"});
-        RowWriter nota(session_, QStringLiteral("ZANTO_MAT.NOTA_SAIDA"),
+        db::BulkWriter nota(session_, QStringLiteral("ZANTO_MAT.NOTA_SAIDA"),
                        {"SEQUENCIAL_NOTA_SAIDA",
                         "NOTA_SAIDA",
                         "SERIE",
@@ -439,19 +439,19 @@ private:
                         "MARCA",
                         "PESO_BRUTO",
                         "PESO_LIQUIDO"});
-        RowWriter item(session_, QStringLiteral("ZANTO_VEN.ITEM_SAIDA_PRODUTO"),
+        db::BulkWriter item(session_, QStringLiteral("ZANTO_VEN.ITEM_SAIDA_PRODUTO"),
                        {"SEQUENCIAL_ITEM", "SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_PRODUTO", "TIPO", "DESCRICAO",
                         "CODIGO_UNIDADE_MEDIDA", "QUANTIDADE", "PESO_LIQUIDO", "VALOR_UNITARIO",
                         "PERCENTUAL_DESCONTO", "VALOR_TOTAL", "ALIQUOTA_ICMS", "ALIQUOTA_IPI", "VALOR_IPI",
                         "CODIGO_SITUACAO_TRIBUTARIA", "ID_CLASSIFICACAO_FISCAL", "CODIGO_NATUREZA_OPERACAO"});
-        RowWriter servico(session_, QStringLiteral("ZANTO_MAT.ITEM_NOTA_SERVICO"),
+        db::BulkWriter servico(session_, QStringLiteral("ZANTO_MAT.ITEM_NOTA_SERVICO"),
                           {"SEQUENCIAL_ITEM", "SEQUENCIAL_NOTA_SAIDA", "DESCRICAO", "NCM",
                            "CODIGO_CLASSIFICACAO", "CODIGO_SITUACAO_TRIBUTARIA", "CODIGO_UNIDADE_MEDIDA",
                            "QUANTIDADE", "PESO_LIQUIDO", "VALOR_UNITARIO", "TOTAL_ITEM", "ALIQUOTA_ICMS",
                            "ALIQUOTA_IPI", "VALOR_IPI", "CODIGO_NATUREZA_OPERACAO"});
-        RowWriter desconto(session_, QStringLiteral("ZANTO_MAT.NOTA_SAIDA_DESCONTO"),
+        db::BulkWriter desconto(session_, QStringLiteral("ZANTO_MAT.NOTA_SAIDA_DESCONTO"),
                            {"SEQUENCIAL_NOTA_SAIDA", "TIPO_DESCONTO", "VALOR_DESCONTO"});
-        RowWriter tributacao(session_, QStringLiteral("ZANTO_FIS.TRIBUTACAO_SAIDA"),
+        db::BulkWriter tributacao(session_, QStringLiteral("ZANTO_FIS.TRIBUTACAO_SAIDA"),
                              {"SEQUENCIAL_NOTA_SAIDA", "TIPO_IMPOSTO", "TIPO_TRIBUTACAO",
                               "CODIGO_NATUREZA_OPERACAO", "BASE_CALCULO", "ALIQUOTA", "IMPOSTO_DEBITADO",
                               "OBSERVACOES"});

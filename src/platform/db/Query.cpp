@@ -2,15 +2,14 @@
 #include "db/Query.h"
 
 #include "db/DatabaseError.h"
+#include "sqlite/Cursor.h"
 #include "sqlite/RowStore.h"
 #include "sqlite/SessionImpl.h"
-#include "sqlite/Statement.h"
 
 #include <QRegularExpression>
 #include <algorithm>
 #include <climits>
 #include <exception>
-#include <sqlite3.h>
 #include <unordered_map>
 
 namespace db {
@@ -72,49 +71,6 @@ void SqlLines::setLines(const QStringList& lines) {
 
 namespace {
 
-FieldType typeOfDeclared(const char* decl) {
-    const QByteArray t = QByteArray(decl ? decl : "").toUpper();
-    switch (kindOfDeclaredType(decl)) {
-    case oracle::ColumnKind::Date:
-        return FieldType::DateTime;
-    case oracle::ColumnKind::Text:
-        return FieldType::Text;
-    case oracle::ColumnKind::Blob:
-        return FieldType::Blob;
-    case oracle::ColumnKind::Number: {
-        if (t.contains("INT")) return FieldType::Integer;
-        // NUMBER(p) and NUMBER(p,0) hold whole numbers.
-        static const QRegularExpression whole(QStringLiteral("^NUMBER\\s*\\(\\s*\\d+\\s*(,\\s*0\\s*)?\\)$"));
-        return whole.match(QString::fromLatin1(t.trimmed())).hasMatch() ? FieldType::Integer
-                                                                        : FieldType::Float;
-    }
-    default:
-        return FieldType::Unknown;
-    }
-}
-
-FieldType typeOfValue(int sqliteType, oracle::ColumnKind kind) {
-    switch (sqliteType) {
-    case SQLITE_INTEGER:
-        return kind == oracle::ColumnKind::Text ? FieldType::Text : FieldType::Integer;
-    case SQLITE_FLOAT:
-        return kind == oracle::ColumnKind::Text ? FieldType::Text : FieldType::Float;
-    case SQLITE_BLOB:
-        return FieldType::Blob;
-    case SQLITE_TEXT:
-        return FieldType::Text;
-    default:
-        switch (kind) {
-        case oracle::ColumnKind::Number:
-            return FieldType::Float;
-        case oracle::ColumnKind::Blob:
-            return FieldType::Blob;
-        default:
-            return FieldType::Text;
-        }
-    }
-}
-
 DatabaseError closedDataset() {
     return DatabaseError(0, QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
@@ -128,7 +84,7 @@ struct Query::Impl {
     std::vector<Param> params;
 
     bool open = false;
-    sqlite3_stmt* stmt = nullptr; // while rows remain to be fetched
+    sqlite::Cursor cursor;
     int columns = 0;
     std::vector<std::unique_ptr<Field>> fields;
     sqlite::RowStore rows;
@@ -140,11 +96,6 @@ struct Query::Impl {
     std::vector<std::pair<int, Query::Observer>> observers;
     int nextObserver = 1;
     bool uniDirectional = false;
-
-    void finalize() {
-        sqlite3_finalize(stmt);
-        stmt = nullptr;
-    }
 };
 
 Query::Query(const QString& databaseName)
@@ -243,7 +194,7 @@ void Query::open() {
     Database& database = resolve(*this, m.direct, m.registered, m.databaseName, &Database::addDataset,
                                  &Database::removeDataset);
     Session& session = database.session();
-    Session::Impl& s = session.impl();
+    detail::SessionAccess::Impl& s = detail::SessionAccess::impl(session);
     auto source = [this](const QString& name) -> Value {
         const Param* p = findParam(name);
         if (!p || !p->isBound()) throw DatabaseError(1008, QStringLiteral("not all variables bound"));
@@ -255,17 +206,8 @@ void Query::open() {
             throw DatabaseError(24374,
                                 QStringLiteral("define not done before fetch or execute and fetch: the "
                                                "statement returns no rows; run it with execSQL"));
-        // Steps before the last one prepare what the cursor reads.
-        for (size_t i = 0; i + 1 < t->statements.size(); ++i) {
-            sqlite::Statement st(s.db, t->statements[i]);
-            Session::Impl::bindParameters(st.get(), *t, source);
-            st.runToEnd();
-        }
-        sqlite::Statement st(s.db, t->statements.back());
-        Session::Impl::bindParameters(st.get(), *t, source);
-        const bool hasRow = st.step();
-        m.stmt = st.release();
-        m.columns = m.stmt ? sqlite3_column_count(m.stmt) : 0;
+        const bool hasRow = m.cursor.open(s, *t, source);
+        m.columns = m.cursor.columns();
 
         std::vector<std::unique_ptr<Field>> fields;
         const bool named = t->columns.size() == size_t(m.columns);
@@ -273,8 +215,7 @@ void Query::open() {
             auto f = std::make_unique<Field>();
             f->query_ = this;
             f->index_ = c;
-            f->name_ = named ? QString::fromStdString(t->columns[size_t(c)].name)
-                             : QString::fromUtf8(sqlite3_column_name(m.stmt, c));
+            f->name_ = named ? QString::fromStdString(t->columns[size_t(c)].name) : m.cursor.columnName(c);
             // A repeated name gets a suffix (X, X_1, X_2), so every field can be reached by name.
             const QString base = f->name_;
             for (int n = 1; std::any_of(
@@ -283,14 +224,7 @@ void Query::open() {
                  ++n)
                 f->name_ = base + QLatin1Char('_') + QString::number(n);
             const oracle::ColumnKind kind = named ? t->columns[size_t(c)].kind : oracle::ColumnKind::Unknown;
-            const FieldType declared = typeOfDeclared(sqlite3_column_decltype(m.stmt, c));
-            if (kind == oracle::ColumnKind::Date ||
-                (kind == oracle::ColumnKind::Unknown && declared == FieldType::DateTime))
-                f->type_ = FieldType::DateTime;
-            else if (declared != FieldType::Unknown && declared != FieldType::DateTime)
-                f->type_ = declared;
-            else
-                f->type_ = typeOfValue(hasRow ? sqlite3_column_type(m.stmt, c) : SQLITE_NULL, kind);
+            f->type_ = m.cursor.fieldType(c, kind, hasRow);
             fields.push_back(std::move(f));
         }
         // Field objects survive a reopen of the same columns.
@@ -305,11 +239,11 @@ void Query::open() {
         }
 
         if (hasRow) {
-            m.rows.append(m.stmt, m.columns);
+            m.cursor.appendRow(m.rows);
             m.current = 0;
             m.eof = false;
         } else {
-            m.finalize();
+            m.cursor.close();
             m.current = -1;
             m.eof = true;
         }
@@ -326,7 +260,7 @@ void Query::open() {
 void Query::close() {
     Impl& m = *impl_;
     const bool wasOpen = m.open;
-    m.finalize();
+    m.cursor.close();
     m.rows.clear();
     m.local.clear();
     m.open = false;
@@ -341,8 +275,9 @@ void Query::execSQL() {
     Database& database = resolve(*this, m.direct, m.registered, m.databaseName, &Database::addDataset,
                                  &Database::removeDataset);
     Session& session = database.session();
-    const auto t = session.impl().translate(sql_.text());
-    m.rowsAffected = session.impl().run(*t, [this](const QString& name) -> Value {
+    detail::SessionAccess::Impl& s = detail::SessionAccess::impl(session);
+    const auto t = s.translate(sql_.text());
+    m.rowsAffected = s.run(*t, [this](const QString& name) -> Value {
         const Param* p = findParam(name);
         if (!p || !p->isBound()) throw DatabaseError(1008, QStringLiteral("not all variables bound"));
         return p->value();
@@ -357,26 +292,12 @@ int Query::rowsAffected() const {
     return impl_->rowsAffected;
 }
 
-namespace {
-// Fetches one more row into the store; false when the result is exhausted.
-bool fetch(sqlite3_stmt*& stmt, sqlite::RowStore& rows, int columns) {
-    if (!stmt) return false;
-    if (sqlite::stepStatement(stmt)) {
-        rows.append(stmt, columns);
-        return true;
-    }
-    sqlite3_finalize(stmt); // frees the read lock as soon as the end is reached
-    stmt = nullptr;
-    return false;
-}
-} // namespace
-
 // Fetches until row (0-based) is in the store or the result ends. A failed
 // fetch closes the query.
-static bool fetchUpTo(Query& q, sqlite3_stmt*& stmt, sqlite::RowStore& rows, int columns, int row) {
+static bool fetchUpTo(Query& q, sqlite::Cursor& cursor, sqlite::RowStore& rows, int row) {
     try {
         while (rows.count() <= row)
-            if (!fetch(stmt, rows, columns)) return false;
+            if (!cursor.fetch(rows)) return false;
         return true;
     } catch (...) {
         q.close();
@@ -424,7 +345,7 @@ void Query::next() {
     if (!m.open) throw closedDataset();
     const NotifyOnExit done([this] { notify(Event::Scrolled); });
     if (m.eof) return;
-    if (fetchUpTo(*this, m.stmt, m.rows, m.columns, m.current + 1)) {
+    if (fetchUpTo(*this, m.cursor, m.rows, m.current + 1)) {
         ++m.current;
         m.bof = false;
         if (m.uniDirectional && m.current == m.rows.count() - 1) m.rows.keepLast();
@@ -454,7 +375,7 @@ void Query::last() {
     Impl& m = *impl_;
     if (!m.open) throw closedDataset();
     const NotifyOnExit done([this] { notify(Event::Scrolled); });
-    fetchUpTo(*this, m.stmt, m.rows, m.columns, INT_MAX - 1);
+    fetchUpTo(*this, m.cursor, m.rows, INT_MAX - 1);
     m.current = m.rows.count() - 1;
     m.eof = true;
     m.bof = m.current < 0;
@@ -495,7 +416,7 @@ void Query::moveTo(int recNo) {
         m.eof = false;
         return;
     }
-    if (fetchUpTo(*this, m.stmt, m.rows, m.columns, recNo - 1)) {
+    if (fetchUpTo(*this, m.cursor, m.rows, recNo - 1)) {
         m.current = recNo - 1;
         m.bof = m.eof = false;
     } else {
@@ -509,7 +430,7 @@ int Query::recordCount() {
     Impl& m = *impl_;
     if (!m.open) throw closedDataset();
     const NotifyOnExit done([this] { notify(Event::Fetched); });
-    fetchUpTo(*this, m.stmt, m.rows, m.columns, INT_MAX - 1);
+    fetchUpTo(*this, m.cursor, m.rows, INT_MAX - 1);
     return m.rows.count();
 }
 
@@ -573,14 +494,14 @@ int Query::fetchedRowCount() const {
 }
 
 bool Query::canFetchMore() const {
-    return impl_->open && impl_->stmt != nullptr;
+    return impl_->open && impl_->cursor.active();
 }
 
 int Query::fetchMore(int rows) {
     Impl& m = *impl_;
     if (!m.open) return 0;
     const int before = m.rows.count();
-    if (rows > 0) fetchUpTo(*this, m.stmt, m.rows, m.columns, before + rows - 1);
+    if (rows > 0) fetchUpTo(*this, m.cursor, m.rows, before + rows - 1);
     const int fetched = m.rows.count() - before;
     if (fetched > 0) notify(Event::Fetched);
     return fetched;

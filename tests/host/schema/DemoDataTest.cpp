@@ -3,6 +3,7 @@
 #include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "db/Session.h"
+#include "sqlite/Connection.h"
 #include "hostdb/BrazilianDocuments.h"
 #include "hostdb/HostSchema.h"
 
@@ -28,8 +29,8 @@ std::unique_ptr<db::Session> demoSession(quint64 seed, int scale, hostdb::DemoWo
 // Rows of one statement, each as its columns' texts joined by '|'.
 std::vector<QString> rows(db::Session& s, const char* sql) {
     sqlite3_stmt* st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(s.connection(), sql, -1, &st, nullptr), SQLITE_OK)
-        << sql << ": " << sqlite3_errmsg(s.connection());
+    EXPECT_EQ(sqlite3_prepare_v2(db::sqlite::connectionOf(s), sql, -1, &st, nullptr), SQLITE_OK)
+        << sql << ": " << sqlite3_errmsg(db::sqlite::connectionOf(s));
     std::vector<QString> out;
     while (st && sqlite3_step(st) == SQLITE_ROW) {
         QStringList cols;
@@ -240,7 +241,7 @@ TEST_F(DemoWorldAtScaleOne, ReportedClientsReachEveryBlockingStateAndNeverBought
 
 TEST_F(DemoWorldAtScaleOne, LogoIsAWindowsBitmap) {
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(session->connection(),
+    ASSERT_EQ(sqlite3_prepare_v2(db::sqlite::connectionOf(*session),
                                  "SELECT LOGOTIPO FROM ZANTO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1", -1, &st,
                                  nullptr),
               SQLITE_OK);

@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
+#include "sqlite/Connection.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostSchema.h"
 
@@ -16,8 +17,8 @@ namespace {
 std::int64_t rawCount(db::Session& s, const QString& sql) {
     sqlite3_stmt* st = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    EXPECT_EQ(sqlite3_prepare_v2(s.connection(), utf8.constData(), -1, &st, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(s.connection());
+    EXPECT_EQ(sqlite3_prepare_v2(db::sqlite::connectionOf(s), utf8.constData(), -1, &st, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db::sqlite::connectionOf(s));
     std::int64_t n = -1;
     if (st && sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);

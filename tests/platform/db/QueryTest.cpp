@@ -1,6 +1,7 @@
 // Queries: cursor navigation, lazy fetching, parameters, fields and their
 // types, local edits, and failures that leave the session usable.
 #include "DbFixture.h"
+#include "sqlite/Connection.h"
 
 #include <sqlite3.h>
 
@@ -80,7 +81,7 @@ TEST_F(QueryTest, EmptyResult) {
 TEST_F(QueryTest, RowsAreFetchedOnlyAsTheCursorMoves) {
     // A million rows; a host function counts the rows SQLite has produced.
     exec(QStringLiteral("CREATE TABLE ZANTO.NUMEROS (N NUMBER(10))"));
-    ASSERT_EQ(sqlite3_exec(session->connection(),
+    ASSERT_EQ(sqlite3_exec(db::sqlite::connectionOf(*session),
                            "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000000)"
                            " INSERT INTO ZANTO.NUMEROS SELECT n FROM c",
                            nullptr, nullptr, nullptr),

@@ -2,6 +2,7 @@
 // columns, title clicks, cursor following, tick boxes kept locally, and the
 // row colours as painted.
 #include "ui/DataGrid.h"
+#include "sqlite/Connection.h"
 #include "../db/DbFixture.h"
 #include "ui/Scripted.h"
 
@@ -43,7 +44,7 @@ protected:
 
 TEST_F(DataGridTest, OpeningAMillionRowsFetchesOnlyWhatTheViewShows) {
     exec(QStringLiteral("CREATE TABLE ZANTO.NUMEROS (N NUMBER(10))"));
-    ASSERT_EQ(sqlite3_exec(session->connection(),
+    ASSERT_EQ(sqlite3_exec(db::sqlite::connectionOf(*session),
                            "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000000)"
                            " INSERT INTO ZANTO.NUMEROS SELECT n FROM c",
                            nullptr, nullptr, nullptr),

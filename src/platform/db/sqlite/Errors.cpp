@@ -1,5 +1,6 @@
-// Maps SQLite's messages onto Oracle's codes and texts. Messages raised by
-// functions and host routines already carry "ORA-nnnnn:" and pass unchanged.
+// Maps SQLite's result codes onto Oracle's codes and texts. Messages raised
+// by functions, host routines and triggers already carry "ORA-nnnnn:" and
+// pass unchanged.
 #include "sqlite/Errors.h"
 
 #include "sqlite/Constraints.h"
@@ -22,13 +23,9 @@ QString quotedPath(const QString& dotted) {
     return parts.join(QLatin1Char('.'));
 }
 
-} // namespace
-
-DatabaseError errorFromText(const QString& text, int rc) {
-    static const QRegularExpression oracle(QStringLiteral("^ORA-(\\d{5}): "));
-    const QRegularExpressionMatch m = oracle.match(text);
-    if (m.hasMatch()) return DatabaseError(m.captured(1).toInt(), text);
-
+// SQLite has no codes of its own for a missing object or a syntax error:
+// those are told apart by their message.
+DatabaseError plainError(const QString& text) {
     if (text.contains(QLatin1String("no such table:")))
         return DatabaseError(942, QStringLiteral("table or view does not exist"));
     if (text.contains(QLatin1String("no such column:")))
@@ -37,26 +34,49 @@ DatabaseError errorFromText(const QString& text, int rc) {
     if (text.contains(QLatin1String("no such function:")))
         return DatabaseError(904, QStringLiteral("%1: invalid identifier")
                                       .arg(quotedPath(after(text, QLatin1String("no such function:")))));
-    if (text.contains(QLatin1String("UNIQUE constraint failed")) ||
-        text.contains(QLatin1String("PRIMARY KEY must be unique")))
-        return DatabaseError(1, QStringLiteral("unique constraint violated"));
-    if (text.contains(QLatin1String("NOT NULL constraint failed")))
-        return DatabaseError(1400,
-                             QStringLiteral("cannot insert NULL into (%1)")
-                                 .arg(quotedPath(after(text, QLatin1String("NOT NULL constraint failed:")))));
-    if (text.contains(QLatin1String("CHECK constraint failed")))
-        return DatabaseError(2290, QStringLiteral("check constraint (%1) violated")
-                                       .arg(after(text, QLatin1String("CHECK constraint failed:"))));
-    if (text.contains(QLatin1String("FOREIGN KEY constraint failed")))
-        return DatabaseError(2291, QStringLiteral("integrity constraint violated - parent key not found"));
     if (text.contains(QLatin1String("already exists")))
         return DatabaseError(955, QStringLiteral("name is already used by an existing object"));
     if (text.contains(QLatin1String("syntax error")) || text.contains(QLatin1String("incomplete input")))
         return DatabaseError(900, QStringLiteral("invalid SQL statement (%1)").arg(text));
-    if (text.contains(QLatin1String("datatype mismatch")))
-        return DatabaseError(932, QStringLiteral("inconsistent datatypes (%1)").arg(text));
+    return DatabaseError(600, QStringLiteral("internal error code, arguments: [%1]").arg(text));
+}
+
+} // namespace
+
+DatabaseError errorFrom(sqlite3* connection, int rc, const QString& message) {
+    const QString text = !message.isEmpty() ? message
+                         : connection       ? QString::fromUtf8(sqlite3_errmsg(connection))
+                                            : QString::fromUtf8(sqlite3_errstr(rc));
+    // Raised by our functions, host routines and triggers: already Oracle's.
+    static const QRegularExpression oracle(QStringLiteral("^ORA-(\\d{5}): "));
+    const QRegularExpressionMatch m = oracle.match(text);
+    if (m.hasMatch()) return DatabaseError(m.captured(1).toInt(), text);
+
+    switch (rc) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE: {
+        const QString name = uniqueConstraintName(connection, text);
+        if (!name.isEmpty()) return DatabaseError(1, QStringLiteral("unique constraint (%1) violated").arg(name));
+        return DatabaseError(1, QStringLiteral("unique constraint violated"));
+    }
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return DatabaseError(1400,
+                             QStringLiteral("cannot insert NULL into (%1)")
+                                 .arg(quotedPath(after(text, QLatin1String("NOT NULL constraint failed:")))));
+    case SQLITE_CONSTRAINT_CHECK:
+        return DatabaseError(2290, QStringLiteral("check constraint (%1) violated")
+                                       .arg(after(text, QLatin1String("CHECK constraint failed:"))));
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return DatabaseError(2291, QStringLiteral("integrity constraint violated - parent key not found"));
+    default:
+        break;
+    }
 
     switch (rc & 0xff) {
+    case SQLITE_ERROR:
+        return plainError(text);
+    case SQLITE_MISMATCH:
+        return DatabaseError(932, QStringLiteral("inconsistent datatypes (%1)").arg(text));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return DatabaseError(54, QStringLiteral("resource busy (%1)").arg(text));
@@ -85,17 +105,6 @@ DatabaseError errorFromText(const QString& text, int rc) {
     default:
         return DatabaseError(600, QStringLiteral("internal error code, arguments: [%1]").arg(text));
     }
-}
-
-DatabaseError errorFrom(sqlite3* connection, int rc) {
-    const char* msg = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(rc);
-    const QString text = QString::fromUtf8(msg);
-    if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE) {
-        const QString name = uniqueConstraintName(connection, text);
-        if (!name.isEmpty())
-            return DatabaseError(1, QStringLiteral("unique constraint (%1) violated").arg(name));
-    }
-    return errorFromText(text, rc);
 }
 
 } // namespace db::sqlite

@@ -12,6 +12,7 @@
 #include <set>
 #include <unordered_map>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace db {
@@ -70,7 +71,8 @@ struct Session::Impl : oracle::Catalog, sqlite::FunctionHost {
     };
     QHash<QString, Routine> routines; // by upper-case full name
     std::set<QString> enabledRoles;
-    int savepointDepth = 0;
+    int savepointDepth = 0;   // statements running inside statements
+    int transactionDepth = 0; // open db::Transaction guards
 
 private:
     struct TableInfo {
@@ -83,6 +85,14 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const oracle::Translation>> translations_;
     std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
+
+namespace detail {
+// The layer's own way into a session; nothing outside db/ includes this header.
+struct SessionAccess {
+    using Impl = Session::Impl;
+    static Impl& impl(Session& session) { return *session.impl_; }
+};
+} // namespace detail
 
 // A column's kind from its declared type ("NUMBER(10)", "VARCHAR2(40)", "DATE").
 oracle::ColumnKind kindOfDeclaredType(const char* declType);

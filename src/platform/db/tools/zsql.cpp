@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "db/Script.h"
 #include "db/Session.h"
 #include "sqlite/DateTime.h"
 #include "sqlite/SessionImpl.h"
@@ -49,44 +50,6 @@ QString cellText(const db::Value& v) {
         return v.asString();
     }
     return QString();
-}
-
-// A script's statements: each ends at a line holding only "/", or, outside
-// PL/SQL blocks, at a ";" closing a line.
-QStringList splitScript(const QString& script) {
-    static const QRegularExpression blockStart(
-        QStringLiteral("^\\s*(BEGIN|DECLARE|CREATE\\s+(OR\\s+REPLACE\\s+)?(PROCEDURE|FUNCTION|PACKAGE|"
-                       "TRIGGER|TYPE))\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    QStringList statements;
-    QStringList current;
-    auto flush = [&] {
-        const QString s = current.join(QLatin1Char('\n')).trimmed();
-        if (!s.isEmpty()) statements << s;
-        current.clear();
-    };
-    auto meaningful = [&] {
-        QStringList code;
-        for (const QString& l : current)
-            if (!l.trimmed().startsWith(QLatin1String("--"))) code << l;
-        return code.join(QLatin1Char('\n'));
-    };
-    for (const QString& rawLine : script.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
-        if (rawLine.trimmed() == QLatin1String("/")) {
-            flush();
-            continue;
-        }
-        current << rawLine;
-        const QString trimmed = rawLine.trimmed();
-        if (trimmed.endsWith(QLatin1Char(';')) && !trimmed.startsWith(QLatin1String("--")) &&
-            !blockStart.match(meaningful()).hasMatch()) {
-            QString& last = current.last();
-            last.truncate(last.lastIndexOf(QLatin1Char(';')));
-            flush();
-        }
-    }
-    flush();
-    return statements;
 }
 
 struct Options {
@@ -149,12 +112,11 @@ Options parse(const QStringList& args) {
         } else if (a == QLatin1String("-e")) {
             o.statements << value(i);
         } else if (a == QLatin1String("-f")) {
-            const QString path = value(i);
-            QFile f(path);
-            const bool opened =
-                path == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly) : f.open(QIODevice::ReadOnly);
-            if (!opened) throw UsageError{QStringLiteral("cannot read %1: %2").arg(path, f.errorString())};
-            o.statements << splitScript(QString::fromUtf8(f.readAll()));
+            try {
+                o.statements << db::readScript(value(i));
+            } catch (const std::runtime_error& e) {
+                throw UsageError{QString::fromStdString(e.what())};
+            }
         } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
             throw UsageError{};
         } else {
@@ -207,7 +169,7 @@ void run(db::Session& session, const Options& o) {
             auto it = o.binds.constFind(p.name().toUpper());
             if (it != o.binds.constEnd()) p.setValue(*it);
         }
-        if (session.impl().translate(q.sql().text())->kind == db::oracle::StatementKind::Query) {
+        if (db::detail::SessionAccess::impl(session).translate(q.sql().text())->kind == db::oracle::StatementKind::Query) {
             q.open();
             printQuery(q);
         } else {

@@ -25,9 +25,4 @@ void installHostObjects(db::Session& session);
 QStringList hostSchemaScriptNames();
 QString hostSchemaScript(const QString& name);
 
-// One script cut into statements: a statement ends with ";" at the end of a
-// line; a PL/SQL block ends with a line holding only "/". Comment lines and
-// blank lines between statements are dropped.
-QStringList splitSqlScript(const QString& script);
-
 } // namespace hostdb

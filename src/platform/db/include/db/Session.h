@@ -15,11 +15,12 @@
 #include <optional>
 #include <vector>
 
-struct sqlite3;
-
 namespace db {
 
 class Session;
+namespace detail {
+struct SessionAccess;
+}
 
 // A host function or procedure written in C++, registered under its full
 // name ("ZANTO.PKG_ZANTO.GET_EMPRESA"). It may read and change the calling
@@ -71,7 +72,8 @@ public:
     void setRole(const QString& role, const QString& password); // ORA-01979 when wrong
     bool roleEnabled(const QString& role) const;
 
-    // Nothing commits implicitly; a failed statement is undone alone.
+    // Nothing commits implicitly; a failed statement is undone alone. A unit
+    // of work that must end as a whole uses a db::Transaction.
     void commit();
     void rollback();
     bool inTransaction() const;
@@ -85,12 +87,9 @@ public:
     // Runs one Oracle statement without a Query (DDL, scripts, zsql).
     void execute(const QString& oracleSql, const std::map<QString, Value>& params = {});
 
-    sqlite3* connection() const;
-
-    struct Impl;
-    Impl& impl() { return *impl_; }
-
 private:
+    friend struct detail::SessionAccess; // the layer's own code (db/sqlite)
+    struct Impl;
     Session();
     std::unique_ptr<Impl> impl_;
 };

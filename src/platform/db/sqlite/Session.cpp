@@ -120,7 +120,7 @@ void Session::Impl::exec(const char* sql) {
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
         sqlite3_free(err);
-        throw sqlite::errorFromText(text, rc);
+        throw sqlite::errorFrom(db, sqlite3_extended_errcode(db), text);
     }
 }
 
@@ -315,6 +315,19 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params) 
 
 // ---- Session ---------------------------------------------------------------
 
+namespace {
+
+void checkMayEndTransaction(const detail::SessionAccess::Impl& impl) {
+    if (impl.savepointDepth > 0)
+        throw DatabaseError(14552,
+                            QStringLiteral("cannot perform a DDL, commit or rollback inside a query or DML"));
+    // The guard that opened the transaction decides how it ends.
+    if (impl.transactionDepth > 0)
+        throw DatabaseError(2089, QStringLiteral("COMMIT is not allowed in a subordinate session"));
+}
+
+} // namespace
+
 const QStringList& Session::schemaNames() {
     static const QStringList names{QStringLiteral("ZANTO"),     QStringLiteral("ZANTO_FIS"),
                                    QStringLiteral("ZANTO_FIN"), QStringLiteral("ZANTO_VEN"),
@@ -385,7 +398,7 @@ void recreateStoredViews(sqlite3* db) {
 
 // Opens the connection: main plus one attached database per schema (null
 // paths mean memory), the helper objects, and the Oracle functions.
-void connect(Session::Impl& impl, const QString& mainPath, const QStringList& schemaPaths) {
+void connect(detail::SessionAccess::Impl& impl, const QString& mainPath, const QStringList& schemaPaths) {
     const QByteArray main = mainPath.toUtf8();
     // A session is used from one thread at a time: no per-call connection mutex.
     int rc = sqlite3_open_v2(main.constData(), &impl.db,
@@ -521,16 +534,12 @@ bool Session::roleEnabled(const QString& role) const {
 }
 
 void Session::commit() {
-    if (impl_->savepointDepth > 0)
-        throw DatabaseError(14552,
-                            QStringLiteral("cannot perform a DDL, commit or rollback inside a query or DML"));
+    checkMayEndTransaction(*impl_);
     if (!sqlite3_get_autocommit(impl_->db)) impl_->exec("COMMIT");
 }
 
 void Session::rollback() {
-    if (impl_->savepointDepth > 0)
-        throw DatabaseError(14552,
-                            QStringLiteral("cannot perform a DDL, commit or rollback inside a query or DML"));
+    checkMayEndTransaction(*impl_);
     if (!sqlite3_get_autocommit(impl_->db)) {
         impl_->exec("ROLLBACK");
         impl_->schemaChanged(); // DDL of the transaction is gone too
@@ -562,10 +571,6 @@ void Session::execute(const QString& oracleSql, const std::map<QString, Value>& 
         if (it == byName.constEnd()) throw DatabaseError(1008, QStringLiteral("not all variables bound"));
         return *it;
     });
-}
-
-sqlite3* Session::connection() const {
-    return impl_->db;
 }
 
 } // namespace db
