@@ -8,6 +8,7 @@
 #include "db/Query.h"
 #include "db/Session.h"
 #include "report/Report.h"
+#include "sqlite/Connection.h"
 #include "sqlite/SessionImpl.h"
 
 #include <sqlite3.h>
@@ -92,13 +93,13 @@ struct Data {
             "CREATE INDEX ZANTO_FIN.REP_PK ON REPRESENTANTE (CODIGO_REPRESENTANTE);"
             "CREATE INDEX ZANTO_FIN.REG_PK ON REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA);"
             "COMMIT;";
-        sqlite3_exec(session->connection(), load.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db::sqlite::connectionOf(*session), load.c_str(), nullptr, nullptr, nullptr);
         database = std::make_unique<db::Database>();
         database->attach(session->handle());
         // the streamed copy, in report order
         std::string copy = "CREATE TABLE ZANTO_FIN.REL_AGENTE AS ";
-        copy += session->impl().translate(QString::fromLatin1(kStatement))->statements.back();
-        sqlite3_exec(session->connection(), copy.c_str(), nullptr, nullptr, nullptr);
+        copy += db::detail::SessionAccess::impl(*session).translate(QString::fromLatin1(kStatement))->statements.back();
+        sqlite3_exec(db::sqlite::connectionOf(*session), copy.c_str(), nullptr, nullptr, nullptr);
     }
     std::unique_ptr<db::Session> session;
     std::unique_ptr<db::Database> database;

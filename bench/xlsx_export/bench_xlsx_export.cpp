@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
+#include "sqlite/Connection.h"
 #include "forms/C_Print_Form5.h"
 #include "ui/Scripted.h"
 
@@ -33,7 +34,7 @@ struct Fixture {
                            "CEP VARCHAR2(8), VALOR NUMBER(12,2), EMISSAO DATE, CIDADE VARCHAR2(40))"));
         session->commit();
         // Bulk rows straight into SQLite: the load is not what is measured.
-        sqlite3_exec(session->connection(),
+        sqlite3_exec(db::sqlite::connectionOf(*session),
                      "BEGIN;"
                      "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 100000)"
                      " INSERT INTO ZANTO.CLIENTE_XLS SELECT n, 'Cliente número ' || n,"
@@ -128,7 +129,7 @@ void SqlitePlusLibxlsxwriter(benchmark::State& state) {
     for (auto _ : state) {
         writeWorkbook(path.c_str(), [&](lxw_worksheet* sheet, lxw_format* date) {
             sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(f.session->connection(), sql, -1, &stmt, nullptr);
+            sqlite3_prepare_v2(db::sqlite::connectionOf(*f.session), sql, -1, &stmt, nullptr);
             for (lxw_row_t row = 1; sqlite3_step(stmt) == SQLITE_ROW; ++row) {
                 worksheet_write_number(sheet, row, 0, sqlite3_column_double(stmt, 0), nullptr);
                 worksheet_write_string(sheet, row, 1,
