@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
+#include "sqlite/Connection.h"
 #include "sqlite/SessionImpl.h"
 #include "ui/DataGrid.h"
 
@@ -49,7 +50,7 @@ struct Fixture {
                                         " NOME VARCHAR2(60), CIDADE VARCHAR2(40))"));
         session->commit();
         sqlite3_exec(
-            session->connection(),
+            db::sqlite::connectionOf(*session),
             "BEGIN;"
             "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000000)"
             " INSERT INTO ZANTO_FIN.CLIENTE SELECT n, 'Cliente ' || n, 'Cidade ' || (n % 500) FROM c;"
@@ -58,7 +59,7 @@ struct Fixture {
         database = std::make_unique<db::Database>();
         database->attach(session->handle());
         QStringList lines = searchStatement;
-        translated = session->impl().translate(lines.join(QLatin1Char('\n')))->statements.back();
+        translated = db::detail::SessionAccess::impl(*session).translate(lines.join(QLatin1Char('\n')))->statements.back();
         // The peak from here on is what the search costs.
         QFile clear(QStringLiteral("/proc/self/clear_refs"));
         if (clear.open(QIODevice::WriteOnly)) clear.write("5");
@@ -127,7 +128,7 @@ void First50RowsDirectSqlite(benchmark::State& state) {
     const QByteArray value = pattern.toUtf8();
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(f.session->connection(), f.translated.c_str(), -1, &stmt, nullptr);
+        sqlite3_prepare_v2(db::sqlite::connectionOf(*f.session), f.translated.c_str(), -1, &stmt, nullptr);
         sqlite3_bind_text(stmt, 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
         for (int r = 0; r < screenRows && sqlite3_step(stmt) == SQLITE_ROW; ++r)
             for (int c = 0; c < sqlite3_column_count(stmt); ++c)
