@@ -2,6 +2,7 @@
 
 #include "HostRun.h"
 #include "MainWindow.h"
+#include "Platform.h"
 #include "soapcmd/SoapCommand.h"
 #include "ui/Batch.h"
 #include "hostmirror/MirrorCommand.h"
@@ -256,8 +257,11 @@ int reportCommand(const QStringList& args, QTextStream& err)
 
 int guiCommand(const QStringList& args, int& argc, char** argv)
 {
+    // Windows nobody can see would wait for ever; without a display Qt's
+    // default platform would abort before any refusal could be given.
+    if (!hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        throw std::runtime_error("gui needs a display: set DISPLAY (or WAYLAND_DISPLAY) and run it again");
     QApplication& app = hostApplication(argc, argv);
-    // Windows nobody can see would wait for ever.
     if (ui::isBatch())
         throw std::runtime_error("gui needs a display: set DISPLAY (or WAYLAND_DISPLAY) and run it again");
     HostRun run(hostOptionsAmong(args));
@@ -287,6 +291,8 @@ int runCommand(const QStringList& args, int& argc, char** argv, QTextStream& out
     }
     const QString command = args[0];
     const QStringList rest = args.mid(1);
+    if (command != QLatin1String("gui"))
+        prepareBatchPlatform();
     if (command == QLatin1String("init"))
         return initCommand(rest, out);
     if (command == QLatin1String("info"))

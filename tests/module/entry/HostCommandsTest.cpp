@@ -14,10 +14,19 @@ struct Result {
     QString err;
 };
 
-Result runHost(const QString& program, const QStringList& args)
+// On a server: no display, no platform chosen, no runtime folder.
+void withoutDisplay(QProcessEnvironment& env)
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+        env.remove(QString::fromLatin1(name));
+}
+
+Result runHost(const QString& program, const QStringList& args, bool onAServer = false)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (onAServer)
+        withoutDisplay(env);
     env.insert(QStringLiteral("LD_LIBRARY_PATH"), qEnvironmentVariable("ZANTO_BIN_DIR"));
     env.insert(QStringLiteral("ZANTO_ROLE_PASSWORD"), QStringLiteral("demo-role"));
     p.setProcessEnvironment(env);
@@ -92,9 +101,31 @@ namespace {
 
 TEST_F(HostCommands, GuiWithoutADisplayRefusesInsteadOfWaiting)
 {
-    const Result r = runHost(host, {QStringLiteral("gui"), QStringLiteral("--db"), database});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("gui needs a display"))) << r.err.toStdString();
+    for (bool onAServer : {false, true}) {
+        const Result r = runHost(host, {QStringLiteral("gui"), QStringLiteral("--db"), database}, onAServer);
+        EXPECT_EQ(r.exitCode, 1) << onAServer;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("gui needs a display"))) << r.err.toStdString();
+    }
+}
+
+// Every batch command on a machine without a display: it runs, and says
+// nothing on stderr (no platform plugin abort, no runtime-folder warning).
+TEST_F(HostCommands, BatchCommandsRunWithoutADisplayAndQuietly)
+{
+    const QString pdf = dir.filePath(QStringLiteral("espelho.pdf"));
+    const QStringList commands[] = {
+        {QStringLiteral("init"), QStringLiteral("--db"), dir.filePath(QStringLiteral("outra"))},
+        {QStringLiteral("info"), QStringLiteral("--db"), database},
+        {QStringLiteral("mirror"), QStringLiteral("--db"), database, QStringLiteral("--layout"), QStringLiteral("pelor"),
+         QStringLiteral("--invoices"), QStringLiteral("1"), QStringLiteral("--pdf"), pdf},
+        {QStringLiteral("soap"), QStringLiteral("list")},
+    };
+    for (const QStringList& args : commands) {
+        const Result r = runHost(host, args, true);
+        EXPECT_EQ(r.exitCode, 0) << args.join(QLatin1Char(' ')).toStdString() << ": " << r.err.toStdString();
+        EXPECT_EQ(r.err, QString()) << args.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(pdf));
 }
 
 } // namespace

@@ -1,0 +1,12 @@
+// Where zanto-host's windows would go. Batch commands run on servers and in
+// CI: there the host picks Qt's offscreen platform itself, and a private
+// runtime folder, before any Qt object exists, so that nothing aborts for
+// want of a display and nothing prints platform warnings.
+#pragma once
+
+// DISPLAY or WAYLAND_DISPLAY is set.
+bool hasDisplay();
+
+// For every command but gui: offscreen when there is no display and no
+// platform was chosen; a private runtime folder when none is set.
+void prepareBatchPlatform();
