@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     reporter.printRatio("ratio", "ThroughLayer", "DirectSqlite",
                         "grouped join over 100000 rows: db::Query / direct sqlite3; goal <= 1.3");
     reporter.printRatio("scan ratio", "ScanThroughLayer", "ScanDirectSqlite",
-                        "100000 rows read through the cursor / direct sqlite3");
+                        "100000 rows read through the cursor / direct sqlite3; goal <= 1.5");
     reporter.printRatio("lookup ratio", "LookupThroughLayer", "LookupDirectSqlite",
                         "one-row query reopened with a new parameter / direct sqlite3");
     benchmark::Shutdown();

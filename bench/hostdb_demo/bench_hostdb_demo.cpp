@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
         std::printf("ratio %.3f (20000 sales rows: db::BulkWriter / bare sqlite3 insert)\n",
                     time("BM_InsertSalesRowWriter") / direct);
     if (direct > 0 && time("BM_InsertSalesQuery") > 0)
-        std::printf("query ratio %.3f (the same rows through db::Query / bare sqlite3 insert)\n",
+        std::printf("query ratio %.3f (the same rows through db::Query / bare sqlite3 insert; goal <= 1.5)\n",
                     time("BM_InsertSalesQuery") / direct);
     if (const double t = time("BM_GenerateDemoData/1000"); t > 0)
         std::printf("100000 clients generated in %.2f s of CPU\n", t / 1000.0);

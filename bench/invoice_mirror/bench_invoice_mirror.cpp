@@ -209,11 +209,11 @@ int main(int argc, char** argv) {
     reporter.printRatio("ratio", "MorvaneTextGrid", "MorvaneStatements",
                         "morvane, 1000 invoices x 20 items, text grid / its statements alone");
     reporter.printRatio("ratio", "MorvanePdf", "MorvaneStatements",
-                        "morvane, 1000 invoices x 20 items, PDF / its statements alone");
+                        "morvane, 1000 invoices x 20 items, PDF / its statements alone; goal <= 3");
     reporter.printRatio("ratio", "DravolinTextGrid", "DravolinStatements",
                         "dravolin, 1000 invoices x 20 items, text grid / its statements alone");
     reporter.printRatio("ratio", "DravolinPdf", "DravolinStatements",
-                        "dravolin, 1000 invoices x 20 items, PDF / its statements alone");
+                        "dravolin, 1000 invoices x 20 items, PDF / its statements alone; goal <= 3");
     benchmark::Shutdown();
     return 0;
 }
