@@ -32,23 +32,27 @@ void keepLatest(double& slot, double date) {
 db::Value cacheDataUltimaCompra(db::Session& session, const Cache& cache,
                                 const std::vector<db::Value>& args) {
     requireArguments("CACHE_DATA_ULTIMA_COMPRA", args, 0);
-    LastPurchaseCache fresh;
+    // The old contents go before the new load, not after it, and the ledger
+    // is read forward only: a reload holds one copy of the cache at a time.
+    // Until the load ends the cache counts as not loaded, so GET asks the ledger.
+    LastPurchaseCache& c = *cache;
+    c = LastPurchaseCache{};
     SessionQuery q(session,
                    QStringLiteral("SELECT H.CODIGO_CLIENTE, C.CGC_BASE, MAX(H.DATA_VENDA) ULTIMA\n"
                                   "FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE H, ZANTO_FIN.CLIENTE C\n"
                                   "WHERE C.CODIGO_CLIENTE (+) = H.CODIGO_CLIENTE AND H.CANCELADA = 0\n"
                                   "GROUP BY H.CODIGO_CLIENTE, C.CGC_BASE"));
+    q->setUniDirectional(true);
     q.open();
     db::Field& cliente = q->field(0);
     db::Field& base = q->field(1);
     db::Field& ultima = q->field(2);
     for (; !q->eof(); q->next()) {
         const double date = ultima.asDateTime();
-        fresh.byClient.insert(cliente.asInteger(), date);
-        if (!base.isNull()) keepLatest(fresh.byFirm[base.asString()], date);
+        c.byClient.insert(cliente.asInteger(), date);
+        if (!base.isNull()) keepLatest(c.byFirm[base.asString()], date);
     }
-    fresh.loaded = true;
-    *cache = std::move(fresh);
+    c.loaded = true;
     return {};
 }
 

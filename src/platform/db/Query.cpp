@@ -98,6 +98,20 @@ struct Query::Impl {
     bool uniDirectional = false;
 };
 
+namespace {
+// The parameter names of a statement text. Host routines build the same
+// query once per row of the statement that calls them; the texts seen last
+// are kept so that only a new text is tokenised.
+std::vector<std::string> parameterNamesOf(const std::string& text) {
+    thread_local std::unordered_map<std::string, std::vector<std::string>> seen;
+    if (const auto it = seen.find(text); it != seen.end()) return it->second;
+    std::vector<std::string> names = oracle::parameterNames(text);
+    if (seen.size() >= 64) seen.clear();
+    seen.emplace(text, names);
+    return names;
+}
+} // namespace
+
 Query::Query(const QString& databaseName)
     : impl_(std::make_unique<Impl>()) {
     impl_->databaseName = databaseName;
@@ -106,7 +120,7 @@ Query::Query(const QString& databaseName)
         std::vector<Param> fresh;
         std::vector<std::string> names;
         try {
-            names = oracle::parameterNames(sql_.text().toStdString());
+            names = parameterNamesOf(sql_.text().toStdString());
         } catch (const std::exception&) {
             // An unfinished statement lists no parameters; running it reports the error.
         }
