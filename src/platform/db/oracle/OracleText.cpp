@@ -145,6 +145,9 @@ long long sortKey(char32_t c, int level) {
 } // namespace
 
 int compareWestEuropean(std::string_view a, std::string_view b) {
+    // Sorts and groups compare a text with an equal one most of the time
+    // (the agent's name on every row of the agent): no decoding for those.
+    if (a == b) return 0;
     auto x = decodeUtf8(a), y = decodeUtf8(b);
     for (int level = 0; level < 3; ++level) {
         std::size_t n = std::min(x.size(), y.size());
