@@ -1,0 +1,34 @@
+// A running count for long batch runs ("\rlabel: n unit" on standard error),
+// shown only when standard error is a terminal, so logs, pipes and cron mail
+// stay free of it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace text {
+
+class Progress {
+public:
+    // Prints each time the count passes a multiple of every.
+    Progress(const QString& label, const QString& unit, int every);
+    // Prints the final count and ends the line, when it printed anything.
+    ~Progress();
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    void step() { set(count_ + 1); }
+    void set(qint64 count);
+    qint64 count() const { return count_; }
+
+private:
+    void print();
+    QByteArray label_;
+    QByteArray unit_;
+    qint64 every_;
+    bool terminal_;
+    qint64 count_ = 0;
+    qint64 printed_ = -1; // the count last shown; -1 before the first
+};
+
+} // namespace text
