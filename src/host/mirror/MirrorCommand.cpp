@@ -8,9 +8,11 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
+#include "text/Progress.h"
 #include "ui/Services.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTextStream>
 
 #include <exception>
@@ -200,6 +202,13 @@ int runMirrorCommand(const QStringList& args, const zanto::MirrorExports& export
         writeSelection(database, options->invoices);
         form.preparaImpressao();
         {
+            // Invoices begun, as the layout moves through the chosen ones.
+            text::Progress impressas(QStringLiteral("espelho"), QStringLiteral("notas"), 10);
+            db::Query& notas = form.Q_Imprime_Nota;
+            const int observador = notas.addObserver([&notas, &impressas](db::Query::Event e) {
+                if (e == db::Query::Event::Scrolled && !notas.eof()) impressas.set(notas.recNo());
+            });
+            const auto solta = qScopeGuard([&notas, observador] { notas.removeObserver(observador); });
             FileTargetServices fileTarget(ui::services());
             std::optional<ServicesScope> scope;
             if (toFiles) scope.emplace(&fileTarget);

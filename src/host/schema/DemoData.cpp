@@ -17,6 +17,7 @@
 
 #include "db/DatabaseError.h"
 #include "db/Session.h"
+#include "text/Progress.h"
 
 #include <QDate>
 #include <algorithm>
@@ -423,7 +424,8 @@ private:
         int saleSeq = 0;
         int blockSeq = 0;
 
-        for (int i = 0; i < count; ++i) {
+        text::Progress progress(QStringLiteral("init"), QStringLiteral("clients"), 1000);
+        for (int i = 0; i < count; ++i, progress.step()) {
             const int codigo = i + 1;
             // Fixed cases.
             const demo::City* city = nullptr;

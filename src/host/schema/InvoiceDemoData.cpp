@@ -12,6 +12,7 @@
 #include "db/BulkWriter.h"
 
 #include "db/Session.h"
+#include "text/Progress.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -463,7 +464,8 @@ private:
             "Frete de retorno de paletes", "Armazenagem em câmara fria", "Montagem de gôndola promocional",
             "Locação de caixas plásticas", "Serviço de degustação em loja"};
         static const char* const especies[] = {"CAIXA", "FARDO", "PALETE", "", "   ", "VOLUMES"};
-        for (int i = 0; i < quantas; ++i) {
+        text::Progress progress(QStringLiteral("init"), QStringLiteral("invoices"), 600);
+        for (int i = 0; i < quantas; ++i, progress.step()) {
             const DemoClient& cliente = clienteDa(i);
             const Romaneio& romaneio = romaneios_[std::size_t(i) % romaneios_.size()];
             // The sixth invoice is the "SOAP" company's; every ninth is a service invoice.

@@ -2,17 +2,17 @@
 #include "reports/RelatorioAgenteLote.h"
 
 #include "reports/U_RClienteRepresentante.h"
+#include "text/Progress.h"
 #include "ui/Guarded.h"
 #include "ui/NumEdit.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScopeGuard>
 
-#include <cstdio>
 #include <memory>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace {
 
@@ -40,29 +40,6 @@ struct Marca {
     bool existia = false;
     QDateTime quando;
     qint64 tamanho = 0;
-};
-
-// Rows laid out, on standard error, only when somebody watches it.
-class Progresso {
-public:
-    explicit Progresso(report::Band& detalhe)
-        : detalhe_(detalhe)
-        , ativo_(isatty(STDERR_FILENO) == 1) {
-        if (!ativo_) return;
-        detalhe_.beforePrint = [this] {
-            if (++linhas_ % 500 == 0) std::fprintf(stderr, "\rrelatório: %d linhas", linhas_);
-        };
-    }
-    ~Progresso() {
-        if (!ativo_) return;
-        detalhe_.beforePrint = nullptr;
-        if (linhas_ >= 500) std::fprintf(stderr, "\rrelatório: %d linhas\n", linhas_);
-    }
-
-private:
-    report::Band& detalhe_;
-    bool ativo_;
-    int linhas_ = 0;
 };
 
 } // namespace
@@ -124,7 +101,11 @@ int RelatorioAgenteEmLote(const PedidoRelatorioAgente& pedido) {
         if (!pedido.pdf.isEmpty()) {
             Marca antes(pedido.pdf);
             {
-                Progresso progresso(w->Relatorio.ppReportAgente.detail);
+                // Rows laid out, for whoever watches the terminal.
+                text::Progress progresso(QStringLiteral("relatório"), QStringLiteral("linhas"), 500);
+                report::Band& detalhe = w->Relatorio.ppReportAgente.detail;
+                detalhe.beforePrint = [&progresso] { progresso.step(); };
+                const auto solta = qScopeGuard([&detalhe] { detalhe.beforePrint = nullptr; });
                 w->exportar_pdf(w->Relatorio.ppReportAgente, pedido.pdf);
             }
             escreveu = antes.mudou() || escreveu;

@@ -14,6 +14,10 @@ public:
         termios raw{};
         cfmakeraw(&raw);
         opened_ = openpty(&reader_, &terminal_, nullptr, &raw, nullptr) == 0;
+        // A child given the terminal as a standard stream keeps only that copy.
+        if (opened_)
+            for (const int fd : {reader_, terminal_})
+                ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
     ~PseudoTerminal() {
         if (!opened_) return;
