@@ -26,22 +26,3 @@ function(zanto_test target)
   set_tests_properties(${target} PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;ZANTO_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ZANTO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
-
-# Adds every direct subfolder of the current folder that holds a CMakeLists.txt,
-# in the order given, then any others in name order.
-function(zanto_add_subdirectories)
-  set(seen "")
-  foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-      list(APPEND seen ${dir})
-    endif()
-  endforeach()
-  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(SORT children)
-  foreach(dir ${children})
-    if(NOT dir IN_LIST seen AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
-endfunction()

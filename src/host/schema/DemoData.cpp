@@ -11,9 +11,7 @@
 #include "hostdb/BrazilianDocuments.h"
 #include "db/BulkWriter.h"
 
-#if defined(ZANTO_HAVE_INVOICE_SCHEMA) && defined(ZANTO_HAVE_INVOICE_DEMO)
 #include "hostdb/InvoiceDemoData.h"
-#endif
 
 #include "db/DatabaseError.h"
 #include "db/Session.h"
@@ -832,7 +830,6 @@ private:
     int nextEntity_ = 1001;
 };
 
-#if defined(ZANTO_HAVE_INVOICE_SCHEMA) && defined(ZANTO_HAVE_INVOICE_DEMO)
 // Every issued invoice is a sale of its client: the demo invoices join the
 // sales ledger, so last sale and last purchase reflect them.
 void recordInvoicesInSalesLedger(db::Session& session, DemoWorld& world) {
@@ -859,7 +856,6 @@ void recordInvoicesInSalesLedger(db::Session& session, DemoWorld& world) {
     }
     world.salesRows = seq;
 }
-#endif
 
 } // namespace
 
@@ -867,10 +863,8 @@ DemoWorld generateDemoData(db::Session& session, quint64 seed, int scale) {
     if (scale < 1) throw db::DatabaseError(20901, QStringLiteral("demo scale must be at least 1"));
     Generator generator(session, seed, scale);
     DemoWorld world = generator.run();
-#if defined(ZANTO_HAVE_INVOICE_SCHEMA) && defined(ZANTO_HAVE_INVOICE_DEMO)
     generateInvoiceDemoData(session, generator.random(), world, scale);
     recordInvoicesInSalesLedger(session, world);
-#endif
     return world;
 }
 

@@ -6,9 +6,7 @@
 #include "db/RolePassword.h"
 #include "db/Script.h"
 
-#ifdef ZANTO_HAVE_INVOICE_SCHEMA
 #include "hostdb/InvoiceHostObjects.h"
-#endif
 
 #include <QDir>
 #include <QFile>
@@ -83,9 +81,7 @@ void installHostObjects(db::Session& session) {
     installPkgErro(session);
     installPkgInconsistencia(session);
     installPkgUltimaCompra(session);
-#ifdef ZANTO_HAVE_INVOICE_SCHEMA
     installInvoiceHostObjects(session);
-#endif
 }
 
 } // namespace hostdb
