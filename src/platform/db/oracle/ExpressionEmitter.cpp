@@ -157,7 +157,11 @@ std::string Emitter::bind(const std::string& name) {
         parameters.push_back(name);
         it = bindIndex_.emplace(key, static_cast<int>(parameters.size())).first;
     }
-    return "?" + std::to_string(it->second);
+    // Appended, not "?" + to_string(...): g++ 12 at -O3 reports that as an
+    // overlapping copy (-Wrestrict, a false positive of that release).
+    std::string placeholder = "?";
+    placeholder.append(std::to_string(it->second));
+    return placeholder;
 }
 
 std::string Emitter::paren(const Out& o, int needed) {

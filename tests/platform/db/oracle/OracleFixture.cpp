@@ -21,16 +21,24 @@ std::string upper(std::string_view s) {
     return out;
 }
 
-std::string quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+// Built by appending: g++ 12 at -O3 reports the operator+ chain as an
+// overlapping copy (-Wrestrict), a false positive of that release.
+void appendQuoted(std::string& out, std::string_view s) {
+    out.append(1, '"').append(s).append(1, '"');
 }
 
 } // namespace
 
 std::vector<SqliteCatalog::Column> SqliteCatalog::tableInfo(std::string_view schema,
                                                             std::string_view table) const {
-    std::string sql = schema.empty() ? "PRAGMA table_info(" + quoted(table) + ")"
-                                     : "PRAGMA " + quoted(schema) + ".table_info(" + quoted(table) + ")";
+    std::string sql = "PRAGMA ";
+    if (!schema.empty()) {
+        appendQuoted(sql, schema);
+        sql.append(".");
+    }
+    sql.append("table_info(");
+    appendQuoted(sql, table);
+    sql.append(")");
     std::vector<Column> out;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
