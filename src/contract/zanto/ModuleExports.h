@@ -15,15 +15,32 @@ using ExImpressaoNotaEspelhoFn = void (*)(TF_Espelho_Nota_Saida* form);
 // Diagnostic: what the module is bound to, as text (UTF-8, owned by the module,
 // valid until the next call).
 using ZantoModuleInfoFn = const char* (*)();
-// Batch run of the clients-per-agent report: NAME=value lines (UTF-8) with
-// the filters (regiao-equipe, agente, cliente, tipo-cliente, classificacao)
-// and the files to write (pdf, xlsx). 0 when a file was written, else 1.
-using ZantoRelatorioAgenteFn = int (*)(const char* pedido);
-// Opens one of the module's shared windows over the bound session so a person
-// can try it (pesquisa-clientes, pesquisa-clientes-2, pesquisa-tipos-cliente,
-// pesquisa-agentes, erro-banco, erro-contabilizacao); returns what the window
-// gave back (UTF-8, owned by the module, valid until the next call).
-using ZantoModuleTryFn = const char* (*)(const char* name);
+// Everything the host asks of the module beyond the entry points above, by
+// command name. `request` is UTF-8 text whose form the command defines (may be
+// null for none); `*result`, when `result` is not null, receives UTF-8 text
+// owned by the module and valid until the next call. Nothing is thrown.
+//
+//   "janela"  request: a shared window's name (pesquisa-clientes,
+//             pesquisa-clientes-2, pesquisa-tipos-cliente, pesquisa-agentes,
+//             erro-banco, erro-contabilizacao). Opens it over the bound
+//             session; result: what it gave back ("(cancelada)" for a
+//             cancelled search, "" for the error paths).
+//   "relatorio-cliente-representante"  request: NAME=value lines with the
+//             filters (regiao-equipe, agente, cliente, tipo-cliente,
+//             classificacao) and the files to write (pdf, xlsx). Runs the
+//             clients-per-agent report without a screen.
+//   "exportar-cliente-representante"  request: the same filter lines, no
+//             files (none: every filter at its default). Runs the report's
+//             query and opens the export dialog over its dataset and report.
+//
+// Returns one of ZantoCommandStatus.
+enum ZantoCommandStatus {
+    ZANTO_COMMAND_DONE = 0,    // carried out
+    ZANTO_COMMAND_NOTHING = 1, // ran, produced nothing: no data, or an error the module has shown
+    ZANTO_COMMAND_REFUSED = 2, // not run: unknown command, bad request, module not bound, no screen;
+                               // *result says why
+};
+using ZantoModuleCommandFn = int (*)(const char* command, const char* request, const char** result);
 }
 
 namespace zanto {
@@ -37,7 +54,11 @@ inline constexpr const char* kExPelor = "ex_impressaonotaespelhopelor";
 inline constexpr const char* kExQuintavell = "ex_impressao_nota_espelho_quintavell";
 inline constexpr const char* kExBremoza = "ex_impressao_nota_espelho_bremoza";
 inline constexpr const char* kModuleInfo = "zanto_module_info";
-inline constexpr const char* kRelatorioAgente = "zanto_relatorio_cliente_representante";
-inline constexpr const char* kModuleTry = "zanto_module_try";
+inline constexpr const char* kModuleCommand = "zanto_module_command";
+
+// The command names of zanto_module_command.
+inline constexpr const char* kCommandJanela = "janela";
+inline constexpr const char* kCommandRelatorioAgente = "relatorio-cliente-representante";
+inline constexpr const char* kCommandExportarAgente = "exportar-cliente-representante";
 
 } // namespace zanto

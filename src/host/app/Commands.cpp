@@ -247,10 +247,10 @@ int reportCommand(const QStringList& args, QTextStream& err)
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     HostRun run(hostOptionsAmong(args));
     run.bindModule();
-    const auto batchReport = run.module().zanto_relatorio_cliente_representante;
-    if (!batchReport)
-        throw std::runtime_error("this module offers no batch report");
-    const int status = batchReport(request.join(QLatin1Char('\n')).toUtf8().constData());
+    const auto r = run.module().command(zanto::kCommandRelatorioAgente, request.join(QLatin1Char('\n')));
+    if (r.status == ZANTO_COMMAND_REFUSED)
+        throw std::runtime_error(r.text.toStdString());
+    const int status = r.status == ZANTO_COMMAND_DONE ? 0 : 1;
     run.finish(status == 0);
     return status;
 }

@@ -14,6 +14,7 @@ public:
 private:
     void openInvoiceMirror();
     void openClientsPerAgentReport(bool modal);
+    void exportClientsPerAgentReport();
     void tryModuleWindow(const QString& title, const char* name);
 
     HostRun& run_;

@@ -28,9 +28,7 @@ ModuleLoader::ModuleLoader(const QString& path)
             reinterpret_cast<ExImpressaoNotaEspelhoFn>(resolve(zanto::kExQuintavell, true));
         ex_impressao_nota_espelho_bremoza = reinterpret_cast<ExImpressaoNotaEspelhoFn>(resolve(zanto::kExBremoza, true));
         zanto_module_info = reinterpret_cast<ZantoModuleInfoFn>(resolve(zanto::kModuleInfo, false));
-        zanto_relatorio_cliente_representante =
-            reinterpret_cast<ZantoRelatorioAgenteFn>(resolve(zanto::kRelatorioAgente, false));
-        zanto_module_try = reinterpret_cast<ZantoModuleTryFn>(resolve(zanto::kModuleTry, false));
+        zanto_module_command = reinterpret_cast<ZantoModuleCommandFn>(resolve(zanto::kModuleCommand, true));
     } catch (...) {
         dlclose(handle_);
         throw;
@@ -50,6 +48,13 @@ void* ModuleLoader::resolve(const char* name, bool required)
     if (!symbol && required)
         throw std::runtime_error("the module " + path_.toStdString() + " does not export " + name);
     return symbol;
+}
+
+ModuleLoader::CommandResult ModuleLoader::command(const char* name, const QString& request) const
+{
+    const char* text = nullptr;
+    const int status = zanto_module_command(name, request.toUtf8().constData(), &text);
+    return {status, QString::fromUtf8(text ? text : "")};
 }
 
 ExImpressaoNotaEspelhoFn ModuleLoader::layoutExport(const QString& layout) const

@@ -28,8 +28,14 @@ public:
     ExImpressaoNotaEspelhoFn ex_impressao_nota_espelho_quintavell = nullptr;
     ExImpressaoNotaEspelhoFn ex_impressao_nota_espelho_bremoza = nullptr;
     ZantoModuleInfoFn zanto_module_info = nullptr;                          // optional diagnostic export
-    ZantoRelatorioAgenteFn zanto_relatorio_cliente_representante = nullptr; // optional batch report
-    ZantoModuleTryFn zanto_module_try = nullptr;                              // optional: try a shared window
+    ZantoModuleCommandFn zanto_module_command = nullptr;
+
+    struct CommandResult {
+        int status; // ZantoCommandStatus
+        QString text;
+    };
+    // Runs one of the module's commands (zanto::kCommand...).
+    CommandResult command(const char* name, const QString& request = QString()) const;
 
     // The print export of a layout name (morvane, bremoza, quintavell, pelor,
     // dravolin); null for an unknown name.

@@ -4,12 +4,11 @@
 #include "GridToolkit.h"
 #include "ModuleApplication.h"
 #include "ModuleGlobals.h"
+#include "ModuleCommands.h"
 #include "ModuleInfo.h"
-#include "TryWindows.h"
 #include "datamodule/U_Datamodule_Library.h"
 #include "errors/U_Erro.h"
 #include "invoice_mirror/Layouts.h"
-#include "reports/RelatorioAgenteLote.h"
 #include "reports/U_RClienteRepresentante.h"
 #include "services/RegisterServices.h"
 #include "ui/Messages.h"
@@ -96,17 +95,15 @@ ZANTO_EXPORT void ex_impressao_nota_espelho_bremoza(TF_Espelho_Nota_Saida* form)
     impressao_nota_espelho_bremoza(form);
 }
 
-ZANTO_EXPORT int zanto_relatorio_cliente_representante(const char* pedido)
-{
-    ModuleGlobals::ensureLoaded();
-    return RelatorioAgenteEmLote(PedidoRelatorioAgente::fromText(QString::fromUtf8(pedido)));
-}
-
-ZANTO_EXPORT const char* zanto_module_try(const char* name)
+ZANTO_EXPORT int zanto_module_command(const char* command, const char* request, const char** result)
 {
     static QByteArray text;
-    text = TryWindow(QString::fromUtf8(name)).toUtf8();
-    return text.constData();
+    const ModuleCommandResult r = RunModuleCommand(QString::fromUtf8(command ? command : ""),
+                                                   QString::fromUtf8(request ? request : ""));
+    text = r.text.toUtf8();
+    if (result)
+        *result = text.constData();
+    return r.status;
 }
 
 ZANTO_EXPORT const char* zanto_module_info()

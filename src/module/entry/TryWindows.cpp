@@ -107,8 +107,6 @@ QStringList TryWindowNames() {
 }
 
 QString TryWindow(const QString& name) {
-    if (!ModuleGlobals::loaded() || !DataModule_Library || !DataModule_Library->Database1.connected())
-        throw std::runtime_error("module: not bound (DBSync has not run)");
     for (const Janela& j : kJanelas)
         if (name == QLatin1String(j.nome)) return j.abre();
     throw std::runtime_error("module: no window named " + name.toStdString());

@@ -9,6 +9,6 @@
 // The names TryWindow knows, in menu order.
 QStringList TryWindowNames();
 
-// Opens the named window and returns what it gave back, as text ("" for the
-// error paths, "(cancelada)" for a cancelled search).
+// Opens the named window over the bound session (the caller checks it is bound) and returns what it gave
+// back, as text ("" for the error paths, "(cancelada)" for a cancelled search).
 QString TryWindow(const QString& name);

@@ -73,30 +73,34 @@ PedidoRelatorioAgente PedidoRelatorioAgente::fromText(const QString& text) {
     return p;
 }
 
+void AplicaFiltros(TF_RClienteRepresentante& w, const PedidoRelatorioAgente& pedido) {
+    // Each value through its field's check, as a person leaving the field.
+    if (pedido.regiaoEquipe) {
+        w.edtRegiaoEquipe->setText(*pedido.regiaoEquipe);
+        w.edtRegiaoEquipeExit();
+    }
+    if (pedido.agente) {
+        w.edtAgente->setValue(*pedido.agente);
+        w.edtAgenteExit();
+    }
+    if (pedido.cliente) {
+        w.edtCliente->setValue(*pedido.cliente);
+        w.edtClienteExit();
+    }
+    if (pedido.tipoCliente) {
+        w.edtTipoCliente->setValue(*pedido.tipoCliente);
+        w.edtTipoClienteExit();
+    }
+    w.setClassificacaoIndex(pedido.classificacao);
+}
+
 int RelatorioAgenteEmLote(const PedidoRelatorioAgente& pedido) {
     if (pedido.pdf.isEmpty() && pedido.xlsx.isEmpty()) return 1;
     bool escreveu = false;
     const bool ok = ui::guarded([&] {
         const auto w = std::make_unique<TF_RClienteRepresentante>();
         w->FormShow();
-        // Each value through its field's check, as a person leaving the field.
-        if (pedido.regiaoEquipe) {
-            w->edtRegiaoEquipe->setText(*pedido.regiaoEquipe);
-            w->edtRegiaoEquipeExit();
-        }
-        if (pedido.agente) {
-            w->edtAgente->setValue(*pedido.agente);
-            w->edtAgenteExit();
-        }
-        if (pedido.cliente) {
-            w->edtCliente->setValue(*pedido.cliente);
-            w->edtClienteExit();
-        }
-        if (pedido.tipoCliente) {
-            w->edtTipoCliente->setValue(*pedido.tipoCliente);
-            w->edtTipoClienteExit();
-        }
-        w->setClassificacaoIndex(pedido.classificacao);
+        AplicaFiltros(*w, pedido);
         if (!w->PreparaRelatorio()) return false;
         if (!pedido.pdf.isEmpty()) {
             Marca antes(pedido.pdf);

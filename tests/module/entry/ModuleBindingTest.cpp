@@ -26,7 +26,7 @@ public:
         dbSync = reinterpret_cast<DBSyncFn>(dlsym(handle, zanto::kDBSync));
         libExit = reinterpret_cast<LibExitFn>(dlsym(handle, zanto::kLibExit));
         info = reinterpret_cast<ZantoModuleInfoFn>(dlsym(handle, zanto::kModuleInfo));
-        tryWindow = reinterpret_cast<ZantoModuleTryFn>(dlsym(handle, zanto::kModuleTry));
+        command = reinterpret_cast<ZantoModuleCommandFn>(dlsym(handle, zanto::kModuleCommand));
     }
     ~LoadedModule() { dlclose(handle); }
 
@@ -34,9 +34,16 @@ public:
     DBSyncFn dbSync;
     LibExitFn libExit;
     ZantoModuleInfoFn info;
-    ZantoModuleTryFn tryWindow;
+    ZantoModuleCommandFn command;
 
     QString infoText() const { return QString::fromUtf8(info()); }
+    // Status and text of one of the module's commands.
+    std::pair<int, QString> run(const char* name, const char* request) const
+    {
+        const char* text = nullptr;
+        const int status = command(name, request, &text);
+        return {status, QString::fromUtf8(text)};
+    }
 };
 
 class ModuleBinding : public ::testing::Test {
@@ -153,17 +160,49 @@ TEST_F(ModuleBinding, WhileBoundTheErrorWindowTranslatesEscapedExceptions)
 
     // A window's handler that fails, as the host's menu runs it.
     testing::internal::CaptureStderr();
-    EXPECT_STREQ(module.tryWindow("erro-banco"), "");
+    EXPECT_EQ(module.run(zanto::kCommandJanela, "erro-banco"), std::make_pair(int(ZANTO_COMMAND_DONE), QString()));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Mensagem: Número inválido: um valor informado não é um número.\n");
     // Nobody can pick a row without a screen.
-    EXPECT_THROW(module.tryWindow("pesquisa-clientes"), std::runtime_error);
+    EXPECT_EQ(module.run(zanto::kCommandJanela, "pesquisa-clientes").first, ZANTO_COMMAND_REFUSED);
 
     module.libExit();
     testing::internal::CaptureStderr();
     ui::handleException(db::DatabaseError(1476, QStringLiteral("divisor is equal to zero")));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Erro: ORA-01476: divisor is equal to zero\n");
     ui::resetBatch();
+}
+
+// What a command cannot start for comes back as a refusal with its reason,
+// never as an exception across the module's boundary.
+TEST_F(ModuleBinding, CommandsRefuseWhatTheyCannotRun)
+{
+    const struct {
+        const char* command;
+        const char* request;
+        const char* reason;
+    } cases[] = {
+        {"desconhecido", "", "no command named desconhecido"},
+        {zanto::kCommandJanela, "janela-que-nao-existe", "no window named janela-que-nao-existe"},
+        {zanto::kCommandRelatorioAgente, "agente=abc\npdf=/tmp/x.pdf", "agente: not a number: abc"},
+        {zanto::kCommandRelatorioAgente, "classificacao=3\npdf=/tmp/x.pdf", "classificacao must be 0, 1 or 2"},
+        {zanto::kCommandExportarAgente, "pdf=/tmp/x.pdf", "chosen in the export dialog"},
+        {zanto::kCommandExportarAgente, "", "needs a screen"},
+    };
+    // Unbound, every command is refused.
+    EXPECT_EQ(module.run(zanto::kCommandJanela, "erro-banco"),
+              std::make_pair(int(ZANTO_COMMAND_REFUSED), QStringLiteral("module: not bound (DBSync has not run)")));
+    module.dbSync(nullptr, session->handle(), nullptr);
+    ui::setBatch(true);
+    for (const auto& c : cases) {
+        const auto [status, text] = module.run(c.command, c.request);
+        EXPECT_EQ(status, ZANTO_COMMAND_REFUSED) << c.command << " " << c.request;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.reason))) << text.toStdString();
+    }
+    // A null request is an empty one; a null result pointer is allowed.
+    EXPECT_EQ(module.command(zanto::kCommandRelatorioAgente, nullptr, nullptr), ZANTO_COMMAND_NOTHING);
+    ui::resetBatch();
+    module.libExit();
 }
 
 TEST_F(ModuleBinding, RefusesAHandleOfAnotherSessionManager)
@@ -208,9 +247,9 @@ TEST(ModuleExportTable, ExportsExactlyTheEntryPoints)
                                      QStringLiteral("ex_impressao_nota_espelho_dravolin"),
                                      QStringLiteral("ex_impressao_nota_espelho_morvane"),
                                      QStringLiteral("ex_impressao_nota_espelho_quintavell"),
-                                     QStringLiteral("ex_impressaonotaespelhopelor"), QStringLiteral("zanto_module_info"),
-                                     QStringLiteral("zanto_module_try"),
-                                     QStringLiteral("zanto_relatorio_cliente_representante")}));
+                                     QStringLiteral("ex_impressaonotaespelhopelor"),
+                                     QStringLiteral("zanto_module_command"),
+                                     QStringLiteral("zanto_module_info")}));
 }
 
 } // namespace

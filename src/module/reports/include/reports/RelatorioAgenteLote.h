@@ -21,6 +21,12 @@ struct PedidoRelatorioAgente {
     static PedidoRelatorioAgente fromText(const QString& text);
 };
 
+class TF_RClienteRepresentante;
+
+// Gives the window each given filter through its field's exit check, then the
+// ordering.
+void AplicaFiltros(TF_RClienteRepresentante& w, const PedidoRelatorioAgente& pedido);
+
 // 0 when a file was written; 1 when there was no data, nothing to write, or
 // an error (which the module's exception handler has shown).
 int RelatorioAgenteEmLote(const PedidoRelatorioAgente& pedido);
