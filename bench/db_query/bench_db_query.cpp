@@ -116,8 +116,8 @@ void ScanDirectSqlite(benchmark::State& state) {
     double total = 0;
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db::sqlite::connectionOf(*f.session), f.scanTranslation->statements.back().c_str(), -1, &stmt,
-                           nullptr);
+        sqlite3_prepare_v2(db::sqlite::connectionOf(*f.session), f.scanTranslation->statements.back().c_str(),
+                           -1, &stmt, nullptr);
         while (sqlite3_step(stmt) == SQLITE_ROW)
             total += double(sqlite3_column_int64(stmt, 0) + sqlite3_column_int64(stmt, 1)) +
                      sqlite3_column_double(stmt, 2) + sqlite3_column_double(stmt, 3);
@@ -144,7 +144,8 @@ void LookupThroughLayer(benchmark::State& state) {
 
 void LookupDirectSqlite(benchmark::State& state) {
     Fixture& f = fixture();
-    const std::string sql = db::detail::SessionAccess::impl(*f.session).translate(QString::fromLatin1(lookup))->statements.back();
+    const std::string sql =
+        db::detail::SessionAccess::impl(*f.session).translate(QString::fromLatin1(lookup))->statements.back();
     std::int64_t codigo = 0;
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;

@@ -3,8 +3,8 @@
 // limit: SQLite preparing the translated text. Prints "ratio <translate/prepare>"
 // per statement.
 #include "db/Session.h"
-#include "sqlite/Connection.h"
 #include "oracle/Translator.h"
+#include "sqlite/Connection.h"
 #include "sqlite/SessionImpl.h"
 
 #include <benchmark/benchmark.h>
@@ -111,7 +111,8 @@ void prepareTranslated(benchmark::State& state, const char* sql) {
     const std::string& text = t.statements.front();
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db::sqlite::connectionOf(session()), text.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db::sqlite::connectionOf(session()), text.c_str(), -1, &stmt, nullptr) !=
+            SQLITE_OK) {
             state.SkipWithError(sqlite3_errmsg(db::sqlite::connectionOf(session())));
             break;
         }

@@ -3,13 +3,13 @@
 // against its nearest limit, the same rows inserted with bare sqlite3 calls,
 // and against db::Query, which binds Oracle SQL by parameter name. Prints
 // "ratio <db::BulkWriter/direct>" and the generation time of 100,000 clients.
+#include "db/BulkWriter.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
-#include "sqlite/Connection.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostSchema.h"
-#include "db/BulkWriter.h"
+#include "sqlite/Connection.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -51,8 +51,8 @@ void BM_InsertSalesRowWriter(benchmark::State& state) {
         auto session = emptyHostDatabase();
         state.ResumeTiming();
         db::BulkWriter w(*session, QStringLiteral("ZANTO_VEN.HISTORICO_VENDA_CLIENTE"),
-                            {"SEQUENCIAL_VENDA", "CODIGO_EMPRESA", "CODIGO_CLIENTE", "DATA_VENDA", "ESPECIE",
-                             "NUMERO_DOCUMENTO", "VALOR_TOTAL", "CANCELADA"});
+                         {"SEQUENCIAL_VENDA", "CODIGO_EMPRESA", "CODIGO_CLIENTE", "DATA_VENDA", "ESPECIE",
+                          "NUMERO_DOCUMENTO", "VALOR_TOTAL", "CANCELADA"});
         for (int i = 1; i <= salesRows; ++i)
             w.insert({db::Value::integer(i), db::Value::integer(1), db::Value::integer(i % 977),
                       db::Value::dateTime(46000 + i % 700), db::Value::text(QStringLiteral("NF")),

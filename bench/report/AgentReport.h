@@ -98,7 +98,9 @@ struct Data {
         database->attach(session->handle());
         // the streamed copy, in report order
         std::string copy = "CREATE TABLE ZANTO_FIN.REL_AGENTE AS ";
-        copy += db::detail::SessionAccess::impl(*session).translate(QString::fromLatin1(kStatement))->statements.back();
+        copy += db::detail::SessionAccess::impl(*session)
+                    .translate(QString::fromLatin1(kStatement))
+                    ->statements.back();
         sqlite3_exec(db::sqlite::connectionOf(*session), copy.c_str(), nullptr, nullptr, nullptr);
     }
     std::unique_ptr<db::Session> session;

@@ -59,7 +59,9 @@ struct Fixture {
         database = std::make_unique<db::Database>();
         database->attach(session->handle());
         QStringList lines = searchStatement;
-        translated = db::detail::SessionAccess::impl(*session).translate(lines.join(QLatin1Char('\n')))->statements.back();
+        translated = db::detail::SessionAccess::impl(*session)
+                         .translate(lines.join(QLatin1Char('\n')))
+                         ->statements.back();
         // The peak from here on is what the search costs.
         QFile clear(QStringLiteral("/proc/self/clear_refs"));
         if (clear.open(QIODevice::WriteOnly)) clear.write("5");

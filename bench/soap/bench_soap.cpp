@@ -275,8 +275,6 @@ BENCHMARK(Libxml2Write)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetition
 BENCHMARK(LayerRead)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(3);
 BENCHMARK(Libxml2Read)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(3);
 
-
-
 } // namespace
 
 int main(int argc, char** argv) {

@@ -6,8 +6,8 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
-#include "sqlite/Connection.h"
 #include "forms/C_Print_Form5.h"
+#include "sqlite/Connection.h"
 #include "ui/Scripted.h"
 
 #include <QApplication>
@@ -125,7 +125,8 @@ void LibxlsxwriterAlone(benchmark::State& state) {
 void SqlitePlusLibxlsxwriter(benchmark::State& state) {
     Fixture& f = fixture();
     const std::string path = f.dir.filePath("direct.xlsx").toStdString();
-    const char* sql = "SELECT CODIGO, NOME, CEP, VALOR, EMISSAO, CIDADE FROM ZANTO.CLIENTE_XLS ORDER BY CODIGO";
+    const char* sql =
+        "SELECT CODIGO, NOME, CEP, VALOR, EMISSAO, CIDADE FROM ZANTO.CLIENTE_XLS ORDER BY CODIGO";
     for (auto _ : state) {
         writeWorkbook(path.c_str(), [&](lxw_worksheet* sheet, lxw_format* date) {
             sqlite3_stmt* stmt = nullptr;

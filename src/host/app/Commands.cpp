@@ -3,23 +3,22 @@
 #include "HostRun.h"
 #include "MainWindow.h"
 #include "Platform.h"
-#include "soapcmd/SoapCommand.h"
-#include "ui/Batch.h"
-#include "hostmirror/MirrorCommand.h"
-#include "hostdb/DemoData.h"
-#include "hostdb/HostSchema.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "hostdb/DemoData.h"
+#include "hostdb/HostSchema.h"
+#include "hostmirror/MirrorCommand.h"
+#include "soapcmd/SoapCommand.h"
+#include "ui/Batch.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QMap>
+#include <QTemporaryDir>
 #include <stdexcept>
 
-Options::Options(const QStringList& args, const QStringList& flags)
-{
+Options::Options(const QStringList& args, const QStringList& flags) {
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (!a.startsWith(QStringLiteral("--"))) {
@@ -37,36 +36,29 @@ Options::Options(const QStringList& args, const QStringList& flags)
     }
 }
 
-QString Options::value(const QString& name, const QString& fallback) const
-{
+QString Options::value(const QString& name, const QString& fallback) const {
     return values_.value(name, fallback);
 }
 
-bool Options::has(const QString& name) const
-{
+bool Options::has(const QString& name) const {
     return values_.contains(name);
 }
 
 namespace {
-int wholeNumberOption(const QString& name, const QString& text)
-{
+int wholeNumberOption(const QString& name, const QString& text) {
     bool ok = false;
     const int v = text.toInt(&ok);
-    if (!ok)
-        throw std::runtime_error("option --" + name.toStdString() + " takes a whole number");
+    if (!ok) throw std::runtime_error("option --" + name.toStdString() + " takes a whole number");
     return v;
 }
 } // namespace
 
-int Options::intValue(const QString& name, int fallback) const
-{
+int Options::intValue(const QString& name, int fallback) const {
     return has(name) ? wholeNumberOption(name, value(name)) : fallback;
 }
 
-QString Options::required(const QString& name) const
-{
-    if (!has(name))
-        throw std::runtime_error("option --" + name.toStdString() + " is required");
+QString Options::required(const QString& name) const {
+    if (!has(name)) throw std::runtime_error("option --" + name.toStdString() + " is required");
     return value(name);
 }
 
@@ -87,8 +79,7 @@ const char* const kUsage =
     "common options: --module PATH (default: libzanto_module.so beside zanto-host)\n";
 
 // The host's own options among a command's words; the command reads the rest.
-HostOptions hostOptionsAmong(const QStringList& args)
-{
+HostOptions hostOptionsAmong(const QStringList& args) {
     HostOptions h;
     for (int i = 0; i + 1 < args.size(); ++i) {
         const QString& a = args[i];
@@ -103,14 +94,12 @@ HostOptions hostOptionsAmong(const QStringList& args)
         else if (a == QLatin1String("--company"))
             h.company = wholeNumberOption(QStringLiteral("company"), args[i + 1]);
     }
-    if (h.database.isEmpty())
-        throw std::runtime_error("option --db is required");
+    if (h.database.isEmpty()) throw std::runtime_error("option --db is required");
     return h;
 }
 
 // A few row counts, so whoever ran init sees what it made.
-void printRowCounts(db::Session& session, QTextStream& out)
-{
+void printRowCounts(db::Session& session, QTextStream& out) {
     const QStringList tables = {QStringLiteral("ZANTO_FIS.EMPRESA"), QStringLiteral("ZANTO_FIN.CLIENTE"),
                                 QStringLiteral("ZANTO_MAT.NOTA_SAIDA")};
     db::Database database(QStringLiteral("ZANTO_HOST_INIT"));
@@ -119,18 +108,17 @@ void printRowCounts(db::Session& session, QTextStream& out)
         db::Query query(database);
         query.sql().add(QStringLiteral("select count(*) QUANTIDADE from ") + table);
         query.open();
-        out << "  " << table << ": " << query.fieldByName(QStringLiteral("QUANTIDADE")).asInteger() << " rows\n";
+        out << "  " << table << ": " << query.fieldByName(QStringLiteral("QUANTIDADE")).asInteger()
+            << " rows\n";
     }
 }
 
-int initCommand(const QStringList& args, QTextStream& out)
-{
+int initCommand(const QStringList& args, QTextStream& out) {
     const Options o(args, {});
     const QString folder = o.required(QStringLiteral("db"));
     const int scale = o.intValue(QStringLiteral("scale"), 1);
     const quint64 seed = quint64(o.intValue(QStringLiteral("seed"), 1));
-    if (scale < 1)
-        throw std::runtime_error("--scale must be at least 1");
+    if (scale < 1) throw std::runtime_error("--scale must be at least 1");
     if (QDir(folder).exists() && !QDir(folder).isEmpty())
         throw std::runtime_error(folder.toStdString() + " is not empty: init creates a new database folder");
     auto session = db::Session::openFolder(folder, true);
@@ -147,12 +135,10 @@ int initCommand(const QStringList& args, QTextStream& out)
     return 0;
 }
 
-int infoCommand(const QStringList& args, QTextStream& out)
-{
+int infoCommand(const QStringList& args, QTextStream& out) {
     HostRun run(hostOptionsAmong(args));
     run.bindModule();
-    if (!run.module().zanto_module_info)
-        throw std::runtime_error("this module offers no diagnostic export");
+    if (!run.module().zanto_module_info) throw std::runtime_error("this module offers no diagnostic export");
     out << QString::fromUtf8(run.module().zanto_module_info());
     run.finish(true);
     return 0;
@@ -160,8 +146,7 @@ int infoCommand(const QStringList& args, QTextStream& out)
 
 // Exports of the loaded module as the invoice-mirror window uses them; the
 // session comes from the run, bound on first demand.
-zanto::MirrorExports mirrorExports(HostRun& run)
-{
+zanto::MirrorExports mirrorExports(HostRun& run) {
     zanto::MirrorExports exports;
     exports.openSession = [&run](const QString&) -> db::Session& {
         run.bindModule();
@@ -177,8 +162,7 @@ zanto::MirrorExports mirrorExports(HostRun& run)
 }
 
 // Removes the host's own options, so the command's parser sees only its own.
-QStringList withoutHostOptions(const QStringList& args)
-{
+QStringList withoutHostOptions(const QStringList& args) {
     static const QStringList hostOnly = {QStringLiteral("--user"), QStringLiteral("--module"),
                                          QStringLiteral("--language"), QStringLiteral("--company")};
     QStringList rest;
@@ -192,15 +176,12 @@ QStringList withoutHostOptions(const QStringList& args)
     return rest;
 }
 
-QApplication& hostApplication(int& argc, char** argv)
-{
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *app;
+QApplication& hostApplication(int& argc, char** argv) {
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
     return *new QApplication(argc, argv); // lives until the process ends
 }
 
-int mirrorCommand(const QStringList& args, int& argc, char** argv, QTextStream& out, QTextStream& err)
-{
+int mirrorCommand(const QStringList& args, int& argc, char** argv, QTextStream& out, QTextStream& err) {
     hostApplication(argc, argv);
     HostRun run(hostOptionsAmong(args));
     const int status = runMirrorCommand(withoutHostOptions(args), mirrorExports(run), out, err);
@@ -210,8 +191,7 @@ int mirrorCommand(const QStringList& args, int& argc, char** argv, QTextStream& 
 
 // The report's filters travel as the module's NAME=value lines; numbers are
 // checked here so that a typing error is told before the module is loaded.
-int reportCommand(const QStringList& args, QTextStream& err)
-{
+int reportCommand(const QStringList& args, QTextStream& err) {
     const Options o(withoutHostOptions(args), {});
     if (!o.has(QStringLiteral("pdf")) && !o.has(QStringLiteral("xlsx"))) {
         err << "zanto-host report: nothing to write: give --pdf FILE and/or --xlsx FILE\n";
@@ -221,24 +201,25 @@ int reportCommand(const QStringList& args, QTextStream& err)
         const char* option;
         const char* name;
         bool number;
-    } fields[] = {{"region-team", "regiao-equipe", false}, {"agent", "agente", true},
-                  {"client", "cliente", true}, {"client-type", "tipo-cliente", true},
-                  {"order", "classificacao", true}, {"pdf", "pdf", false}, {"xlsx", "xlsx", false}};
+    } fields[] = {{"region-team", "regiao-equipe", false},
+                  {"agent", "agente", true},
+                  {"client", "cliente", true},
+                  {"client-type", "tipo-cliente", true},
+                  {"order", "classificacao", true},
+                  {"pdf", "pdf", false},
+                  {"xlsx", "xlsx", false}};
     QStringList request;
     for (const auto& f : fields) {
         const QString option = QString::fromLatin1(f.option);
-        if (!o.has(option))
-            continue;
+        if (!o.has(option)) continue;
         const QString value = o.value(option);
         if (value.contains(QLatin1Char('\n')))
             throw std::runtime_error("option --" + option.toStdString() + " takes one line");
-        if (f.number)
-            wholeNumberOption(option, value);
+        if (f.number) wholeNumberOption(option, value);
         request << QString::fromLatin1(f.name) + QLatin1Char('=') + value;
     }
     const int order = o.intValue(QStringLiteral("order"), 0);
-    if (order < 0 || order > 2)
-        throw std::runtime_error("option --order takes 0, 1 or 2");
+    if (order < 0 || order > 2) throw std::runtime_error("option --order takes 0, 1 or 2");
     // No application of the host's own: the module makes one, offscreen when
     // there is no display, so the command runs from cron as well. Qt wants a
     // private runtime folder, which such a job may lack.
@@ -248,15 +229,13 @@ int reportCommand(const QStringList& args, QTextStream& err)
     HostRun run(hostOptionsAmong(args));
     run.bindModule();
     const auto r = run.module().command(zanto::kCommandRelatorioAgente, request.join(QLatin1Char('\n')));
-    if (r.status == ZANTO_COMMAND_REFUSED)
-        throw std::runtime_error(r.text.toStdString());
+    if (r.status == ZANTO_COMMAND_REFUSED) throw std::runtime_error(r.text.toStdString());
     const int status = r.status == ZANTO_COMMAND_DONE ? 0 : 1;
     run.finish(status == 0);
     return status;
 }
 
-int guiCommand(const QStringList& args, int& argc, char** argv)
-{
+int guiCommand(const QStringList& args, int& argc, char** argv) {
     // Windows nobody can see would wait for ever; without a display Qt's
     // default platform would abort before any refusal could be given.
     if (!hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -273,8 +252,7 @@ int guiCommand(const QStringList& args, int& argc, char** argv)
     return status;
 }
 
-int soapCommand(const QStringList& args, QTextStream& out, QTextStream& err)
-{
+int soapCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     // The contracts are registered while the module loads; no database needed.
     const Options o(args, {});
     ModuleLoader module(o.value(QStringLiteral("module"), ModuleLoader::defaultPath()));
@@ -283,28 +261,20 @@ int soapCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 
 } // namespace
 
-int runCommand(const QStringList& args, int& argc, char** argv, QTextStream& out, QTextStream& err)
-{
+int runCommand(const QStringList& args, int& argc, char** argv, QTextStream& out, QTextStream& err) {
     if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("help")) {
         out << kUsage;
         return args.isEmpty() ? 2 : 0;
     }
     const QString command = args[0];
     const QStringList rest = args.mid(1);
-    if (command != QLatin1String("gui"))
-        prepareBatchPlatform();
-    if (command == QLatin1String("init"))
-        return initCommand(rest, out);
-    if (command == QLatin1String("info"))
-        return infoCommand(rest, out);
-    if (command == QLatin1String("mirror"))
-        return mirrorCommand(rest, argc, argv, out, err);
-    if (command == QLatin1String("report"))
-        return reportCommand(rest, err);
-    if (command == QLatin1String("gui"))
-        return guiCommand(rest, argc, argv);
-    if (command == QLatin1String("soap"))
-        return soapCommand(rest, out, err);
+    if (command != QLatin1String("gui")) prepareBatchPlatform();
+    if (command == QLatin1String("init")) return initCommand(rest, out);
+    if (command == QLatin1String("info")) return infoCommand(rest, out);
+    if (command == QLatin1String("mirror")) return mirrorCommand(rest, argc, argv, out, err);
+    if (command == QLatin1String("report")) return reportCommand(rest, err);
+    if (command == QLatin1String("gui")) return guiCommand(rest, argc, argv);
+    if (command == QLatin1String("soap")) return soapCommand(rest, out, err);
     err << "zanto-host: unknown command " << command << "\n" << kUsage;
     return 2;
 }

@@ -6,10 +6,10 @@
 #include <QDir>
 #include <stdexcept>
 
-std::unique_ptr<db::Session> openHostDatabase(const QString& folder, const QString& user)
-{
+std::unique_ptr<db::Session> openHostDatabase(const QString& folder, const QString& user) {
     if (!QDir(folder).exists())
-        throw std::runtime_error("no database at " + folder.toStdString() + " (create it with: zanto-host init --db DIR)");
+        throw std::runtime_error("no database at " + folder.toStdString() +
+                                 " (create it with: zanto-host init --db DIR)");
     auto session = db::Session::openFolder(folder, false);
     session->setUser(user);
     hostdb::installHostObjects(*session);
@@ -17,8 +17,7 @@ std::unique_ptr<db::Session> openHostDatabase(const QString& folder, const QStri
 }
 
 HostRun::HostRun(const HostOptions& options)
-    : options_(options)
-{
+    : options_(options) {
     session_ = openHostDatabase(options.database, options.user);
     session_->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"),
                       {{QStringLiteral("empresa"), db::Value::integer(options.company)}});
@@ -26,8 +25,7 @@ HostRun::HostRun(const HostOptions& options)
                                                                           : options.modulePath);
 }
 
-HostRun::~HostRun()
-{
+HostRun::~HostRun() {
     try {
         finish(false);
     } catch (...) {
@@ -35,8 +33,7 @@ HostRun::~HostRun()
     }
 }
 
-void HostRun::writeHandOverRows()
-{
+void HostRun::writeHandOverRows() {
     const QString folder = QDir(options_.database).absolutePath();
     const QList<QPair<QString, QString>> rows = {
         {QStringLiteral("LANGUAGE"), QString::number(options_.language)},
@@ -53,19 +50,15 @@ void HostRun::writeHandOverRows()
                            {QStringLiteral("ordem"), db::Value::integer(order++)}});
 }
 
-void HostRun::bindModule()
-{
+void HostRun::bindModule() {
     writeHandOverRows();
     module_->DBSync(nullptr, session_->handle(), nullptr);
     bound_ = true;
 }
 
-void HostRun::finish(bool ok)
-{
-    if (!module_)
-        return;
-    if (bound_)
-        module_->LibExit();
+void HostRun::finish(bool ok) {
+    if (!module_) return;
+    if (bound_) module_->LibExit();
     bound_ = false;
     module_.reset();
     if (ok)

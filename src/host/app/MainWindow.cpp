@@ -10,8 +10,7 @@
 
 MainWindow::MainWindow(HostRun& run, zanto::MirrorExports exports)
     : run_(run)
-    , exports_(std::move(exports))
-{
+    , exports_(std::move(exports)) {
     setWindowTitle(QStringLiteral("ZANTO - %1").arg(run.session().folder()));
     resize(720, 420);
     auto* faturamento = menuBar()->addMenu(QStringLiteral("&Faturamento"));
@@ -37,7 +36,8 @@ MainWindow::MainWindow(HostRun& run, zanto::MirrorExports exports)
     auto* pesquisas = menuBar()->addMenu(QStringLiteral("&Pesquisas"));
     for (const auto& t : tries)
         pesquisas->addAction(QString::fromUtf8(t.title), this, ui::guarded([this, t] {
-                                 tryModuleWindow(QString::fromUtf8(t.title).remove(QStringLiteral("...")), t.name);
+                                 tryModuleWindow(QString::fromUtf8(t.title).remove(QStringLiteral("...")),
+                                                 t.name);
                              }));
     auto* mensagens = menuBar()->addMenu(QStringLiteral("&Mensagens"));
     mensagens->addAction(QStringLiteral("Erro do banco de dados (ORA-01722)..."), this,
@@ -47,35 +47,29 @@ MainWindow::MainWindow(HostRun& run, zanto::MirrorExports exports)
     auto* sair = menuBar()->addMenu(QStringLiteral("&Arquivo"));
     sair->addAction(QStringLiteral("Sai&r"), this, [this] { close(); });
 
-    auto* label = new QLabel(QStringLiteral("Usuário %1 — base %2").arg(run.session().user(), run.session().folder()));
+    auto* label =
+        new QLabel(QStringLiteral("Usuário %1 — base %2").arg(run.session().user(), run.session().folder()));
     label->setAlignment(Qt::AlignCenter);
     setCentralWidget(label);
 }
 
-void MainWindow::tryModuleWindow(const QString& title, const char* name)
-{
+void MainWindow::tryModuleWindow(const QString& title, const char* name) {
     const auto r = run_.module().command(zanto::kCommandJanela, QString::fromUtf8(name));
-    if (r.status == ZANTO_COMMAND_REFUSED)
-        throw std::runtime_error(r.text.toStdString());
-    if (!title.isEmpty())
-        statusBar()->showMessage(QStringLiteral("%1: %2").arg(title, r.text));
+    if (r.status == ZANTO_COMMAND_REFUSED) throw std::runtime_error(r.text.toStdString());
+    if (!title.isEmpty()) statusBar()->showMessage(QStringLiteral("%1: %2").arg(title, r.text));
 }
 
-void MainWindow::openInvoiceMirror()
-{
+void MainWindow::openInvoiceMirror() {
     runMirrorWindow(run_.session(), exports_, this);
 }
 
-void MainWindow::openClientsPerAgentReport(bool modal)
-{
+void MainWindow::openClientsPerAgentReport(bool modal) {
     run_.module().Ex_F_RClienteRepresentante(nullptr, modal);
 }
 
 // The report window keeps its export button hidden; the export dialog is
 // reached here, over the report run with every filter at its default.
-void MainWindow::exportClientsPerAgentReport()
-{
+void MainWindow::exportClientsPerAgentReport() {
     const auto r = run_.module().command(zanto::kCommandExportarAgente);
-    if (r.status == ZANTO_COMMAND_REFUSED)
-        throw std::runtime_error(r.text.toStdString());
+    if (r.status == ZANTO_COMMAND_REFUSED) throw std::runtime_error(r.text.toStdString());
 }

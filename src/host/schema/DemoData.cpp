@@ -8,8 +8,8 @@
 #include "DemoCatalog.h"
 #include "DemoLogo.h"
 #include "SessionSql.h"
-#include "hostdb/BrazilianDocuments.h"
 #include "db/BulkWriter.h"
+#include "hostdb/BrazilianDocuments.h"
 
 #include "hostdb/InvoiceDemoData.h"
 
@@ -196,7 +196,7 @@ private:
 
     void municipalities() {
         db::BulkWriter w(session_, QStringLiteral("ZANTO.MUNICIPIO"),
-                    {"CODIGO_MUNICIPIO", "NOME", "UF", "CEP_INICIAL", "DDD"});
+                         {"CODIGO_MUNICIPIO", "NOME", "UF", "CEP_INICIAL", "DDD"});
         for (int i = 0; i < demo::cityCount; ++i) {
             const demo::City& c = demo::cities[i];
             if (c.codigoIbge)
@@ -227,9 +227,9 @@ private:
              0, 0},
         };
         db::BulkWriter w(session_, QStringLiteral("ZANTO_FIS.EMPRESA"),
-                    {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "CNPJ", "INSCRICAO_ESTADUAL",
-                     "INSCRICAO_MUNICIPAL", "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP",
-                     "CODIGO_MUNICIPIO", "FONE", "FAX", "EMAIL", "RAMO_ATIVIDADE", "LOGOTIPO", "ATIVA"});
+                         {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "CNPJ", "INSCRICAO_ESTADUAL",
+                          "INSCRICAO_MUNICIPAL", "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP",
+                          "CODIGO_MUNICIPIO", "FONE", "FAX", "EMAIL", "RAMO_ATIVIDADE", "LOGOTIPO", "ATIVA"});
         int codigo = 0;
         for (const Spec& s : specs) {
             ++codigo;
@@ -251,7 +251,7 @@ private:
 
     void regions() {
         db::BulkWriter w(session_, QStringLiteral("ZANTO_FIN.REGIAO_VENDA"),
-                    {"SEQUENCIAL_REGIAO_VENDA", "NOME", "ATIVO"});
+                         {"SEQUENCIAL_REGIAO_VENDA", "NOME", "ATIVO"});
         for (int i = 0; i < demo::regionCount; ++i) {
             w.insert({num(demo::regions[i].sequencial), txt(demo::regions[i].nome), num(1)});
             world_.regions.push_back(demo::regions[i].sequencial);
@@ -263,7 +263,7 @@ private:
                                             "Indústria",  "Produtor Rural", "Consumidor Final",
                                             "Exportação", "Órgão Público"};
         db::BulkWriter t(session_, QStringLiteral("ZANTO_FIN.TIPO_CLIENTE"),
-                    {"SEQUENCIAL_TIPO_CLIENTE", "CODIGO_TIPO_CLIENTE", "DESCRICAO"});
+                         {"SEQUENCIAL_TIPO_CLIENTE", "CODIGO_TIPO_CLIENTE", "DESCRICAO"});
         int seq = 0;
         for (const char* d : types) {
             ++seq;
@@ -280,7 +280,7 @@ private:
                                                {"Bloqueado judicialmente", 1},
                                                {"Cadastro incompleto", 0}};
         db::BulkWriter s(session_, QStringLiteral("ZANTO_FIN.SITUACAO_CLIENTE"),
-                    {"SEQUENCIAL_SITUACAO_CLIENTE", "DESCRICAO", "BLOQUEIA_VENDA"});
+                         {"SEQUENCIAL_SITUACAO_CLIENTE", "DESCRICAO", "BLOQUEIA_VENDA"});
         seq = 0;
         for (const Situation& x : situations) {
             ++seq;
@@ -301,7 +301,7 @@ private:
                                      {3, "103", "Equipe Norte e Nordeste", 3},
                                      {4, "104", "Grandes Contas", 2}};
         db::BulkWriter w(session_, QStringLiteral("ZANTO_VEN.EQUIPE_VENDA"),
-                    {"ID_EQUIPE_VENDA", "CODIGO_EQUIPE_VENDA", "DESCRICAO", "CODIGO_EMPRESA", "ATIVO"});
+                         {"ID_EQUIPE_VENDA", "CODIGO_EQUIPE_VENDA", "DESCRICAO", "CODIGO_EMPRESA", "ATIVO"});
         for (const Team& t : teams) {
             w.insert({num(t.id), txt(t.codigo), txt(t.descricao), num(t.empresa), num(1)});
             world_.teams.push_back(t.id);
@@ -312,13 +312,13 @@ private:
         const int clientCount = world_.scale * demoClientsPerScale;
         const int count = std::max(8, clientCount / 150);
         db::BulkWriter w(session_, QStringLiteral("ZANTO_FIN.REPRESENTANTE"),
-                    {"CODIGO_REPRESENTANTE", "ID_ENTIDADE", "RAZAO_SOCIAL", "NOME_FANTASIA", "TIPO_PESSOA",
-                     "CGC", "REGISTRO_CORE", "PERCENTUAL_COMISSAO", "FONE", "EMAIL", "CIDADE", "UF",
-                     "ATIVO"});
+                         {"CODIGO_REPRESENTANTE", "ID_ENTIDADE", "RAZAO_SOCIAL", "NOME_FANTASIA",
+                          "TIPO_PESSOA", "CGC", "REGISTRO_CORE", "PERCENTUAL_COMISSAO", "FONE", "EMAIL",
+                          "CIDADE", "UF", "ATIVO"});
         db::BulkWriter regionLinks(session_, QStringLiteral("ZANTO_FIN.REGIAO_REPRESENTANTE"),
-                              {"CODIGO_REPRESENTANTE", "SEQUENCIAL_REGIAO_VENDA"});
+                                   {"CODIGO_REPRESENTANTE", "SEQUENCIAL_REGIAO_VENDA"});
         db::BulkWriter members(session_, QStringLiteral("ZANTO_VEN.EQUIPE_VENDA_MEMBRO"),
-                          {"ID_EQUIPE_VENDA", "CODIGO_REPRESENTANTE"});
+                               {"ID_EQUIPE_VENDA", "CODIGO_REPRESENTANTE"});
         const int nRegions = int(world_.regions.size());
         const int nTeams = int(world_.teams.size());
         for (int i = 0; i < count; ++i) {
@@ -379,41 +379,41 @@ private:
     void clients() {
         const int count = world_.scale * demoClientsPerScale;
         db::BulkWriter w(session_, QStringLiteral("ZANTO_FIN.CLIENTE"),
-                    {"CODIGO_CLIENTE",
-                     "ID_ENTIDADE",
-                     "TIPO_PESSOA",
-                     "RAZAO_SOCIAL",
-                     "NOME_FANTAZIA",
-                     "CGC",
-                     "CGC_BASE",
-                     "INSCRICAO_ESTADUAL",
-                     "ENDERECO",
-                     "NUMERO",
-                     "BAIRRO",
-                     "CIDADE",
-                     "UF",
-                     "CEP",
-                     "CODIGO_MUNICIPIO",
-                     "PAIS",
-                     "FONE",
-                     "FAX",
-                     "EMAIL",
-                     "LIMITE_CREDITO",
-                     "SEQUENCIAL_REGIAO_VENDA",
-                     "SEQUENCIAL_TIPO_CLIENTE",
-                     "SEQUENCIAL_SITUACAO_CLIENTE",
-                     "SUFRAMA",
-                     "DATA_VALIDADE_SUFRAMA",
-                     "DATA_CADASTRO",
-                     "ATIVO"});
+                         {"CODIGO_CLIENTE",
+                          "ID_ENTIDADE",
+                          "TIPO_PESSOA",
+                          "RAZAO_SOCIAL",
+                          "NOME_FANTAZIA",
+                          "CGC",
+                          "CGC_BASE",
+                          "INSCRICAO_ESTADUAL",
+                          "ENDERECO",
+                          "NUMERO",
+                          "BAIRRO",
+                          "CIDADE",
+                          "UF",
+                          "CEP",
+                          "CODIGO_MUNICIPIO",
+                          "PAIS",
+                          "FONE",
+                          "FAX",
+                          "EMAIL",
+                          "LIMITE_CREDITO",
+                          "SEQUENCIAL_REGIAO_VENDA",
+                          "SEQUENCIAL_TIPO_CLIENTE",
+                          "SEQUENCIAL_SITUACAO_CLIENTE",
+                          "SUFRAMA",
+                          "DATA_VALIDADE_SUFRAMA",
+                          "DATA_CADASTRO",
+                          "ATIVO"});
         db::BulkWriter links(session_, QStringLiteral("ZANTO_FIN.CLIENTE_REPRESENTANTE"),
-                        {"CODIGO_CLIENTE", "CODIGO_REPRESENTANTE", "DATA_INCLUSAO", "DATA_EXCLUSAO"});
+                             {"CODIGO_CLIENTE", "CODIGO_REPRESENTANTE", "DATA_INCLUSAO", "DATA_EXCLUSAO"});
         db::BulkWriter blocks(session_, QStringLiteral("ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE"),
-                         {"SEQUENCIAL_HISTORICO", "CODIGO_CLIENTE", "DATA", "TIPO", "MOTIVO",
-                          "SEQUENCIAL_SITUACAO_ANTERIOR", "USUARIO"});
+                              {"SEQUENCIAL_HISTORICO", "CODIGO_CLIENTE", "DATA", "TIPO", "MOTIVO",
+                               "SEQUENCIAL_SITUACAO_ANTERIOR", "USUARIO"});
         db::BulkWriter sales(session_, QStringLiteral("ZANTO_VEN.HISTORICO_VENDA_CLIENTE"),
-                        {"SEQUENCIAL_VENDA", "CODIGO_EMPRESA", "CODIGO_CLIENTE", "CODIGO_REPRESENTANTE",
-                         "DATA_VENDA", "ESPECIE", "NUMERO_DOCUMENTO", "VALOR_TOTAL", "CANCELADA"});
+                             {"SEQUENCIAL_VENDA", "CODIGO_EMPRESA", "CODIGO_CLIENTE", "CODIGO_REPRESENTANTE",
+                              "DATA_VENDA", "ESPECIE", "NUMERO_DOCUMENTO", "VALOR_TOTAL", "CANCELADA"});
         const double ref = world_.referenceDate;
         QString lastFirmBase;
         QString lastFirmName;
@@ -658,17 +658,17 @@ private:
     // One user per visibility case of the clients-per-agent report.
     void users() {
         db::BulkWriter usuario(session_, QStringLiteral("ZANTO.USUARIO"),
-                          {"USERNAME", "NOME", "ATIVO", "ACESSA_TODAS_EMPRESAS", "CODIGO_EMPRESA_PADRAO",
-                           "IDIOMA", "EMAIL"});
+                               {"USERNAME", "NOME", "ATIVO", "ACESSA_TODAS_EMPRESAS", "CODIGO_EMPRESA_PADRAO",
+                                "IDIOMA", "EMAIL"});
         db::BulkWriter usuarioEmpresa(session_, QStringLiteral("ZANTO.USUARIO_EMPRESA"),
-                                 {"USERNAME", "CODIGO_EMPRESA"});
+                                      {"USERNAME", "CODIGO_EMPRESA"});
         db::BulkWriter funcionario(session_, QStringLiteral("ZANTO_RH.FUNCIONARIO"),
-                              {"MATRICULA", "CODIGO_FUNCIONARIO", "USERNAME", "NOME", "ID_ENTIDADE",
-                               "VISUALIZAR_REGIOES", "CARGO", "DATA_ADMISSAO", "CODIGO_EMPRESA"});
+                                   {"MATRICULA", "CODIGO_FUNCIONARIO", "USERNAME", "NOME", "ID_ENTIDADE",
+                                    "VISUALIZAR_REGIOES", "CARGO", "DATA_ADMISSAO", "CODIGO_EMPRESA"});
         db::BulkWriter regiaoUsuario(session_, QStringLiteral("ZANTO_FIN.REGIAO_USUARIO"),
-                                {"USUARIO", "SEQUENCIAL_REGIAO_VENDA"});
+                                     {"USUARIO", "SEQUENCIAL_REGIAO_VENDA"});
         db::BulkWriter equipeUsuario(session_, QStringLiteral("ZANTO_VEN.EQUIPE_VENDA_USUARIO"),
-                                {"ID_EQUIPE_VENDA", "USERNAME", "VISUALIZA_PEDIDO_EQUIPE"});
+                                     {"ID_EQUIPE_VENDA", "USERNAME", "VISUALIZA_PEDIDO_EQUIPE"});
         const DemoAgent& salesman = world_.agents[0];
         struct Spec {
             const char* username;
@@ -842,9 +842,9 @@ void recordInvoicesInSalesLedger(db::Session& session, DemoWorld& world) {
                                          "FROM ZANTO_MAT.NOTA_SAIDA ORDER BY SEQUENCIAL_NOTA_SAIDA"));
     invoices.open();
     db::BulkWriter sales(session, QStringLiteral("ZANTO_VEN.HISTORICO_VENDA_CLIENTE"),
-                    {"SEQUENCIAL_VENDA", "CODIGO_EMPRESA", "CODIGO_CLIENTE", "CODIGO_REPRESENTANTE",
-                     "DATA_VENDA", "ESPECIE", "NUMERO_DOCUMENTO", "SEQUENCIAL_NOTA_SAIDA", "VALOR_TOTAL",
-                     "CANCELADA"});
+                         {"SEQUENCIAL_VENDA", "CODIGO_EMPRESA", "CODIGO_CLIENTE", "CODIGO_REPRESENTANTE",
+                          "DATA_VENDA", "ESPECIE", "NUMERO_DOCUMENTO", "SEQUENCIAL_NOTA_SAIDA", "VALOR_TOTAL",
+                          "CANCELADA"});
     int seq = world.salesRows;
     for (db::Query& q = invoices.query(); !q.eof(); q.next()) {
         const int cliente = int(q.field(2).asInteger());

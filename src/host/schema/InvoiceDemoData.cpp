@@ -8,8 +8,8 @@
 #include "hostdb/InvoiceDemoData.h"
 
 #include "SessionSql.h"
-#include "hostdb/BrazilianDocuments.h"
 #include "db/BulkWriter.h"
+#include "hostdb/BrazilianDocuments.h"
 
 #include "db/Session.h"
 #include "text/Progress.h"
@@ -123,14 +123,15 @@ private:
             classificacao.insert({inteiro(i + 1), txt(QString(QChar(u'A' + i))), txt(ncms[i]),
                                   txt(QStringLiteral("Classificação %1").arg(ncms[i]))});
 
-        db::BulkWriter grupo(session_, QStringLiteral("ZANTO_VEN.GRUPO_ICMS"), {"CODIGO_GRUPO_ICMS", "DESCRICAO"});
+        db::BulkWriter grupo(session_, QStringLiteral("ZANTO_VEN.GRUPO_ICMS"),
+                             {"CODIGO_GRUPO_ICMS", "DESCRICAO"});
         grupo.insert({inteiro(1), txt("Alimentos tributados")});
         grupo.insert({inteiro(2), txt("Cesta básica")});
         grupo.insert({inteiro(3), txt("Laticínios com substituição")});
 
         db::BulkWriter categoria(session_, QStringLiteral("ZANTO_VEN.CATEGORIA_PEDIDO"),
-                            {"CODIGO_CATEGORIA_PEDIDO", "DESCRICAO", "VALIDA_SUFRAMA", "CATEGORIA_SEROSA",
-                             "CALCULA_ICMS_SOBRE_FRETE"});
+                                 {"CODIGO_CATEGORIA_PEDIDO", "DESCRICAO", "VALIDA_SUFRAMA",
+                                  "CATEGORIA_SEROSA", "CALCULA_ICMS_SOBRE_FRETE"});
         categoria.insert({inteiro(1), txt("Venda"), inteiro(1), inteiro(0), inteiro(0)});
         categoria.insert({inteiro(2), txt("Bonificação"), inteiro(0), inteiro(0), inteiro(0)});
         categoria.insert({inteiro(3), txt("Venda com frete incluso"), inteiro(1), inteiro(1), inteiro(1)});
@@ -159,7 +160,7 @@ private:
                 }
 
         db::BulkWriter natureza(session_, QStringLiteral("ZANTO_VEN.NATUREZA_OPERACAO"),
-                           {"CODIGO_NATUREZA_OPERACAO", "DESCRICAO"});
+                                {"CODIGO_NATUREZA_OPERACAO", "DESCRICAO"});
         natureza.insert({num(5101), txt("Venda de produção do estabelecimento")});
         natureza.insert({num(5102), txt("Venda de mercadoria adquirida de terceiros")});
         natureza.insert({num(5405), txt("Venda de mercadoria com substituição tributária")});
@@ -178,22 +179,22 @@ private:
         condicao.insert({inteiro(4), txt("14/21/28"), inteiro(3), inteiro(14), inteiro(7)});
 
         db::BulkWriter cobranca(session_, QStringLiteral("ZANTO_VEN.TIPO_COBRANCA"),
-                           {"CODIGO_TIPO_COBRANCA", "DESCRICAO"});
+                                {"CODIGO_TIPO_COBRANCA", "DESCRICAO"});
         cobranca.insert({inteiro(1), txt("Boleto bancário")});
         cobranca.insert({inteiro(2), txt("Carteira")});
         cobranca.insert({inteiro(3), txt("Depósito em conta")});
 
         db::BulkWriter produto(session_, QStringLiteral("ZANTO_VEN.PRODUTO"),
-                          {"SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA",
-                           "CODIGO_UNIDADE_PESO", "PESO_LIQUIDO", "PESO_EMBALAGEM", "NCM",
-                           "ID_CLASSIFICACAO_FISCAL", "CODIGO_GRUPO_ICMS", "CODIGO_SITUACAO_TRIBUTARIA",
-                           "ATIVO"});
+                               {"SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA",
+                                "CODIGO_UNIDADE_PESO", "PESO_LIQUIDO", "PESO_EMBALAGEM", "NCM",
+                                "ID_CLASSIFICACAO_FISCAL", "CODIGO_GRUPO_ICMS", "CODIGO_SITUACAO_TRIBUTARIA",
+                                "ATIVO"});
         db::BulkWriter tabela(session_, QStringLiteral("ZANTO_VEN.TABELA_PRECO"),
-                         {"SEQUENCIAL_TABELA_PRECO", "DESCRICAO"});
+                              {"SEQUENCIAL_TABELA_PRECO", "DESCRICAO"});
         tabela.insert({inteiro(1), txt("Pauta fiscal")});
         tabela.insert({inteiro(2), txt("Tabela de venda")});
         db::BulkWriter preco(session_, QStringLiteral("ZANTO_VEN.ITEM_PRECO"),
-                        {"SEQUENCIAL_TABELA_PRECO", "SEQUENCIAL_PRODUTO", "PRECO"});
+                             {"SEQUENCIAL_TABELA_PRECO", "SEQUENCIAL_PRODUTO", "PRECO"});
         const int quantos = 60;
         for (int i = 0; i < quantos; ++i) {
             Produto p;
@@ -231,9 +232,9 @@ private:
             maior = std::max(maior, c.codigo);
         empresaSoap_ = maior + 1;
         db::BulkWriter empresa(session_, QStringLiteral("ZANTO_FIS.EMPRESA"),
-                          {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "CNPJ", "INSCRICAO_ESTADUAL",
-                           "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP", "FONE", "RAMO_ATIVIDADE",
-                           "ATIVA"});
+                               {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "CNPJ",
+                                "INSCRICAO_ESTADUAL", "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP",
+                                "FONE", "RAMO_ATIVIDADE", "ATIVA"});
         empresa.insert({inteiro(empresaSoap_), txt("Morvane Indústria de Alimentos Ltda."), txt("Morvane"),
                         txt(makeCnpj(QStringLiteral("61287403"), 1)), txt("244118902113"),
                         txt("Rodovia dos Bandeirantes, km 72"), txt("S/N"), txt("Distrito Industrial"),
@@ -250,8 +251,8 @@ private:
 
     void parametros() {
         db::BulkWriter w(session_, QStringLiteral("ZANTO_VEN.PARAMETROS"),
-                    {"CODIGO_EMPRESA", "FILTRO_DIGITACAO_PEDIDO", "UTILIZA_SELO_FISCAL", "IMPRIME_IPI_NOTA",
-                     "PERCENTUAL_BASE", "IMPRIME_FRETE_NOTA"});
+                         {"CODIGO_EMPRESA", "FILTRO_DIGITACAO_PEDIDO", "UTILIZA_SELO_FISCAL",
+                          "IMPRIME_IPI_NOTA", "PERCENTUAL_BASE", "IMPRIME_FRETE_NOTA"});
         for (std::size_t i = 0; i < world_.companies.size(); ++i) {
             const DemoCompany& c = world_.companies[i];
             // Company 1: ICMS summary with freight; 2: seal, IPI and the freight
@@ -273,8 +274,8 @@ private:
                                                  {"Porto Alegre", "RS"},
                                                  {"Campinas", "SP"}};
         db::BulkWriter t(session_, QStringLiteral("ZANTO_VEN.TRANSPORTADORA"),
-                    {"CODIGO_TRANSPORTADORA", "RAZAO_SOCIAL", "CGC", "INSCRICAO_ESTADUAL", "ENDERECO",
-                     "CIDADE", "UF"});
+                         {"CODIGO_TRANSPORTADORA", "RAZAO_SOCIAL", "CGC", "INSCRICAO_ESTADUAL", "ENDERECO",
+                          "CIDADE", "UF"});
         for (int i = 0; i < 5; ++i)
             t.insert({inteiro(i + 1), txt(nomes[i]), txt(makeCnpj(random_.digits(7) + QChar(u'1' + i), 1)),
                       i == 2 ? Value() : txt(random_.digits(10)),
@@ -293,7 +294,7 @@ private:
                                                  "Raimundo Nonato Lima", "Ademir Luiz Bortolini",
                                                  "Francisco das Chagas Sousa"};
         db::BulkWriter f(session_, QStringLiteral("ZANTO_RH.FUNCIONARIO"),
-                    {"MATRICULA", "CODIGO_FUNCIONARIO", "NOME", "CARGO", "DATA_ADMISSAO"});
+                         {"MATRICULA", "CODIGO_FUNCIONARIO", "NOME", "CARGO", "DATA_ADMISSAO"});
         for (const char* nome : motoristas) {
             ++matricula;
             ++codigo;
@@ -303,7 +304,7 @@ private:
         }
 
         db::BulkWriter comissao(session_, QStringLiteral("ZANTO_VEN.COMISSAO_REPRESENTANTE"),
-                           {"CODIGO_REPRESENTANTE", "TIPO_COMISSAO"});
+                                {"CODIGO_REPRESENTANTE", "TIPO_COMISSAO"});
         for (std::size_t i = 0; i < world_.agents.size(); ++i)
             comissao.insert({inteiro(world_.agents[i].codigo), inteiro(i % 6 == 5 ? 3 : 1)});
     }
@@ -324,8 +325,8 @@ private:
                               num(random_.money(60, 400)), inteiro(vistos.size() % 3 == 1 ? 1 : 2)});
         }
         db::BulkWriter propriedade(session_, QStringLiteral("ZANTO_PEC.PROPRIEDADE_RURAL"),
-                              {"SEQUENCIAL_PROPRIEDADE", "CODIGO_CLIENTE", "NOME", "ENDERECO", "BAIRRO",
-                               "CEP", "CODIGO_MUNICIPIO", "INSCRICAO_ESTADUAL"});
+                                   {"SEQUENCIAL_PROPRIEDADE", "CODIGO_CLIENTE", "NOME", "ENDERECO", "BAIRRO",
+                                    "CEP", "CODIGO_MUNICIPIO", "INSCRICAO_ESTADUAL"});
         int sequencial = 0;
         for (std::size_t i = 0; i < world_.clients.size() && sequencial < 8; i += 11) {
             const DemoClient& c = world_.clients[i];
@@ -344,8 +345,8 @@ private:
 
     void romaneios() {
         db::BulkWriter r(session_, QStringLiteral("ZANTO_VEN.ROMANEIO"),
-                    {"SEQUENCIAL_ROMANEIO", "CODIGO_EMPRESA", "DATA_ROMANEIO", "CODIGO_MOTORISTA",
-                     "CODIGO_TRANSPORTADORA", "PLACA_VEICULO", "DISTRIBUIR"});
+                         {"SEQUENCIAL_ROMANEIO", "CODIGO_EMPRESA", "DATA_ROMANEIO", "CODIGO_MOTORISTA",
+                          "CODIGO_TRANSPORTADORA", "PLACA_VEICULO", "DISTRIBUIR"});
         const int quantos = 12 * scale_;
         for (int i = 0; i < quantos; ++i) {
             const auto& empresa = empresas_[std::size_t(i) % empresas_.size()];
@@ -403,59 +404,60 @@ private:
 
     void notas() {
         db::BulkWriter pedido(session_, QStringLiteral("ZANTO_VEN.PEDIDO"),
-                         {"SEQUENCIAL_PEDIDO", "NUMERO_PEDIDO", "CODIGO_EMPRESA", "CODIGO_CLIENTE",
-                          "CODIGO_REPRESENTANTE", "DATA_PEDIDO", "CODIGO_CATEGORIA_PEDIDO",
-                          "CODIGO_CONDICAO_PAGAMENTO", "CODIGO_TIPO_COBRANCA", "SEQUENCIAL_REGIAO_VENDA",
-                          "SEQUENCIAL_ROMANEIO", "SEQUENCIAL_PROPRIEDADE"});
+                              {"SEQUENCIAL_PEDIDO", "NUMERO_PEDIDO", "CODIGO_EMPRESA", "CODIGO_CLIENTE",
+                               "CODIGO_REPRESENTANTE", "DATA_PEDIDO", "CODIGO_CATEGORIA_PEDIDO",
+                               "CODIGO_CONDICAO_PAGAMENTO", "CODIGO_TIPO_COBRANCA", "SEQUENCIAL_REGIAO_VENDA",
+                               "SEQUENCIAL_ROMANEIO", "SEQUENCIAL_PROPRIEDADE"});
         db::BulkWriter nota(session_, QStringLiteral("ZANTO_MAT.NOTA_SAIDA"),
-                       {"SEQUENCIAL_NOTA_SAIDA",
-                        "NOTA_SAIDA",
-                        "SERIE",
-                        "CODIGO_EMPRESA",
-                        "CODIGO_CLIENTE",
-                        "SEQUENCIAL_PEDIDO",
-                        "SEQUENCIAL_ROMANEIO",
-                        "ORDEM_CARREGAMENTO",
-                        "CODIGO_TRANSPORTADORA",
-                        "SEQUENCIAL_PROPRIEDADE",
-                        "ORIGEM",
-                        "DATA_EMISSAO",
-                        "DATA_SAIDA",
-                        "UF",
-                        "SELO_FISCAL",
-                        "DESCONTO_PROMOCIONAL",
-                        "DESCONTO_CONCEDIDO",
-                        "OBSERVACOES_CORPO",
-                        "OBSERVACOES",
-                        "FRETE",
-                        "ALIQUOTA_FRETE",
-                        "TIPO_FRETE",
-                        "TOTAL_PRODUTOS",
-                        "DESPESAS_ACESSORIAS",
-                        "VALOR_TOTAL",
-                        "DESTACA_ICMS",
-                        "PLACA_VEICULO",
-                        "QUANTIDADE_VOLUMES",
-                        "ESPECIE_VOLUMES",
-                        "MARCA",
-                        "PESO_BRUTO",
-                        "PESO_LIQUIDO"});
+                            {"SEQUENCIAL_NOTA_SAIDA",
+                             "NOTA_SAIDA",
+                             "SERIE",
+                             "CODIGO_EMPRESA",
+                             "CODIGO_CLIENTE",
+                             "SEQUENCIAL_PEDIDO",
+                             "SEQUENCIAL_ROMANEIO",
+                             "ORDEM_CARREGAMENTO",
+                             "CODIGO_TRANSPORTADORA",
+                             "SEQUENCIAL_PROPRIEDADE",
+                             "ORIGEM",
+                             "DATA_EMISSAO",
+                             "DATA_SAIDA",
+                             "UF",
+                             "SELO_FISCAL",
+                             "DESCONTO_PROMOCIONAL",
+                             "DESCONTO_CONCEDIDO",
+                             "OBSERVACOES_CORPO",
+                             "OBSERVACOES",
+                             "FRETE",
+                             "ALIQUOTA_FRETE",
+                             "TIPO_FRETE",
+                             "TOTAL_PRODUTOS",
+                             "DESPESAS_ACESSORIAS",
+                             "VALOR_TOTAL",
+                             "DESTACA_ICMS",
+                             "PLACA_VEICULO",
+                             "QUANTIDADE_VOLUMES",
+                             "ESPECIE_VOLUMES",
+                             "MARCA",
+                             "PESO_BRUTO",
+                             "PESO_LIQUIDO"});
         db::BulkWriter item(session_, QStringLiteral("ZANTO_VEN.ITEM_SAIDA_PRODUTO"),
-                       {"SEQUENCIAL_ITEM", "SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_PRODUTO", "TIPO", "DESCRICAO",
-                        "CODIGO_UNIDADE_MEDIDA", "QUANTIDADE", "PESO_LIQUIDO", "VALOR_UNITARIO",
-                        "PERCENTUAL_DESCONTO", "VALOR_TOTAL", "ALIQUOTA_ICMS", "ALIQUOTA_IPI", "VALOR_IPI",
-                        "CODIGO_SITUACAO_TRIBUTARIA", "ID_CLASSIFICACAO_FISCAL", "CODIGO_NATUREZA_OPERACAO"});
+                            {"SEQUENCIAL_ITEM", "SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_PRODUTO", "TIPO",
+                             "DESCRICAO", "CODIGO_UNIDADE_MEDIDA", "QUANTIDADE", "PESO_LIQUIDO",
+                             "VALOR_UNITARIO", "PERCENTUAL_DESCONTO", "VALOR_TOTAL", "ALIQUOTA_ICMS",
+                             "ALIQUOTA_IPI", "VALOR_IPI", "CODIGO_SITUACAO_TRIBUTARIA",
+                             "ID_CLASSIFICACAO_FISCAL", "CODIGO_NATUREZA_OPERACAO"});
         db::BulkWriter servico(session_, QStringLiteral("ZANTO_MAT.ITEM_NOTA_SERVICO"),
-                          {"SEQUENCIAL_ITEM", "SEQUENCIAL_NOTA_SAIDA", "DESCRICAO", "NCM",
-                           "CODIGO_CLASSIFICACAO", "CODIGO_SITUACAO_TRIBUTARIA", "CODIGO_UNIDADE_MEDIDA",
-                           "QUANTIDADE", "PESO_LIQUIDO", "VALOR_UNITARIO", "TOTAL_ITEM", "ALIQUOTA_ICMS",
-                           "ALIQUOTA_IPI", "VALOR_IPI", "CODIGO_NATUREZA_OPERACAO"});
+                               {"SEQUENCIAL_ITEM", "SEQUENCIAL_NOTA_SAIDA", "DESCRICAO", "NCM",
+                                "CODIGO_CLASSIFICACAO", "CODIGO_SITUACAO_TRIBUTARIA", "CODIGO_UNIDADE_MEDIDA",
+                                "QUANTIDADE", "PESO_LIQUIDO", "VALOR_UNITARIO", "TOTAL_ITEM", "ALIQUOTA_ICMS",
+                                "ALIQUOTA_IPI", "VALOR_IPI", "CODIGO_NATUREZA_OPERACAO"});
         db::BulkWriter desconto(session_, QStringLiteral("ZANTO_MAT.NOTA_SAIDA_DESCONTO"),
-                           {"SEQUENCIAL_NOTA_SAIDA", "TIPO_DESCONTO", "VALOR_DESCONTO"});
+                                {"SEQUENCIAL_NOTA_SAIDA", "TIPO_DESCONTO", "VALOR_DESCONTO"});
         db::BulkWriter tributacao(session_, QStringLiteral("ZANTO_FIS.TRIBUTACAO_SAIDA"),
-                             {"SEQUENCIAL_NOTA_SAIDA", "TIPO_IMPOSTO", "TIPO_TRIBUTACAO",
-                              "CODIGO_NATUREZA_OPERACAO", "BASE_CALCULO", "ALIQUOTA", "IMPOSTO_DEBITADO",
-                              "OBSERVACOES"});
+                                  {"SEQUENCIAL_NOTA_SAIDA", "TIPO_IMPOSTO", "TIPO_TRIBUTACAO",
+                                   "CODIGO_NATUREZA_OPERACAO", "BASE_CALCULO", "ALIQUOTA", "IMPOSTO_DEBITADO",
+                                   "OBSERVACOES"});
 
         const int quantas = 60 * scale_;
         std::map<int, int> numeroPorEmpresa;

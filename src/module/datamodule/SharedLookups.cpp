@@ -5,39 +5,34 @@
 #include <QStringList>
 
 namespace {
-db::Query& prepared(db::Query& query, const QStringList& lines)
-{
+db::Query& prepared(db::Query& query, const QStringList& lines) {
     for (const QString& line : lines)
         query.sql().add(line);
     return query;
 }
 } // namespace
 
-QString NomeEmpresa(double codigo_empresa)
-{
-    if (!(codigo_empresa > 0))
-        return QStringLiteral("<Todas>");
+QString NomeEmpresa(double codigo_empresa) {
+    if (!(codigo_empresa > 0)) return QStringLiteral("<Todas>");
     db::Query query;
-    prepared(query, {QStringLiteral("select RAZAO_SOCIAL NOME from ZANTO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
+    prepared(query, {QStringLiteral(
+                        "select RAZAO_SOCIAL NOME from ZANTO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
     query.paramByName(QStringLiteral("empresa")).setAsFloat(codigo_empresa);
     query.open();
     QString name = query.fieldByName(QStringLiteral("NOME")).asString();
     // Only a to z: accented letters stay as they are.
     for (QChar& c : name)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - ('a' - 'A'));
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - ('a' - 'A'));
     return name;
 }
 
-std::optional<QImage> LogotipoEmpresa()
-{
+std::optional<QImage> LogotipoEmpresa() {
     try {
         db::Query query;
         prepared(query, {QStringLiteral("SELECT LOGOTIPO FROM ZANTO_FIS.EMPRESA"),
                          QStringLiteral(" WHERE CODIGO_EMPRESA = ZANTO.PKG_ZANTO.GET_EMPRESA")});
         query.open();
-        if (query.isEmpty() || query.fieldByName(QStringLiteral("LOGOTIPO")).isNull())
-            return std::nullopt;
+        if (query.isEmpty() || query.fieldByName(QStringLiteral("LOGOTIPO")).isNull()) return std::nullopt;
         QImage image;
         if (!image.loadFromData(query.fieldByName(QStringLiteral("LOGOTIPO")).value().asBlob(), "BMP"))
             return std::nullopt;
@@ -48,8 +43,7 @@ std::optional<QImage> LogotipoEmpresa()
     }
 }
 
-QString UsuarioBanco()
-{
+QString UsuarioBanco() {
     db::Query query;
     prepared(query, {QStringLiteral("select user \"USER\" from dual")});
     query.open();
@@ -57,64 +51,53 @@ QString UsuarioBanco()
 }
 
 db::Value BuscaValor(const QString& tabela, const QString& campo, const QString& campo_chave,
-                     const QString& condicao, const db::Value& valor_chave)
-{
+                     const QString& condicao, const db::Value& valor_chave) {
     // Table, column and key names come from the calling code as constants;
     // only the key value is the user's, and it travels bound.
     db::Query query;
-    query.sql().add(QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ") +
-                    campo_chave + QStringLiteral(" = :1"));
-    if (!condicao.isEmpty())
-        query.sql().add(QStringLiteral("AND (") + condicao + QStringLiteral(")"));
+    query.sql().add(QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabela +
+                    QStringLiteral(" WHERE ") + campo_chave + QStringLiteral(" = :1"));
+    if (!condicao.isEmpty()) query.sql().add(QStringLiteral("AND (") + condicao + QStringLiteral(")"));
     query.paramByName(QStringLiteral("1")).setAsString(valor_chave.asString());
     query.open();
-    if (query.isEmpty())
-        return {};
+    if (query.isEmpty()) return {};
     return query.field(0).value();
 }
 
-db::Value ValorConfiguracao(const QString& campo)
-{
+db::Value ValorConfiguracao(const QString& campo) {
     db::Query query;
     query.sql().add(QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ZANTO.CONFIG_ZANTO"));
     query.open();
-    if (query.isEmpty())
-        return {};
+    if (query.isEmpty()) return {};
     return query.fieldByName(campo).value();
 }
 
-db::Value EmpresaAtual()
-{
+db::Value EmpresaAtual() {
     db::Query query;
     prepared(query, {QStringLiteral("select ZANTO.PKG_ZANTO.Get_Empresa EMPRESA from dual")});
     query.open();
     return db::Value::integer(query.fieldByName(QStringLiteral("EMPRESA")).asInteger());
 }
 
-double DataHoraServidor()
-{
+double DataHoraServidor() {
     db::Query query;
     prepared(query, {QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL")});
     query.open();
     return query.fieldByName(QStringLiteral("Data")).asDateTime();
 }
 
-QString RamoAtividadeEmpresa(double codigo_empresa)
-{
+QString RamoAtividadeEmpresa(double codigo_empresa) {
     db::Query query;
     prepared(query, {QStringLiteral("SELECT RAMO_ATIVIDADE FROM ZANTO_FIS.EMPRESA "),
                      QStringLiteral(" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA ")});
     query.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigo_empresa);
     query.open();
-    if (query.isEmpty())
-        return {};
+    if (query.isEmpty()) return {};
     return query.fieldByName(QStringLiteral("RAMO_ATIVIDADE")).asString();
 }
 
-QString SubstituiTexto(const QString& texto, const QString& procura, const QString& troca)
-{
-    if (procura.isEmpty())
-        return texto;
+QString SubstituiTexto(const QString& texto, const QString& procura, const QString& troca) {
+    if (procura.isEmpty()) return texto;
     QString result;
     qsizetype from = 0;
     for (qsizetype at = texto.indexOf(procura, from, Qt::CaseSensitive); at >= 0;
@@ -127,8 +110,7 @@ QString SubstituiTexto(const QString& texto, const QString& procura, const QStri
     return result;
 }
 
-static QStringView trimControl(QStringView s)
-{
+static QStringView trimControl(QStringView s) {
     qsizetype begin = 0, end = s.size();
     while (begin < end && s[begin].unicode() <= 32)
         ++begin;
@@ -137,8 +119,7 @@ static QStringView trimControl(QStringView s)
     return s.mid(begin, end - begin);
 }
 
-QString UneLinhas(const QString& texto)
-{
+QString UneLinhas(const QString& texto) {
     QString result;
     const QStringView all(texto);
     qsizetype start = 0;

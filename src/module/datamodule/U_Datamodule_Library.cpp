@@ -13,41 +13,34 @@
 TDataModule_Library* DataModule_Library = nullptr;
 
 TDataModule_Library::TDataModule_Library(QObject* owner)
-    : QObject(owner)
-{
+    : QObject(owner) {
     setObjectName(QStringLiteral("DataModule_Library"));
     Database1.setDriverName(QStringLiteral("ORACLE"));
     Database1.afterConnect = [this](db::Database& sender) { Database1AfterConnect(sender); };
     DataModuleCreate(this);
 }
 
-QString TranslationFilePath()
-{
+QString TranslationFilePath() {
     // The folder of the process's executable, not of this library; known
     // even before any Qt application exists.
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath() +
            QStringLiteral("/traducaodevexpress.ini");
 }
 
-void TDataModule_Library::DataModuleCreate(QObject*)
-{
+void TDataModule_Library::DataModuleCreate(QObject*) {
     const QString path = TranslationFilePath();
-    if (!QFileInfo::exists(path))
-        return;
-    if (!cxLocalizer.loadFromFile(path))
-        return;
+    if (!QFileInfo::exists(path)) return;
+    if (!cxLocalizer.loadFromFile(path)) return;
     cxLocalizer.selectLanguage(1);
     cxLocalizer.activate();
 }
 
-static double companyParameter(const db::Database& database)
-{
+static double companyParameter(const db::Database& database) {
     // Converted with the process-wide regional settings, as the host wrote it.
     return text::strToFloatDef(database.param(QStringLiteral("DEFAULT COMPANY")), 1);
 }
 
-void TDataModule_Library::Database1AfterConnect(db::Database& Sender)
-{
+void TDataModule_Library::Database1AfterConnect(db::Database& Sender) {
     const std::optional<QString> password = db::rolePasswordSetting();
     if (!password)
         throw db::DatabaseError(1979, QStringLiteral("missing or invalid password for role 'ZANTO_USER' (%1)")
@@ -68,18 +61,17 @@ void TDataModule_Library::Database1AfterConnect(db::Database& Sender)
     query.execSQL();
 }
 
-void TDataModule_Library::SetEmpresa(double codigo_empresa)
-{
+void TDataModule_Library::SetEmpresa(double codigo_empresa) {
     db::Query query(QStringLiteral("Data_Base"));
     query.sql().add(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"));
     query.paramByName(QStringLiteral("empresa")).setAsFloat(codigo_empresa);
     query.execSQL();
 }
 
-QString LeParametrosSessao()
-{
+QString LeParametrosSessao() {
     db::Query query(QStringLiteral("Data_Base"));
-    query.sql().add(QStringLiteral("select * from zanto.zanto_session where name like '*BDE*%' order by n_value"));
+    query.sql().add(
+        QStringLiteral("select * from zanto.zanto_session where name like '*BDE*%' order by n_value"));
     query.open();
     QString lines;
     for (query.first(); !query.eof(); query.next()) {
@@ -95,8 +87,7 @@ QString LeParametrosSessao()
     return lines;
 }
 
-void BindDataModuleToHostSession(void* handle)
-{
+void BindDataModuleToHostSession(void* handle) {
     db::Database& database = DataModule_Library->Database1;
     database.closeDatasets();
     database.close();

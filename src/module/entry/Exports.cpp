@@ -3,8 +3,8 @@
 
 #include "GridToolkit.h"
 #include "ModuleApplication.h"
-#include "ModuleGlobals.h"
 #include "ModuleCommands.h"
+#include "ModuleGlobals.h"
 #include "ModuleInfo.h"
 #include "datamodule/U_Datamodule_Library.h"
 #include "errors/U_Erro.h"
@@ -21,8 +21,7 @@ namespace {
 
 // Load time: the platform's own registrations run as the library is loaded,
 // before any export can be called.
-__attribute__((constructor)) void onLoad()
-{
+__attribute__((constructor)) void onLoad() {
     // An exception must not leave a library constructor: it would end the
     // host's process while it merely loads the module.
     try {
@@ -32,15 +31,13 @@ __attribute__((constructor)) void onLoad()
     }
 }
 
-__attribute__((destructor)) void onUnload()
-{
+__attribute__((destructor)) void onUnload() {
     GridToolkit::checkUnload();
 }
 
 } // namespace
 
-ZANTO_EXPORT void DBSync(void*, void* databaseHandle, void*)
-{
+ZANTO_EXPORT void DBSync(void*, void* databaseHandle, void*) {
     ModuleGlobals::ensureLoaded();
     ModuleApplication& app = ModuleApplication::instance();
     app.ensureWindow();
@@ -53,61 +50,51 @@ ZANTO_EXPORT void DBSync(void*, void* databaseHandle, void*)
     BindDataModuleToHostSession(databaseHandle);
 }
 
-ZANTO_EXPORT void LibExit()
-{
+ZANTO_EXPORT void LibExit() {
     ModuleGlobals::release();
 }
 
-ZANTO_EXPORT void Ex_F_RClienteRepresentante(void*, bool modal)
-{
+ZANTO_EXPORT void Ex_F_RClienteRepresentante(void*, bool modal) {
     ModuleGlobals::ensureLoaded();
     F_RClienteRepresentante = ModuleApplication::instance().own(new TF_RClienteRepresentante);
     ShowForm(F_RClienteRepresentante, modal);
 }
 
-ZANTO_EXPORT void ex_impressao_nota_espelho_morvane(TF_Espelho_Nota_Saida* form)
-{
+ZANTO_EXPORT void ex_impressao_nota_espelho_morvane(TF_Espelho_Nota_Saida* form) {
     ModuleGlobals::ensureLoaded();
     impressao_nota_espelho_morvane(form);
 }
 
-ZANTO_EXPORT void ex_impressao_nota_espelho_dravolin(TF_Espelho_Nota_Saida* form)
-{
+ZANTO_EXPORT void ex_impressao_nota_espelho_dravolin(TF_Espelho_Nota_Saida* form) {
     ModuleGlobals::ensureLoaded();
     impressao_nota_espelho_dravolin(form);
 }
 
-ZANTO_EXPORT void ex_impressaonotaespelhopelor(TF_Espelho_Nota_Saida* form)
-{
+ZANTO_EXPORT void ex_impressaonotaespelhopelor(TF_Espelho_Nota_Saida* form) {
     ModuleGlobals::ensureLoaded();
     impressaonotaespelhopelor(form);
 }
 
-ZANTO_EXPORT void ex_impressao_nota_espelho_quintavell(TF_Espelho_Nota_Saida* form)
-{
+ZANTO_EXPORT void ex_impressao_nota_espelho_quintavell(TF_Espelho_Nota_Saida* form) {
     ModuleGlobals::ensureLoaded();
     impressao_nota_espelho_quintavell(form);
 }
 
-ZANTO_EXPORT void ex_impressao_nota_espelho_bremoza(TF_Espelho_Nota_Saida* form)
-{
+ZANTO_EXPORT void ex_impressao_nota_espelho_bremoza(TF_Espelho_Nota_Saida* form) {
     ModuleGlobals::ensureLoaded();
     impressao_nota_espelho_bremoza(form);
 }
 
-ZANTO_EXPORT int zanto_module_command(const char* command, const char* request, const char** result)
-{
+ZANTO_EXPORT int zanto_module_command(const char* command, const char* request, const char** result) {
     static QByteArray text;
     const ModuleCommandResult r = RunModuleCommand(QString::fromUtf8(command ? command : ""),
                                                    QString::fromUtf8(request ? request : ""));
     text = r.text.toUtf8();
-    if (result)
-        *result = text.constData();
+    if (result) *result = text.constData();
     return r.status;
 }
 
-ZANTO_EXPORT const char* zanto_module_info()
-{
+ZANTO_EXPORT const char* zanto_module_info() {
     static QByteArray text;
     text = ModuleInfoText().toUtf8();
     return text.constData();

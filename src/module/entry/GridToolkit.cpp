@@ -8,25 +8,20 @@ namespace {
 bool g_initialized = false;
 }
 
-void initialize()
-{
+void initialize() {
     g_initialized = true;
 }
 
-void finalize()
-{
+void finalize() {
     g_initialized = false;
 }
 
-bool initialized()
-{
+bool initialized() {
     return g_initialized;
 }
 
-void checkUnload()
-{
-    if (g_initialized)
-        std::fputs("Need call dxFinalize before free library!\n", stderr);
+void checkUnload() {
+    if (g_initialized) std::fputs("Need call dxFinalize before free library!\n", stderr);
 }
 
 } // namespace GridToolkit

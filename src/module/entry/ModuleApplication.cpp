@@ -5,23 +5,21 @@
 #include <QApplication>
 #include <stdexcept>
 
-ModuleApplication& ModuleApplication::instance()
-{
+ModuleApplication& ModuleApplication::instance() {
     // Destroyed when the library is unloaded, with whatever it still owns.
     static ModuleApplication app;
     return app;
 }
 
-ModuleApplication::ModuleApplication()
-{
+ModuleApplication::ModuleApplication() {
     setObjectName(QStringLiteral("ModuleApplication"));
 }
 
-void ModuleApplication::ensureWindow()
-{
+void ModuleApplication::ensureWindow() {
     if (QCoreApplication::instance()) {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-            throw std::runtime_error("the host runs a Qt application without widgets; the module's windows need one");
+            throw std::runtime_error(
+                "the host runs a Qt application without widgets; the module's windows need one");
         return;
     }
     // No display: the module's windows run offscreen and its services in
@@ -35,8 +33,7 @@ void ModuleApplication::ensureWindow()
     ownedApp_ = std::make_unique<QApplication>(argc, argv);
 }
 
-void ModuleApplication::setOnException(std::function<void(const std::exception&)> handler)
-{
+void ModuleApplication::setOnException(std::function<void(const std::exception&)> handler) {
     auto previous = ui::setExceptionHandler(std::move(handler));
     if (!handlerInstalled_) {
         previousHandler_ = std::move(previous);
@@ -44,8 +41,7 @@ void ModuleApplication::setOnException(std::function<void(const std::exception&)
     }
 }
 
-void ModuleApplication::release()
-{
+void ModuleApplication::release() {
     // Whatever the module still owns goes with its application object.
     for (QPointer<QWidget>& window : windows_)
         delete window.data();

@@ -28,8 +28,7 @@ public:
 
     // Windows cannot be children of a plain object: the application keeps
     // them in a list of its own and destroys what is left of them on release.
-    template <class W> W* own(W* window)
-    {
+    template <class W> W* own(W* window) {
         windows_.push_back(window);
         return window;
     }

@@ -17,8 +17,7 @@ namespace ModuleGlobals {
 namespace {
 bool g_loaded = false;
 
-template <typename T> void freeGlobal(T*& global)
-{
+template <typename T> void freeGlobal(T*& global) {
     // The global is cleared before its object goes, so nothing ever sees a
     // freed object through it.
     T* object = std::exchange(global, nullptr);
@@ -26,10 +25,8 @@ template <typename T> void freeGlobal(T*& global)
 }
 } // namespace
 
-void ensureLoaded()
-{
-    if (g_loaded)
-        return;
+void ensureLoaded() {
+    if (g_loaded) return;
     ModuleApplication& app = ModuleApplication::instance();
     GridToolkit::initialize();
     // Windows need the application's window system before the first is made.
@@ -44,13 +41,11 @@ void ensureLoaded()
     g_loaded = true;
 }
 
-bool loaded()
-{
+bool loaded() {
     return g_loaded;
 }
 
-void release()
-{
+void release() {
     freeGlobal(F_PesquisaGlobal);
     freeGlobal(F_PesquisaGlobal2);
     freeGlobal(F_PesquisaGlobal5);

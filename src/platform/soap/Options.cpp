@@ -6,14 +6,14 @@
 
 namespace soap {
 
-Options Options::parse(const QString& text)
-{
+Options Options::parse(const QString& text) {
     Options o;
     if (text.isEmpty()) return o;
     auto fail = [&](const QString& why) {
         throw SoapError(QStringLiteral("malformed options text %1: %2").arg(text, why));
     };
-    if (!text.startsWith(QLatin1Char('[')) || !text.endsWith(QLatin1Char(']'))) fail(QStringLiteral("no brackets"));
+    if (!text.startsWith(QLatin1Char('[')) || !text.endsWith(QLatin1Char(']')))
+        fail(QStringLiteral("no brackets"));
     qsizetype p = 1;
     const qsizetype end = text.size() - 1;
     while (true) {
@@ -34,23 +34,21 @@ Options Options::parse(const QString& text)
     return o;
 }
 
-QString Options::format(const QList<QPair<QString, QString>>& settings)
-{
+QString Options::format(const QList<QPair<QString, QString>>& settings) {
     if (settings.isEmpty()) return {};
     QStringList parts;
-    for (const auto& [key, value] : settings) parts << QStringLiteral("%1=\"%2\"").arg(key, value);
+    for (const auto& [key, value] : settings)
+        parts << QStringLiteral("%1=\"%2\"").arg(key, value);
     return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-QString Options::value(const QString& key) const
-{
+QString Options::value(const QString& key) const {
     for (const auto& s : settings_)
         if (s.first == key) return s.second;
     return {};
 }
 
-bool Options::contains(const QString& key) const
-{
+bool Options::contains(const QString& key) const {
     for (const auto& s : settings_)
         if (s.first == key) return true;
     return false;

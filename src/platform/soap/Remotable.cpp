@@ -13,51 +13,56 @@ std::atomic<qint64> live{0};
 } // namespace
 
 Value::Value() = default;
-Value::Value(QString s) : data(std::move(s)) {}
-Value::Value(const char* s) : data(QString::fromUtf8(s)) {}
-Value::Value(qint32 i) : data(i) {}
-Value::Value(qint64 i) : data(i) {}
-Value::Value(double d) : data(d) {}
-Value::Value(bool b) : data(b) {}
-Value::Value(EnumValue e) : data(e) {}
-Value::Value(XsDecimal d) : data(std::make_unique<XsDecimal>(std::move(d))) {}
-Value::Value(XsDateTime t) : data(std::make_unique<XsDateTime>(t)) {}
-Value::Value(std::unique_ptr<Remotable> object)
-{
+Value::Value(QString s)
+    : data(std::move(s)) {}
+Value::Value(const char* s)
+    : data(QString::fromUtf8(s)) {}
+Value::Value(qint32 i)
+    : data(i) {}
+Value::Value(qint64 i)
+    : data(i) {}
+Value::Value(double d)
+    : data(d) {}
+Value::Value(bool b)
+    : data(b) {}
+Value::Value(EnumValue e)
+    : data(e) {}
+Value::Value(XsDecimal d)
+    : data(std::make_unique<XsDecimal>(std::move(d))) {}
+Value::Value(XsDateTime t)
+    : data(std::make_unique<XsDateTime>(t)) {}
+Value::Value(std::unique_ptr<Remotable> object) {
     if (object) data = std::move(object);
 }
-Value::Value(Items items) : data(std::move(items)) {}
-Value::Value(QByteArray bytes) : data(std::move(bytes)) {}
+Value::Value(Items items)
+    : data(std::move(items)) {}
+Value::Value(QByteArray bytes)
+    : data(std::move(bytes)) {}
 Value::Value(Value&&) noexcept = default;
 Value& Value::operator=(Value&&) noexcept = default;
 Value::~Value() = default;
 
-const XsDecimal* Value::decimal() const
-{
+const XsDecimal* Value::decimal() const {
     auto p = std::get_if<std::unique_ptr<XsDecimal>>(&data);
     return p ? p->get() : nullptr;
 }
 
-const XsDateTime* Value::dateTime() const
-{
+const XsDateTime* Value::dateTime() const {
     auto p = std::get_if<std::unique_ptr<XsDateTime>>(&data);
     return p ? p->get() : nullptr;
 }
 
-const Remotable* Value::object() const
-{
+const Remotable* Value::object() const {
     auto p = std::get_if<std::unique_ptr<Remotable>>(&data);
     return p ? p->get() : nullptr;
 }
 
-Remotable* Value::object()
-{
+Remotable* Value::object() {
     auto p = std::get_if<std::unique_ptr<Remotable>>(&data);
     return p ? p->get() : nullptr;
 }
 
-Value initialValue(const TypeInfo& type)
-{
+Value initialValue(const TypeInfo& type) {
     switch (type.kind) {
     case TypeKind::String:
     case TypeKind::AnyType:
@@ -84,10 +89,10 @@ Value initialValue(const TypeInfo& type)
     return Value();
 }
 
-void checkValue(const TypeInfo& type, const Value& value, const QString& where)
-{
+void checkValue(const TypeInfo& type, const Value& value, const QString& where) {
     auto fail = [&](const char* expected) {
-        throw SoapError(QStringLiteral("%1: expected %2 for type %3").arg(where, QLatin1String(expected), type.name));
+        throw SoapError(
+            QStringLiteral("%1: expected %2 for type %3").arg(where, QLatin1String(expected), type.name));
     };
     if (value.isNull()) {
         // Null is an absent object or a nil element; strings and numbers of
@@ -121,7 +126,10 @@ void checkValue(const TypeInfo& type, const Value& value, const QString& where)
         const EnumValue* e = value.enumeration();
         if (!e) fail("an enumeration value");
         if (e->ordinal < 0 || e->ordinal >= type.enumValues.size())
-            throw SoapError(QStringLiteral("%1: ordinal %2 out of range for %3").arg(where).arg(e->ordinal).arg(type.name));
+            throw SoapError(QStringLiteral("%1: ordinal %2 out of range for %3")
+                                .arg(where)
+                                .arg(e->ordinal)
+                                .arg(type.name));
         break;
     }
     case TypeKind::Stream:
@@ -130,7 +138,8 @@ void checkValue(const TypeInfo& type, const Value& value, const QString& where)
     case TypeKind::Array: {
         const Items* items = value.items();
         if (!items) fail("a list of items");
-        for (const Value& item : *items) checkValue(*type.item, item, where + QStringLiteral("[]"));
+        for (const Value& item : *items)
+            checkValue(*type.item, item, where + QStringLiteral("[]"));
         break;
     }
     case TypeKind::Complex: {
@@ -145,33 +154,39 @@ void checkValue(const TypeInfo& type, const Value& value, const QString& where)
 }
 
 Remotable::Remotable(const TypeInfo& cls)
-    : cls_(&cls)
-{
+    : cls_(&cls) {
     if (cls.kind != TypeKind::Complex)
         throw SoapError(QStringLiteral("%1 is not a complex type").arg(cls.name));
     const auto& ms = cls.members();
     fields_.reserve(ms.size());
-    for (const MemberInfo& m : ms) fields_.push_back(initialValue(*m.type));
+    for (const MemberInfo& m : ms)
+        fields_.push_back(initialValue(*m.type));
     specified_.assign(ms.size(), false);
     ++live;
 }
 
-Remotable::~Remotable() { --live; }
+Remotable::~Remotable() {
+    --live;
+}
 
-qint64 Remotable::liveCount() { return live.load(); }
+qint64 Remotable::liveCount() {
+    return live.load();
+}
 
-int Remotable::indexOf(const QString& name) const
-{
+int Remotable::indexOf(const QString& name) const {
     int i = cls_->memberIndex(name);
     if (i < 0) throw SoapError(QStringLiteral("%1 has no member %2").arg(cls_->name, name));
     return i;
 }
 
-const Value& Remotable::read(int index) const { return fields_.at(size_t(index)); }
-const Value& Remotable::read(const QString& name) const { return read(indexOf(name)); }
+const Value& Remotable::read(int index) const {
+    return fields_.at(size_t(index));
+}
+const Value& Remotable::read(const QString& name) const {
+    return read(indexOf(name));
+}
 
-Value Remotable::assign(int index, Value value)
-{
+Value Remotable::assign(int index, Value value) {
     const MemberInfo& m = members().at(size_t(index));
     checkValue(*m.type, value, cls_->name + QLatin1Char('.') + m.name);
     Value previous = std::move(fields_[size_t(index)]);
@@ -180,9 +195,15 @@ Value Remotable::assign(int index, Value value)
     return previous;
 }
 
-Value Remotable::assign(const QString& name, Value value) { return assign(indexOf(name), std::move(value)); }
+Value Remotable::assign(const QString& name, Value value) {
+    return assign(indexOf(name), std::move(value));
+}
 
-bool Remotable::isSpecified(int index) const { return specified_.at(size_t(index)); }
-bool Remotable::isSpecified(const QString& name) const { return isSpecified(indexOf(name)); }
+bool Remotable::isSpecified(int index) const {
+    return specified_.at(size_t(index));
+}
+bool Remotable::isSpecified(const QString& name) const {
+    return isSpecified(indexOf(name));
+}
 
 } // namespace soap

@@ -3,8 +3,7 @@
 
 namespace soap {
 
-Value sampleValue(const TypeInfo& type, int depth)
-{
+Value sampleValue(const TypeInfo& type, int depth) {
     switch (type.kind) {
     case TypeKind::String:
     case TypeKind::AnyType:
@@ -27,7 +26,8 @@ Value sampleValue(const TypeInfo& type, int depth)
         return Value(QByteArray("?"));
     case TypeKind::Array: {
         Items items;
-        if (type.item->kind != TypeKind::Complex || depth > 0) items.push_back(sampleValue(*type.item, depth - 1));
+        if (type.item->kind != TypeKind::Complex || depth > 0)
+            items.push_back(sampleValue(*type.item, depth - 1));
         return Value(std::move(items));
     }
     case TypeKind::Complex:
@@ -37,8 +37,7 @@ Value sampleValue(const TypeInfo& type, int depth)
     return Value();
 }
 
-std::unique_ptr<Remotable> sampleObject(const TypeInfo& cls, int depth)
-{
+std::unique_ptr<Remotable> sampleObject(const TypeInfo& cls, int depth) {
     auto object = std::make_unique<Remotable>(cls);
     const auto& ms = cls.members();
     for (int i = 0; i < int(ms.size()); ++i) {
@@ -49,10 +48,10 @@ std::unique_ptr<Remotable> sampleObject(const TypeInfo& cls, int depth)
     return object;
 }
 
-std::vector<Value> sampleArguments(const MethodDecl& method, int depth)
-{
+std::vector<Value> sampleArguments(const MethodDecl& method, int depth) {
     std::vector<Value> args;
-    for (const ParamDecl& p : method.params) args.push_back(sampleValue(*p.type, depth));
+    for (const ParamDecl& p : method.params)
+        args.push_back(sampleValue(*p.type, depth));
     return args;
 }
 

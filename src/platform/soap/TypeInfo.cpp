@@ -8,8 +8,7 @@
 
 namespace soap {
 
-void TypeInfo::setMembers(std::vector<MemberInfo> members)
-{
+void TypeInfo::setMembers(std::vector<MemberInfo> members) {
     index_.clear();
     for (int i = 0; i < int(members.size()); ++i) {
         if (!members[i].type)
@@ -21,39 +20,39 @@ void TypeInfo::setMembers(std::vector<MemberInfo> members)
     members_ = std::move(members);
 }
 
-const TypeInfo& TypeInfo::layout() const
-{
+const TypeInfo& TypeInfo::layout() const {
     const TypeInfo* t = this;
-    while (t->members_.empty() && t->base) t = t->base;
+    while (t->members_.empty() && t->base)
+        t = t->base;
     return *t;
 }
 
-const std::vector<MemberInfo>& TypeInfo::members() const { return layout().members_; }
+const std::vector<MemberInfo>& TypeInfo::members() const {
+    return layout().members_;
+}
 
-int TypeInfo::memberIndex(const QString& memberName) const { return layout().index_.value(memberName, -1); }
+int TypeInfo::memberIndex(const QString& memberName) const {
+    return layout().index_.value(memberName, -1);
+}
 
-bool TypeInfo::derivesFrom(const TypeInfo& other) const
-{
+bool TypeInfo::derivesFrom(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)
         if (t == &other) return true;
     return false;
 }
 
-int TypeInfo::enumOrdinal(QStringView valueName) const
-{
+int TypeInfo::enumOrdinal(QStringView valueName) const {
     for (int i = 0; i < enumValues.size(); ++i)
         if (enumValues[i] == valueName) return i;
     return -1;
 }
 
-bool TypeInfo::isPrimitive() const
-{
+bool TypeInfo::isPrimitive() const {
     return kind != TypeKind::Enumeration && kind != TypeKind::Array && kind != TypeKind::Stream &&
            kind != TypeKind::Complex;
 }
 
-bool TypeInfo::holdsObjects() const
-{
+bool TypeInfo::holdsObjects() const {
     return kind == TypeKind::Complex || kind == TypeKind::Decimal || kind == TypeKind::DateTime;
 }
 
@@ -64,13 +63,12 @@ struct Primitive {
     const char* name;
 };
 constexpr Primitive primitives[] = {
-    {TypeKind::String, "string"},   {TypeKind::Int, "int"},           {TypeKind::Long, "long"},
-    {TypeKind::Double, "double"},   {TypeKind::Boolean, "boolean"},   {TypeKind::Decimal, "decimal"},
+    {TypeKind::String, "string"},     {TypeKind::Int, "int"},         {TypeKind::Long, "long"},
+    {TypeKind::Double, "double"},     {TypeKind::Boolean, "boolean"}, {TypeKind::Decimal, "decimal"},
     {TypeKind::DateTime, "dateTime"}, {TypeKind::AnyType, "anyType"},
 };
 
-const std::vector<TypeInfo>& primitiveTable()
-{
+const std::vector<TypeInfo>& primitiveTable() {
     static const std::vector<TypeInfo> table = [] {
         std::vector<TypeInfo> t;
         for (const Primitive& p : primitives) {
@@ -86,24 +84,23 @@ const std::vector<TypeInfo>& primitiveTable()
 
 } // namespace
 
-const TypeInfo& primitiveType(TypeKind kind)
-{
+const TypeInfo& primitiveType(TypeKind kind) {
     for (const TypeInfo& t : primitiveTable())
         if (t.kind == kind) return t;
     throw SoapError(QStringLiteral("not a primitive type kind"));
 }
 
-QString xsdTypeName(TypeKind kind) { return primitiveType(kind).name; }
+QString xsdTypeName(TypeKind kind) {
+    return primitiveType(kind).name;
+}
 
-const TypeInfo* primitiveByName(QStringView xsdName)
-{
+const TypeInfo* primitiveByName(QStringView xsdName) {
     for (const TypeInfo& t : primitiveTable())
         if (t.name == xsdName) return &t;
     return nullptr;
 }
 
-TypeInfo* newTypeInfo(TypeKind kind, const QString& name)
-{
+TypeInfo* newTypeInfo(TypeKind kind, const QString& name) {
     static std::mutex lock;
     static std::vector<std::unique_ptr<TypeInfo>> store;
     auto info = std::make_unique<TypeInfo>();

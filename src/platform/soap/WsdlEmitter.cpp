@@ -32,8 +32,7 @@ struct Model {
         : types(t)
         , invokables(i)
         , info(in)
-        , serviceNs(i.registration(in).ns)
-    {
+        , serviceNs(i.registration(in).ns) {
         namespaces << serviceNs;
         QSet<const TypeInfo*> seen;
         std::vector<const TypeInfo*> queue;
@@ -43,53 +42,57 @@ struct Model {
             queue.push_back(type);
         };
         for (const MethodDecl& m : info.methods) {
-            for (const ParamDecl& p : m.params) reach(p.type);
+            for (const ParamDecl& p : m.params)
+                reach(p.type);
             reach(m.result);
         }
         for (size_t i = 0; i < queue.size(); ++i) {
             const TypeInfo* type = queue[i];
             if (type->kind == TypeKind::Array) reach(type->item);
             if (type->kind == TypeKind::Complex)
-                for (const MemberInfo& member : type->members()) reach(member.type);
+                for (const MemberInfo& member : type->members())
+                    reach(member.type);
         }
         all = queue;
         QSet<QString> names;
         for (const TypeInfo* type : all) {
             QualifiedName q = types.xmlType(*type);
             if (names.contains(q.ns + QLatin1Char('|') + q.name))
-                throw SoapError(QStringLiteral("%1 uses two classes for the XML type %2 of %3").arg(info.name, q.name, q.ns));
+                throw SoapError(QStringLiteral("%1 uses two classes for the XML type %2 of %3")
+                                    .arg(info.name, q.name, q.ns));
             names.insert(q.ns + QLatin1Char('|') + q.name);
             if (!namespaces.contains(q.ns)) namespaces << q.ns;
             byNamespace[q.ns].push_back(type);
         }
         prefix.insert(xmlSchemaNamespace(), QStringLiteral("xs"));
         prefix.insert(serviceNs, QStringLiteral("tns"));
-        for (int n = 1; n < namespaces.size(); ++n) prefix.insert(namespaces[n], QStringLiteral("q%1").arg(n));
+        for (int n = 1; n < namespaces.size(); ++n)
+            prefix.insert(namespaces[n], QStringLiteral("q%1").arg(n));
     }
 
-    QString qname(const TypeInfo& type) const
-    {
+    QString qname(const TypeInfo& type) const {
         QualifiedName q = types.xmlType(type);
         return prefix.value(q.ns) + QLatin1Char(':') + q.name;
     }
 
     // Namespaces the schema of ns refers to besides its own.
-    QStringList imports(const QString& ns) const
-    {
+    QStringList imports(const QString& ns) const {
         QSet<QString> refs;
         auto use = [&](const TypeInfo* t) {
             if (!t->isPrimitive()) refs.insert(types.xmlType(*t).ns);
         };
         if (ns == serviceNs) {
             for (const MethodDecl& m : info.methods) {
-                for (const ParamDecl& p : m.params) use(p.type);
+                for (const ParamDecl& p : m.params)
+                    use(p.type);
                 use(m.result);
             }
         } else {
             for (const TypeInfo* type : byNamespace.value(ns)) {
                 if (type->kind == TypeKind::Array) use(type->item);
                 if (type->kind == TypeKind::Complex)
-                    for (const MemberInfo& member : type->members()) use(member.type);
+                    for (const MemberInfo& member : type->members())
+                        use(member.type);
             }
         }
         refs.remove(ns);
@@ -107,9 +110,9 @@ public:
         , m_(m)
         , xs_(xmlSchemaNamespace()) {}
 
-    void write(const QString& ns, bool withLocations)
-    {
-        for (const QString& n : m_.namespaces) w_.writeNamespace(n, m_.prefix.value(n));
+    void write(const QString& ns, bool withLocations) {
+        for (const QString& n : m_.namespaces)
+            w_.writeNamespace(n, m_.prefix.value(n));
         w_.writeNamespace(xs_, QStringLiteral("xs"));
         w_.writeStartElement(xs_, QStringLiteral("schema"));
         w_.writeAttribute(QStringLiteral("elementFormDefault"), QStringLiteral("qualified"));
@@ -117,19 +120,20 @@ public:
         for (const QString& imported : m_.imports(ns)) {
             w_.writeEmptyElement(xs_, QStringLiteral("import"));
             w_.writeAttribute(QStringLiteral("namespace"), imported);
-            if (withLocations) w_.writeAttribute(QStringLiteral("schemaLocation"), WsdlEmitter::schemaFileName(imported));
+            if (withLocations)
+                w_.writeAttribute(QStringLiteral("schemaLocation"), WsdlEmitter::schemaFileName(imported));
         }
         if (ns == m_.serviceNs) {
             operations();
         } else {
-            for (const TypeInfo* type : m_.byNamespace.value(ns)) typeDefinition(*type);
+            for (const TypeInfo* type : m_.byNamespace.value(ns))
+                typeDefinition(*type);
         }
         w_.writeEndElement();
     }
 
 private:
-    void element(const QString& name, const QString& type, bool optional, bool nillable, bool many = false)
-    {
+    void element(const QString& name, const QString& type, bool optional, bool nillable, bool many = false) {
         w_.writeEmptyElement(xs_, QStringLiteral("element"));
         if (optional) w_.writeAttribute(QStringLiteral("minOccurs"), QStringLiteral("0"));
         if (many) w_.writeAttribute(QStringLiteral("maxOccurs"), QStringLiteral("unbounded"));
@@ -138,21 +142,18 @@ private:
         w_.writeAttribute(QStringLiteral("type"), type);
     }
 
-    void startSequenceType(const QString& name)
-    {
+    void startSequenceType(const QString& name) {
         w_.writeStartElement(xs_, QStringLiteral("complexType"));
         if (!name.isEmpty()) w_.writeAttribute(QStringLiteral("name"), name);
         w_.writeStartElement(xs_, QStringLiteral("sequence"));
     }
 
-    void endSequenceType()
-    {
+    void endSequenceType() {
         w_.writeEndElement();
         w_.writeEndElement();
     }
 
-    void typeDefinition(const TypeInfo& type)
-    {
+    void typeDefinition(const TypeInfo& type) {
         const QString name = m_.types.xmlType(type).name;
         switch (type.kind) {
         case TypeKind::Complex: {
@@ -177,8 +178,9 @@ private:
             w_.writeStartElement(xs_, QStringLiteral("simpleType"));
             w_.writeAttribute(QStringLiteral("name"), name);
             w_.writeStartElement(xs_, QStringLiteral("restriction"));
-            w_.writeAttribute(QStringLiteral("base"),
-                              type.kind == TypeKind::Stream ? QStringLiteral("xs:base64Binary") : QStringLiteral("xs:string"));
+            w_.writeAttribute(QStringLiteral("base"), type.kind == TypeKind::Stream
+                                                          ? QStringLiteral("xs:base64Binary")
+                                                          : QStringLiteral("xs:string"));
             for (const QString& v : type.enumValues) {
                 w_.writeEmptyElement(xs_, QStringLiteral("enumeration"));
                 w_.writeAttribute(QStringLiteral("value"), v);
@@ -193,8 +195,7 @@ private:
         }
     }
 
-    void operations()
-    {
+    void operations() {
         for (const MethodDecl& m : m_.info.methods) {
             w_.writeStartElement(xs_, QStringLiteral("element"));
             w_.writeAttribute(QStringLiteral("name"), m.name);
@@ -228,18 +229,17 @@ WsdlEmitter::WsdlEmitter(const RemotableTypeRegistry& types, const InvokableClas
     : types_(types)
     , invokables_(invokables) {}
 
-QString WsdlEmitter::schemaFileName(const QString& ns)
-{
+QString WsdlEmitter::schemaFileName(const QString& ns) {
     QString name = ns;
     name.remove(QRegularExpression(QStringLiteral("^[a-z]+://")));
     for (QChar& c : name)
         if (!c.isLetterOrNumber() && c != QLatin1Char('.')) c = QLatin1Char('_');
-    while (name.endsWith(QLatin1Char('_'))) name.chop(1);
+    while (name.endsWith(QLatin1Char('_')))
+        name.chop(1);
     return name + QStringLiteral(".xsd");
 }
 
-std::vector<SchemaDocument> WsdlEmitter::schemas(const InterfaceInfo& info) const
-{
+std::vector<SchemaDocument> WsdlEmitter::schemas(const InterfaceInfo& info) const {
     Model model(types_, invokables_, info);
     std::vector<SchemaDocument> result;
     for (const QString& ns : model.namespaces) {
@@ -254,8 +254,7 @@ std::vector<SchemaDocument> WsdlEmitter::schemas(const InterfaceInfo& info) cons
     return result;
 }
 
-QByteArray WsdlEmitter::wsdl(const InterfaceInfo& info) const
-{
+QByteArray WsdlEmitter::wsdl(const InterfaceInfo& info) const {
     Model model(types_, invokables_, info);
     const InterfaceRegistration reg = invokables_.registration(info);
     QByteArray out;
@@ -270,7 +269,8 @@ QByteArray WsdlEmitter::wsdl(const InterfaceInfo& info) const
     w.writeAttribute(QStringLiteral("targetNamespace"), model.serviceNs);
 
     w.writeStartElement(wsdlNs, QStringLiteral("types"));
-    for (const QString& ns : model.namespaces) SchemaWriter(w, model).write(ns, false);
+    for (const QString& ns : model.namespaces)
+        SchemaWriter(w, model).write(ns, false);
     w.writeEndElement();
 
     auto message = [&](const QString& name, const QString& element) {
@@ -283,7 +283,8 @@ QByteArray WsdlEmitter::wsdl(const InterfaceInfo& info) const
     };
     for (const MethodDecl& m : info.methods) {
         message(info.name + QLatin1Char('_') + m.name + QStringLiteral("_InputMessage"), m.name);
-        message(info.name + QLatin1Char('_') + m.name + QStringLiteral("_OutputMessage"), m.name + QStringLiteral("Response"));
+        message(info.name + QLatin1Char('_') + m.name + QStringLiteral("_OutputMessage"),
+                m.name + QStringLiteral("Response"));
     }
 
     w.writeStartElement(wsdlNs, QStringLiteral("portType"));
@@ -292,9 +293,11 @@ QByteArray WsdlEmitter::wsdl(const InterfaceInfo& info) const
         w.writeStartElement(wsdlNs, QStringLiteral("operation"));
         w.writeAttribute(QStringLiteral("name"), m.name);
         w.writeEmptyElement(wsdlNs, QStringLiteral("input"));
-        w.writeAttribute(QStringLiteral("message"), QStringLiteral("tns:%1_%2_InputMessage").arg(info.name, m.name));
+        w.writeAttribute(QStringLiteral("message"),
+                         QStringLiteral("tns:%1_%2_InputMessage").arg(info.name, m.name));
         w.writeEmptyElement(wsdlNs, QStringLiteral("output"));
-        w.writeAttribute(QStringLiteral("message"), QStringLiteral("tns:%1_%2_OutputMessage").arg(info.name, m.name));
+        w.writeAttribute(QStringLiteral("message"),
+                         QStringLiteral("tns:%1_%2_OutputMessage").arg(info.name, m.name));
         w.writeEndElement();
     }
     w.writeEndElement();
@@ -311,7 +314,8 @@ QByteArray WsdlEmitter::wsdl(const InterfaceInfo& info) const
         w.writeAttribute(QStringLiteral("name"), m.name);
         w.writeEmptyElement(wsdlSoapNs, QStringLiteral("operation"));
         w.writeAttribute(QStringLiteral("soapAction"), invokables_.soapAction(info, m.name));
-        w.writeAttribute(QStringLiteral("style"), document ? QStringLiteral("document") : QStringLiteral("rpc"));
+        w.writeAttribute(QStringLiteral("style"),
+                         document ? QStringLiteral("document") : QStringLiteral("rpc"));
         for (const char* dir : {"input", "output"}) {
             w.writeStartElement(wsdlNs, QLatin1String(dir));
             w.writeEmptyElement(wsdlSoapNs, QStringLiteral("body"));
@@ -326,8 +330,7 @@ QByteArray WsdlEmitter::wsdl(const InterfaceInfo& info) const
     return out;
 }
 
-SchemaDocument WsdlEmitter::envelopeSchema(const QString& bodyNamespace, const QString& bodySchemaFile)
-{
+SchemaDocument WsdlEmitter::envelopeSchema(const QString& bodyNamespace, const QString& bodySchemaFile) {
     const QString xs = xmlSchemaNamespace();
     SchemaDocument doc{envelopeNamespace(), QStringLiteral("soap-envelope.xsd"), {}};
     QXmlStreamWriter w(&doc.text);

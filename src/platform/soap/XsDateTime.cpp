@@ -10,14 +10,12 @@ namespace soap {
 
 namespace {
 
-bool validDate(int y, int m, int d)
-{
+bool validDate(int y, int m, int d) {
     return y >= 1 && y <= 9999 && QDate::isValid(y, m, d);
 }
 
 // Reads exactly n digits at pos; -1 when they are not there.
-int digits(QStringView s, qsizetype& pos, int n)
-{
+int digits(QStringView s, qsizetype& pos, int n) {
     if (pos + n > s.size()) return -1;
     int v = 0;
     for (int i = 0; i < n; ++i) {
@@ -29,8 +27,7 @@ int digits(QStringView s, qsizetype& pos, int n)
     return v;
 }
 
-bool expect(QStringView s, qsizetype& pos, char c)
-{
+bool expect(QStringView s, qsizetype& pos, char c) {
     if (pos >= s.size() || s[pos] != QLatin1Char(c)) return false;
     ++pos;
     return true;
@@ -40,12 +37,16 @@ bool expect(QStringView s, qsizetype& pos, char c)
 
 XsDateTime::XsDateTime() = default;
 
-XsDateTime XsDateTime::fromFields(int year, int month, int day, int hour, int minute, int second, int ticks)
-{
+XsDateTime XsDateTime::fromFields(int year, int month, int day, int hour, int minute, int second, int ticks) {
     if (!validDate(year, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
         second > 59 || ticks < 0 || ticks > 9999999)
         throw SoapError(QStringLiteral("invalid date and time %1-%2-%3 %4:%5:%6")
-                            .arg(year).arg(month).arg(day).arg(hour).arg(minute).arg(second));
+                            .arg(year)
+                            .arg(month)
+                            .arg(day)
+                            .arg(hour)
+                            .arg(minute)
+                            .arg(second));
     XsDateTime t;
     t.year_ = year;
     t.month_ = month;
@@ -57,8 +58,7 @@ XsDateTime XsDateTime::fromFields(int year, int month, int day, int hour, int mi
     return t;
 }
 
-std::optional<XsDateTime> XsDateTime::parse(QStringView s)
-{
+std::optional<XsDateTime> XsDateTime::parse(QStringView s) {
     s = s.trimmed();
     qsizetype p = 0;
     XsDateTime t;
@@ -84,7 +84,8 @@ std::optional<XsDateTime> XsDateTime::parse(QStringView s)
             ++p;
         }
         if (n == 0) return std::nullopt;
-        for (int i = n; i < 7; ++i) ticks *= 10;
+        for (int i = n; i < 7; ++i)
+            ticks *= 10;
         t.ticks_ = ticks;
     }
     if (p < s.size()) {
@@ -107,15 +108,13 @@ std::optional<XsDateTime> XsDateTime::parse(QStringView s)
     return t;
 }
 
-XsDateTime XsDateTime::fromString(QStringView text)
-{
+XsDateTime XsDateTime::fromString(QStringView text) {
     auto t = parse(text);
     if (!t) throw SoapError(QStringLiteral("invalid dateTime: \"%1\"").arg(text));
     return *t;
 }
 
-XsDateTime XsDateTime::fromDayCount(double days)
-{
+XsDateTime XsDateTime::fromDayCount(double days) {
     if (!std::isfinite(days)) throw SoapError(QStringLiteral("invalid day count"));
     // Round to whole milliseconds first so 0.5 days is exactly noon.
     const qint64 msPerDay = 86400000;
@@ -129,23 +128,21 @@ XsDateTime XsDateTime::fromDayCount(double days)
                       int(ms / 1000 % 60), int(ms % 1000) * 10000);
 }
 
-double XsDateTime::toDayCount() const
-{
+double XsDateTime::toDayCount() const {
     qint64 d = QDate(1899, 12, 30).daysTo(QDate(year_, month_, day_));
     double time = (hour_ * 3600.0 + minute_ * 60.0 + second_ + ticks_ / 1e7) / 86400.0;
     return double(d) + time;
 }
 
-XsDateTime XsDateTime::withZone(int offsetMinutes) const
-{
-    if (offsetMinutes < -14 * 60 || offsetMinutes > 14 * 60) throw SoapError(QStringLiteral("invalid zone offset"));
+XsDateTime XsDateTime::withZone(int offsetMinutes) const {
+    if (offsetMinutes < -14 * 60 || offsetMinutes > 14 * 60)
+        throw SoapError(QStringLiteral("invalid zone offset"));
     XsDateTime t = *this;
     t.zone_ = offsetMinutes;
     return t;
 }
 
-QString XsDateTime::toString() const
-{
+QString XsDateTime::toString() const {
     QString s = QStringLiteral("%1-%2-%3T%4:%5:%6")
                     .arg(year_, 4, 10, QLatin1Char('0'))
                     .arg(month_, 2, 10, QLatin1Char('0'))
@@ -155,7 +152,8 @@ QString XsDateTime::toString() const
                     .arg(second_, 2, 10, QLatin1Char('0'));
     if (ticks_ != 0) {
         QString f = QStringLiteral("%1").arg(ticks_, 7, 10, QLatin1Char('0'));
-        while (f.endsWith(QLatin1Char('0'))) f.chop(1);
+        while (f.endsWith(QLatin1Char('0')))
+            f.chop(1);
         s += QLatin1Char('.') + f;
     }
     if (zone_) {

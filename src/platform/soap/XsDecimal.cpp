@@ -7,8 +7,7 @@ namespace soap {
 
 XsDecimal::XsDecimal() = default;
 
-XsDecimal XsDecimal::fromUnits(qint64 units, int scale)
-{
+XsDecimal XsDecimal::fromUnits(qint64 units, int scale) {
     if (scale < 0) throw SoapError(QStringLiteral("decimal scale must not be negative"));
     XsDecimal d;
     d.negative_ = units < 0;
@@ -22,8 +21,7 @@ XsDecimal XsDecimal::fromUnits(qint64 units, int scale)
     return d;
 }
 
-std::optional<XsDecimal> XsDecimal::parse(QStringView text)
-{
+std::optional<XsDecimal> XsDecimal::parse(QStringView text) {
     text = text.trimmed();
     XsDecimal d;
     qsizetype i = 0;
@@ -50,31 +48,32 @@ std::optional<XsDecimal> XsDecimal::parse(QStringView text)
     return d;
 }
 
-XsDecimal XsDecimal::fromString(QStringView text)
-{
+XsDecimal XsDecimal::fromString(QStringView text) {
     auto d = parse(text);
     if (!d) throw SoapError(QStringLiteral("invalid decimal: \"%1\"").arg(text));
     return *d;
 }
 
-void XsDecimal::normalize()
-{
+void XsDecimal::normalize() {
     qsizetype lead = 0;
-    while (lead < integer_.size() - 1 && integer_[lead] == QLatin1Char('0')) ++lead;
+    while (lead < integer_.size() - 1 && integer_[lead] == QLatin1Char('0'))
+        ++lead;
     integer_ = integer_.mid(lead);
     if (integer_.isEmpty()) integer_ = QStringLiteral("0");
-    while (!fraction_.isEmpty() && fraction_.back() == QLatin1Char('0')) fraction_.chop(1);
+    while (!fraction_.isEmpty() && fraction_.back() == QLatin1Char('0'))
+        fraction_.chop(1);
     if (integer_ == QLatin1String("0") && fraction_.isEmpty()) negative_ = false; // no negative zero
 }
 
-QString XsDecimal::toString() const
-{
+QString XsDecimal::toString() const {
     QString s = negative_ ? QStringLiteral("-") : QString();
     s += integer_;
     if (!fraction_.isEmpty()) s += QLatin1Char('.') + fraction_;
     return s;
 }
 
-double XsDecimal::toDouble() const { return toString().toDouble(); }
+double XsDecimal::toDouble() const {
+    return toString().toDouble();
+}
 
 } // namespace soap

@@ -9,7 +9,8 @@
 namespace ui {
 
 QString kindTitle(MessageKind kind) {
-    if (const QString translated = dialogText(standardCaption(kind)); !translated.isEmpty()) return translated;
+    if (const QString translated = dialogText(standardCaption(kind)); !translated.isEmpty())
+        return translated;
     switch (kind) {
     case MessageKind::Information:
         return QStringLiteral("Informação");

@@ -3,9 +3,9 @@
 #include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "db/Session.h"
-#include "sqlite/Connection.h"
 #include "hostdb/BrazilianDocuments.h"
 #include "hostdb/HostSchema.h"
+#include "sqlite/Connection.h"
 
 #include <QCryptographicHash>
 #include <QImage>

@@ -5,9 +5,9 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
-#include "sqlite/Connection.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostSchema.h"
+#include "sqlite/Connection.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

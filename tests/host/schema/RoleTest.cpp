@@ -1,7 +1,7 @@
 #include "db/DatabaseError.h"
+#include "db/RolePassword.h"
 #include "db/Session.h"
 #include "hostdb/HostSchema.h"
-#include "db/RolePassword.h"
 
 #include <QFile>
 #include <QTemporaryDir>

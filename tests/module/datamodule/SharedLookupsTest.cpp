@@ -14,8 +14,7 @@ namespace {
 // rows the lookups read.
 class SharedLookups : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         qputenv("ZANTO_ROLE_PASSWORD", "senha-de-teste");
         session = db::Session::openMemory();
         session->setUser(QStringLiteral("vendas01"));
@@ -28,8 +27,7 @@ protected:
         run("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(1); END;");
     }
 
-    void run(const char* sql, const std::map<QString, db::Value>& params = {})
-    {
+    void run(const char* sql, const std::map<QString, db::Value>& params = {}) {
         session->execute(QString::fromUtf8(sql), params);
     }
 
@@ -37,16 +35,14 @@ protected:
     db::Database database{QStringLiteral("Data_Base")};
 };
 
-TEST_F(SharedLookups, NomeEmpresaCapitalisesOnlyPlainLetters)
-{
+TEST_F(SharedLookups, NomeEmpresaCapitalisesOnlyPlainLetters) {
     EXPECT_EQ(NomeEmpresa(0), QStringLiteral("<Todas>"));
     EXPECT_EQ(NomeEmpresa(-5), QStringLiteral("<Todas>"));
     EXPECT_EQ(NomeEmpresa(1), QString::fromUtf8("INDúSTRIA SãO JOãO"));
     EXPECT_EQ(NomeEmpresa(99), QString());
 }
 
-TEST_F(SharedLookups, SessionValues)
-{
+TEST_F(SharedLookups, SessionValues) {
     EXPECT_EQ(UsuarioBanco(), QStringLiteral("VENDAS01"));
     EXPECT_EQ(EmpresaAtual().asInteger(), 1);
     EXPECT_EQ(EmpresaAtual().type(), db::FieldType::Integer);
@@ -57,15 +53,13 @@ TEST_F(SharedLookups, SessionValues)
     EXPECT_DOUBLE_EQ(DataHoraServidor(), 45000.5);
 }
 
-TEST_F(SharedLookups, RamoAtividadeEmpresa)
-{
+TEST_F(SharedLookups, RamoAtividadeEmpresa) {
     EXPECT_EQ(RamoAtividadeEmpresa(1), QStringLiteral("LATICINIOS"));
     EXPECT_EQ(RamoAtividadeEmpresa(2), QString());
     EXPECT_EQ(RamoAtividadeEmpresa(3), QString());
 }
 
-TEST_F(SharedLookups, BuscaValor)
-{
+TEST_F(SharedLookups, BuscaValor) {
     run("insert into ZANTO_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE, CODIGO_TIPO_CLIENTE, DESCRICAO) "
         "values (10, 7, 'Varejo')");
     run("insert into ZANTO.MUNICIPIO (CODIGO_MUNICIPIO, NOME, UF) values (3550308, 'São Paulo', 'SP')");
@@ -89,23 +83,22 @@ TEST_F(SharedLookups, BuscaValor)
                   .asString(),
               QStringLiteral("Campinas"));
     // The key value is bound, never part of the statement.
-    EXPECT_TRUE(BuscaValor(QStringLiteral("ZANTO.MUNICIPIO"), QStringLiteral("NOME"), QStringLiteral("UF"), {},
-                           db::Value::text(QStringLiteral("SP' OR '1'='1")))
+    EXPECT_TRUE(BuscaValor(QStringLiteral("ZANTO.MUNICIPIO"), QStringLiteral("NOME"), QStringLiteral("UF"),
+                           {}, db::Value::text(QStringLiteral("SP' OR '1'='1")))
                     .isNull());
 }
 
-TEST_F(SharedLookups, ValorConfiguracao)
-{
+TEST_F(SharedLookups, ValorConfiguracao) {
     EXPECT_TRUE(ValorConfiguracao(QStringLiteral("calculo_faturamento")).isNull()); // a null column
     run("update ZANTO.CONFIG_ZANTO set CALCULO_FATURAMENTO = 'METODO_C'");
-    EXPECT_EQ(ValorConfiguracao(QStringLiteral("calculo_faturamento")).asString(), QStringLiteral("METODO_C"));
+    EXPECT_EQ(ValorConfiguracao(QStringLiteral("calculo_faturamento")).asString(),
+              QStringLiteral("METODO_C"));
     run("delete ZANTO.CONFIG_ZANTO");
     EXPECT_TRUE(ValorConfiguracao(QStringLiteral("calculo_faturamento")).isNull()); // an empty table
     EXPECT_THROW(ValorConfiguracao(QStringLiteral("NAO_EXISTE")), db::DatabaseError);
 }
 
-TEST_F(SharedLookups, LogotipoEmpresa)
-{
+TEST_F(SharedLookups, LogotipoEmpresa) {
     EXPECT_FALSE(LogotipoEmpresa().has_value()); // no logo, no error
 
     QImage logo(8, 4, QImage::Format_RGB32);

@@ -13,15 +13,16 @@ namespace {
 
 class OwnConnection : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         qputenv("ZANTO_ROLE_PASSWORD", "senha-de-teste");
         ASSERT_TRUE(folder.isValid());
         auto session = db::Session::openFolder(folder.path(), true);
         hostdb::createHostSchema(*session);
         hostdb::installHostObjects(*session);
-        session->execute(QStringLiteral("insert into ZANTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) values (1, 'Um')"));
-        session->execute(QStringLiteral("insert into ZANTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) values (7, 'Sete')"));
+        session->execute(
+            QStringLiteral("insert into ZANTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) values (1, 'Um')"));
+        session->execute(QStringLiteral(
+            "insert into ZANTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) values (7, 'Sete')"));
         session->commit();
     }
     void TearDown() override { qunsetenv("ZANTO_ROLE_PASSWORD"); }
@@ -29,26 +30,25 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(OwnConnection, DefaultCompanyMissingSetsCompanyOne)
-{
+TEST_F(OwnConnection, DefaultCompanyMissingSetsCompanyOne) {
     TDataModule_Library dm(nullptr);
-    dm.Database1.setParams({QStringLiteral("DATABASE PATH=") + folder.path(), QStringLiteral("USER NAME=ana")});
+    dm.Database1.setParams(
+        {QStringLiteral("DATABASE PATH=") + folder.path(), QStringLiteral("USER NAME=ana")});
     EXPECT_EQ(EmpresaAtual().asInteger(), 1);
     EXPECT_FALSE(dm.Database1.adopted());
     EXPECT_TRUE(dm.Database1.session().roleEnabled(QStringLiteral("ZANTO_USER")));
 }
 
-TEST_F(OwnConnection, DefaultCompanyIsTakenFromTheParameters)
-{
+TEST_F(OwnConnection, DefaultCompanyIsTakenFromTheParameters) {
     TDataModule_Library dm(nullptr);
-    dm.Database1.setParams({QStringLiteral("DATABASE PATH=") + folder.path(), QStringLiteral("DEFAULT COMPANY=7")});
+    dm.Database1.setParams(
+        {QStringLiteral("DATABASE PATH=") + folder.path(), QStringLiteral("DEFAULT COMPANY=7")});
     EXPECT_EQ(EmpresaAtual().asInteger(), 7);
     dm.SetEmpresa(1);
     EXPECT_EQ(EmpresaAtual().asInteger(), 1);
 }
 
-TEST_F(OwnConnection, AWrongRolePasswordIsRefused)
-{
+TEST_F(OwnConnection, AWrongRolePasswordIsRefused) {
     qputenv("ZANTO_ROLE_PASSWORD", "outra");
     TDataModule_Library dm(nullptr);
     dm.Database1.setParams({QStringLiteral("DATABASE PATH=") + folder.path()});

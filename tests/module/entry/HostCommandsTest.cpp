@@ -15,30 +15,27 @@ struct Result {
 };
 
 // On a server: no display, no platform chosen, no runtime folder.
-void withoutDisplay(QProcessEnvironment& env)
-{
+void withoutDisplay(QProcessEnvironment& env) {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
         env.remove(QString::fromLatin1(name));
 }
 
-Result runHost(const QString& program, const QStringList& args, bool onAServer = false)
-{
+Result runHost(const QString& program, const QStringList& args, bool onAServer = false) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (onAServer)
-        withoutDisplay(env);
+    if (onAServer) withoutDisplay(env);
     env.insert(QStringLiteral("LD_LIBRARY_PATH"), qEnvironmentVariable("ZANTO_BIN_DIR"));
     env.insert(QStringLiteral("ZANTO_ROLE_PASSWORD"), QStringLiteral("demo-role"));
     p.setProcessEnvironment(env);
     p.start(program, args);
     p.waitForFinished(300000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 class HostCommands : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         bin = qEnvironmentVariable("ZANTO_BIN_DIR");
         host = bin + QStringLiteral("/zanto-host");
         database = dir.path() + QStringLiteral("/db");
@@ -50,10 +47,9 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(HostCommands, InfoReportsTheBindingInEnglishWithNoRowsLeft)
-{
-    const Result r = runHost(host, {QStringLiteral("info"), QStringLiteral("--db"), database, QStringLiteral("--language"),
-                                    QStringLiteral("3")});
+TEST_F(HostCommands, InfoReportsTheBindingInEnglishWithNoRowsLeft) {
+    const Result r = runHost(host, {QStringLiteral("info"), QStringLiteral("--db"), database,
+                                    QStringLiteral("--language"), QStringLiteral("3")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("language: 3 English"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("hand-over rows left: 0"))) << r.out.toStdString();
@@ -61,15 +57,13 @@ TEST_F(HostCommands, InfoReportsTheBindingInEnglishWithNoRowsLeft)
     EXPECT_FALSE(r.err.contains(QStringLiteral("dxFinalize"))) << r.err.toStdString();
 }
 
-TEST_F(HostCommands, InitRefusesAFolderInUse)
-{
+TEST_F(HostCommands, InitRefusesAFolderInUse) {
     const Result r = runHost(host, {QStringLiteral("init"), QStringLiteral("--db"), database});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("not empty"))) << r.err.toStdString();
 }
 
-TEST_F(HostCommands, TranslationFileBesideTheExecutableSelectsItsSecondLanguage)
-{
+TEST_F(HostCommands, TranslationFileBesideTheExecutableSelectsItsSecondLanguage) {
     // A copy of the host in a folder of its own, with a translation file.
     QTemporaryDir hostDir;
     const QString copy = hostDir.path() + QStringLiteral("/zanto-host");
@@ -81,16 +75,16 @@ TEST_F(HostCommands, TranslationFileBesideTheExecutableSelectsItsSecondLanguage)
               "sdxGridNoDataInfo=<Sem dados para exibir>\n");
     ini.close();
 
-    const Result r = runHost(copy, {QStringLiteral("info"), QStringLiteral("--db"), database, QStringLiteral("--module"),
-                                    bin + QStringLiteral("/libzanto_module.so")});
+    const Result r = runHost(copy, {QStringLiteral("info"), QStringLiteral("--db"), database,
+                                    QStringLiteral("--module"), bin + QStringLiteral("/libzanto_module.so")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QString::fromUtf8("(language \"Português (Brasil)\")"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QString::fromUtf8("(language \"Português (Brasil)\")")))
+        << r.out.toStdString();
 }
 
-TEST_F(HostCommands, AModuleWithoutTheExportsIsRefused)
-{
-    const Result r = runHost(host, {QStringLiteral("info"), QStringLiteral("--db"), database, QStringLiteral("--module"),
-                                    bin + QStringLiteral("/libzanto_db.so")});
+TEST_F(HostCommands, AModuleWithoutTheExportsIsRefused) {
+    const Result r = runHost(host, {QStringLiteral("info"), QStringLiteral("--db"), database,
+                                    QStringLiteral("--module"), bin + QStringLiteral("/libzanto_db.so")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("does not export DBSync"))) << r.err.toStdString();
 }
@@ -99,8 +93,7 @@ TEST_F(HostCommands, AModuleWithoutTheExportsIsRefused)
 
 namespace {
 
-TEST_F(HostCommands, GuiWithoutADisplayRefusesInsteadOfWaiting)
-{
+TEST_F(HostCommands, GuiWithoutADisplayRefusesInsteadOfWaiting) {
     for (bool onAServer : {false, true}) {
         const Result r = runHost(host, {QStringLiteral("gui"), QStringLiteral("--db"), database}, onAServer);
         EXPECT_EQ(r.exitCode, 1) << onAServer;
@@ -110,14 +103,14 @@ TEST_F(HostCommands, GuiWithoutADisplayRefusesInsteadOfWaiting)
 
 // Every batch command on a machine without a display: it runs, and says
 // nothing on stderr (no platform plugin abort, no runtime-folder warning).
-TEST_F(HostCommands, BatchCommandsRunWithoutADisplayAndQuietly)
-{
+TEST_F(HostCommands, BatchCommandsRunWithoutADisplayAndQuietly) {
     const QString pdf = dir.filePath(QStringLiteral("espelho.pdf"));
     const QStringList commands[] = {
         {QStringLiteral("init"), QStringLiteral("--db"), dir.filePath(QStringLiteral("outra"))},
         {QStringLiteral("info"), QStringLiteral("--db"), database},
-        {QStringLiteral("mirror"), QStringLiteral("--db"), database, QStringLiteral("--layout"), QStringLiteral("pelor"),
-         QStringLiteral("--invoices"), QStringLiteral("1"), QStringLiteral("--pdf"), pdf},
+        {QStringLiteral("mirror"), QStringLiteral("--db"), database, QStringLiteral("--layout"),
+         QStringLiteral("pelor"), QStringLiteral("--invoices"), QStringLiteral("1"), QStringLiteral("--pdf"),
+         pdf},
         {QStringLiteral("soap"), QStringLiteral("list")},
     };
     for (const QStringList& args : commands) {

@@ -17,12 +17,10 @@ namespace {
 
 class LoadedModule {
 public:
-    LoadedModule()
-    {
+    LoadedModule() {
         const QByteArray path = qgetenv("ZANTO_BIN_DIR") + "/libzanto_module.so";
         handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            throw std::runtime_error(dlerror());
+        if (!handle) throw std::runtime_error(dlerror());
         dbSync = reinterpret_cast<DBSyncFn>(dlsym(handle, zanto::kDBSync));
         libExit = reinterpret_cast<LibExitFn>(dlsym(handle, zanto::kLibExit));
         info = reinterpret_cast<ZantoModuleInfoFn>(dlsym(handle, zanto::kModuleInfo));
@@ -38,8 +36,7 @@ public:
 
     QString infoText() const { return QString::fromUtf8(info()); }
     // Status and text of one of the module's commands.
-    std::pair<int, QString> run(const char* name, const char* request) const
-    {
+    std::pair<int, QString> run(const char* name, const char* request) const {
         const char* text = nullptr;
         const int status = command(name, request, &text);
         return {status, QString::fromUtf8(text)};
@@ -48,8 +45,7 @@ public:
 
 class ModuleBinding : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         qputenv("ZANTO_ROLE_PASSWORD", "senha-de-teste");
         session = db::Session::openMemory();
         session->setUser(QStringLiteral("operador"));
@@ -60,16 +56,15 @@ protected:
         session->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(1); END;"));
     }
 
-    void handOver(const QString& name, const QString& value, int order)
-    {
-        session->execute(QStringLiteral("insert into zanto.zanto_session (NAME, C_VALUE, N_VALUE) values (:n, :v, :o)"),
-                         {{QStringLiteral("n"), db::Value::text(name)},
-                          {QStringLiteral("v"), db::Value::text(value)},
-                          {QStringLiteral("o"), db::Value::integer(order)}});
+    void handOver(const QString& name, const QString& value, int order) {
+        session->execute(
+            QStringLiteral("insert into zanto.zanto_session (NAME, C_VALUE, N_VALUE) values (:n, :v, :o)"),
+            {{QStringLiteral("n"), db::Value::text(name)},
+             {QStringLiteral("v"), db::Value::text(value)},
+             {QStringLiteral("o"), db::Value::integer(order)}});
     }
 
-    int handOverRows()
-    {
+    int handOverRows() {
         db::Database host(QStringLiteral("HOST_CHECK"));
         host.attach(session->handle());
         db::Query q(host);
@@ -78,11 +73,9 @@ protected:
         return int(q.fieldByName(QStringLiteral("N")).asInteger());
     }
 
-    static QString line(const QString& text, const QString& prefix)
-    {
+    static QString line(const QString& text, const QString& prefix) {
         for (const QString& l : text.split(QLatin1Char('\n')))
-            if (l.startsWith(prefix))
-                return l;
+            if (l.startsWith(prefix)) return l;
         return {};
     }
 
@@ -90,8 +83,7 @@ protected:
     LoadedModule module;
 };
 
-TEST_F(ModuleBinding, TakesOverHandOverRowsInOrderAndDeletesThem)
-{
+TEST_F(ModuleBinding, TakesOverHandOverRowsInOrderAndDeletesThem) {
     handOver(QStringLiteral("*BDE*USER NAME"), QStringLiteral("OPERADOR"), 2);
     handOver(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 1);
     handOver(QStringLiteral("*BDE*A*BDE*B"), QStringLiteral("x"), 3);
@@ -110,12 +102,13 @@ TEST_F(ModuleBinding, TakesOverHandOverRowsInOrderAndDeletesThem)
     EXPECT_EQ(handOverRows(), 0);
 }
 
-TEST_F(ModuleBinding, LanguageFallsBackToPortuguese)
-{
-    for (const QString& value : {QString(), QStringLiteral("abc"), QStringLiteral("2.5"), QStringLiteral("9")}) {
+TEST_F(ModuleBinding, LanguageFallsBackToPortuguese) {
+    for (const QString& value :
+         {QString(), QStringLiteral("abc"), QStringLiteral("2.5"), QStringLiteral("9")}) {
         handOver(QStringLiteral("*BDE*LANGUAGE"), value, 1);
         module.dbSync(nullptr, session->handle(), nullptr);
-        EXPECT_EQ(line(module.infoText(), QStringLiteral("language:")), QStringLiteral("language: 1 Portuguese"))
+        EXPECT_EQ(line(module.infoText(), QStringLiteral("language:")),
+                  QStringLiteral("language: 1 Portuguese"))
             << value.toStdString();
     }
     handOver(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral(" 2"), 1);
@@ -124,8 +117,7 @@ TEST_F(ModuleBinding, LanguageFallsBackToPortuguese)
     module.libExit();
 }
 
-TEST_F(ModuleBinding, RebindingWithoutRowsEmptiesTheParametersAndKeepsWorking)
-{
+TEST_F(ModuleBinding, RebindingWithoutRowsEmptiesTheParametersAndKeepsWorking) {
     handOver(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 1);
     handOver(QStringLiteral("*BDE*DEFAULT COMPANY"), QStringLiteral("1"), 2);
     module.dbSync(nullptr, session->handle(), nullptr);
@@ -133,15 +125,15 @@ TEST_F(ModuleBinding, RebindingWithoutRowsEmptiesTheParametersAndKeepsWorking)
 
     module.dbSync(nullptr, session->handle(), nullptr); // nothing handed over this time
     const QString info = module.infoText();
-    EXPECT_EQ(line(info, QStringLiteral("parameters taken over:")), QStringLiteral("parameters taken over: "));
+    EXPECT_EQ(line(info, QStringLiteral("parameters taken over:")),
+              QStringLiteral("parameters taken over: "));
     EXPECT_EQ(line(info, QStringLiteral("language:")), QStringLiteral("language: 1 Portuguese"));
     EXPECT_EQ(line(info, QStringLiteral("current company:")),
               QString::fromUtf8("current company: 1 - LATICíNIOS SERRA AZUL"));
     module.libExit();
 }
 
-TEST_F(ModuleBinding, SecretsAreMaskedInTheDiagnostic)
-{
+TEST_F(ModuleBinding, SecretsAreMaskedInTheDiagnostic) {
     handOver(QStringLiteral("*BDE*PASSWORD"), QStringLiteral("segredo"), 1);
     module.dbSync(nullptr, session->handle(), nullptr);
     const QString info = module.infoText();
@@ -150,8 +142,7 @@ TEST_F(ModuleBinding, SecretsAreMaskedInTheDiagnostic)
     module.libExit();
 }
 
-TEST_F(ModuleBinding, WhileBoundTheErrorWindowTranslatesEscapedExceptions)
-{
+TEST_F(ModuleBinding, WhileBoundTheErrorWindowTranslatesEscapedExceptions) {
     module.dbSync(nullptr, session->handle(), nullptr);
     ui::setBatch(true);
     testing::internal::CaptureStderr();
@@ -160,7 +151,8 @@ TEST_F(ModuleBinding, WhileBoundTheErrorWindowTranslatesEscapedExceptions)
 
     // A window's handler that fails, as the host's menu runs it.
     testing::internal::CaptureStderr();
-    EXPECT_EQ(module.run(zanto::kCommandJanela, "erro-banco"), std::make_pair(int(ZANTO_COMMAND_DONE), QString()));
+    EXPECT_EQ(module.run(zanto::kCommandJanela, "erro-banco"),
+              std::make_pair(int(ZANTO_COMMAND_DONE), QString()));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Mensagem: Número inválido: um valor informado não é um número.\n");
     // Nobody can pick a row without a screen.
@@ -175,8 +167,7 @@ TEST_F(ModuleBinding, WhileBoundTheErrorWindowTranslatesEscapedExceptions)
 
 // What a command cannot start for comes back as a refusal with its reason,
 // never as an exception across the module's boundary.
-TEST_F(ModuleBinding, CommandsRefuseWhatTheyCannotRun)
-{
+TEST_F(ModuleBinding, CommandsRefuseWhatTheyCannotRun) {
     const struct {
         const char* command;
         const char* request;
@@ -185,13 +176,15 @@ TEST_F(ModuleBinding, CommandsRefuseWhatTheyCannotRun)
         {"desconhecido", "", "no command named desconhecido"},
         {zanto::kCommandJanela, "janela-que-nao-existe", "no window named janela-que-nao-existe"},
         {zanto::kCommandRelatorioAgente, "agente=abc\npdf=/tmp/x.pdf", "agente: not a number: abc"},
-        {zanto::kCommandRelatorioAgente, "classificacao=3\npdf=/tmp/x.pdf", "classificacao must be 0, 1 or 2"},
+        {zanto::kCommandRelatorioAgente, "classificacao=3\npdf=/tmp/x.pdf",
+         "classificacao must be 0, 1 or 2"},
         {zanto::kCommandExportarAgente, "pdf=/tmp/x.pdf", "chosen in the export dialog"},
         {zanto::kCommandExportarAgente, "", "needs a screen"},
     };
     // Unbound, every command is refused.
-    EXPECT_EQ(module.run(zanto::kCommandJanela, "erro-banco"),
-              std::make_pair(int(ZANTO_COMMAND_REFUSED), QStringLiteral("module: not bound (DBSync has not run)")));
+    EXPECT_EQ(
+        module.run(zanto::kCommandJanela, "erro-banco"),
+        std::make_pair(int(ZANTO_COMMAND_REFUSED), QStringLiteral("module: not bound (DBSync has not run)")));
     module.dbSync(nullptr, session->handle(), nullptr);
     ui::setBatch(true);
     for (const auto& c : cases) {
@@ -205,15 +198,13 @@ TEST_F(ModuleBinding, CommandsRefuseWhatTheyCannotRun)
     module.libExit();
 }
 
-TEST_F(ModuleBinding, RefusesAHandleOfAnotherSessionManager)
-{
+TEST_F(ModuleBinding, RefusesAHandleOfAnotherSessionManager) {
     int notASession = 0;
     EXPECT_THROW(module.dbSync(nullptr, &notASession, nullptr), db::DatabaseError);
     module.libExit();
 }
 
-TEST_F(ModuleBinding, LibExitReleasesTheModuleAndLeavesTheHostSessionOpen)
-{
+TEST_F(ModuleBinding, LibExitReleasesTheModuleAndLeavesTheHostSessionOpen) {
     handOver(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("1"), 1);
     module.dbSync(nullptr, session->handle(), nullptr);
     module.libExit();
@@ -227,8 +218,7 @@ TEST_F(ModuleBinding, LibExitReleasesTheModuleAndLeavesTheHostSessionOpen)
 
 namespace {
 
-TEST(ModuleExportTable, ExportsExactlyTheEntryPoints)
-{
+TEST(ModuleExportTable, ExportsExactlyTheEntryPoints) {
     const QByteArray path = qgetenv("ZANTO_BIN_DIR") + "/libzanto_module.so";
     FILE* pipe = popen(("nm -D --defined-only " + path + " 2>&1").constData(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -242,14 +232,14 @@ TEST(ModuleExportTable, ExportsExactlyTheEntryPoints)
     }
     ASSERT_EQ(pclose(pipe), 0);
     exported.sort();
-    EXPECT_EQ(exported, QStringList({QStringLiteral("DBSync"), QStringLiteral("Ex_F_RClienteRepresentante"),
-                                     QStringLiteral("LibExit"), QStringLiteral("ex_impressao_nota_espelho_bremoza"),
-                                     QStringLiteral("ex_impressao_nota_espelho_dravolin"),
-                                     QStringLiteral("ex_impressao_nota_espelho_morvane"),
-                                     QStringLiteral("ex_impressao_nota_espelho_quintavell"),
-                                     QStringLiteral("ex_impressaonotaespelhopelor"),
-                                     QStringLiteral("zanto_module_command"),
-                                     QStringLiteral("zanto_module_info")}));
+    EXPECT_EQ(exported,
+              QStringList({QStringLiteral("DBSync"), QStringLiteral("Ex_F_RClienteRepresentante"),
+                           QStringLiteral("LibExit"), QStringLiteral("ex_impressao_nota_espelho_bremoza"),
+                           QStringLiteral("ex_impressao_nota_espelho_dravolin"),
+                           QStringLiteral("ex_impressao_nota_espelho_morvane"),
+                           QStringLiteral("ex_impressao_nota_espelho_quintavell"),
+                           QStringLiteral("ex_impressaonotaespelhopelor"),
+                           QStringLiteral("zanto_module_command"), QStringLiteral("zanto_module_info")}));
 }
 
 } // namespace

@@ -154,15 +154,17 @@ TEST_F(Morvane, NoItemsStillPrintsTheNcmLabel) {
 TEST_F(Morvane, SummaryOperationCodes) {
     const int nota = addNota({.numero = 12}, itens(1));
     for (const char* codigo : {"5101", "5405.5"})
-        run(QStringLiteral("INSERT INTO ZANTO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, TIPO_IMPOSTO, "
-                           "TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) "
-                           "VALUES (%1, 1, 1, %2, 100, 18, 18)")
+        run(QStringLiteral(
+                "INSERT INTO ZANTO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, TIPO_IMPOSTO, "
+                "TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) "
+                "VALUES (%1, 1, 1, %2, 100, 18, 18)")
                 .arg(nota)
                 .arg(QLatin1String(codigo)));
     // Taxed differently: not in the summary.
-    run(QStringLiteral("INSERT INTO ZANTO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, TIPO_IMPOSTO, TIPO_TRIBUTACAO, "
-                       "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) "
-                       "VALUES (%1, 1, 2, 5910, 100, 18, 18)")
+    run(QStringLiteral(
+            "INSERT INTO ZANTO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, TIPO_IMPOSTO, TIPO_TRIBUTACAO, "
+            "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) "
+            "VALUES (%1, 1, 2, 5910, 100, 18, 18)")
             .arg(nota));
     const QString grade = imprime(impressao_nota_espelho_morvane, {nota});
     EXPECT_EQ(celula(grade, 1, 58, 10, 7), "   5101");

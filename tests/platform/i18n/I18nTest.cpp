@@ -10,8 +10,7 @@
 
 namespace {
 
-QApplication& app()
-{
+QApplication& app() {
     static int argc = 1;
     static char name[] = "test_i18n";
     static char* argv[] = {name, nullptr};
@@ -19,9 +18,9 @@ QApplication& app()
     return instance;
 }
 
-TEST(LangDispatcher, KeepsTheActiveLanguageWithinItsList)
-{
-    i18n::LangDispatcher d({QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")});
+TEST(LangDispatcher, KeepsTheActiveLanguageWithinItsList) {
+    i18n::LangDispatcher d(
+        {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")});
     EXPECT_EQ(d.activeLanguage(), 1);
     EXPECT_TRUE(d.setActiveLanguage(3));
     EXPECT_FALSE(d.setActiveLanguage(0));
@@ -30,13 +29,15 @@ TEST(LangDispatcher, KeepsTheActiveLanguageWithinItsList)
     EXPECT_EQ(d.languageName(3), QStringLiteral("English"));
 }
 
-TEST(FormTranslations, SubscribedFormsFollowTheDispatcher)
-{
+TEST(FormTranslations, SubscribedFormsFollowTheDispatcher) {
     app();
-    i18n::LangDispatcher d({QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")});
+    i18n::LangDispatcher d(
+        {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")});
     i18n::FormTranslations t;
-    t.add(QStringLiteral("B_Visualiza"), "text", {QStringLiteral("Visualizar"), QStringLiteral("Visualizar"), QStringLiteral("Preview")});
-    t.add(QStringLiteral("F_Teste"), "windowTitle", {QStringLiteral("Relatório"), QStringLiteral("Informe"), QString()});
+    t.add(QStringLiteral("B_Visualiza"), "text",
+          {QStringLiteral("Visualizar"), QStringLiteral("Visualizar"), QStringLiteral("Preview")});
+    t.add(QStringLiteral("F_Teste"), "windowTitle",
+          {QStringLiteral("Relatório"), QStringLiteral("Informe"), QString()});
 
     auto* form = new QWidget;
     form->setObjectName(QStringLiteral("F_Teste"));
@@ -55,8 +56,7 @@ TEST(FormTranslations, SubscribedFormsFollowTheDispatcher)
     d.setActiveLanguage(1); // the form is gone: nothing to translate, nothing crashes
 }
 
-TEST(Localizer, SelectsAClampedPositionOfTheFilesLanguages)
-{
+TEST(Localizer, SelectsAClampedPositionOfTheFilesLanguages) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/traducaodevexpress.ini");
     QFile f(path);
@@ -66,7 +66,8 @@ TEST(Localizer, SelectsAClampedPositionOfTheFilesLanguages)
     f.close();
 
     i18n::Localizer l;
-    EXPECT_EQ(l.translate(QStringLiteral("sdxGridNoDataInfo"), QStringLiteral("fallback")), QStringLiteral("fallback"));
+    EXPECT_EQ(l.translate(QStringLiteral("sdxGridNoDataInfo"), QStringLiteral("fallback")),
+              QStringLiteral("fallback"));
     ASSERT_TRUE(l.loadFromFile(path));
     EXPECT_EQ(l.languages(), QStringList({QStringLiteral("English"), QString::fromUtf8("Português")}));
     l.selectLanguage(1);

@@ -2,8 +2,8 @@
 // columns, title clicks, cursor following, tick boxes kept locally, and the
 // row colours as painted.
 #include "ui/DataGrid.h"
-#include "sqlite/Connection.h"
 #include "../db/DbFixture.h"
+#include "sqlite/Connection.h"
 #include "ui/Scripted.h"
 
 #include <QHeaderView>

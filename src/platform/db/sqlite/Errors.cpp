@@ -56,7 +56,8 @@ DatabaseError errorFrom(sqlite3* connection, int rc, const QString& message) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE: {
         const QString name = uniqueConstraintName(connection, text);
-        if (!name.isEmpty()) return DatabaseError(1, QStringLiteral("unique constraint (%1) violated").arg(name));
+        if (!name.isEmpty())
+            return DatabaseError(1, QStringLiteral("unique constraint (%1) violated").arg(name));
         return DatabaseError(1, QStringLiteral("unique constraint violated"));
     }
     case SQLITE_CONSTRAINT_NOTNULL:

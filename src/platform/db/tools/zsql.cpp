@@ -169,7 +169,8 @@ void run(db::Session& session, const Options& o) {
             auto it = o.binds.constFind(p.name().toUpper());
             if (it != o.binds.constEnd()) p.setValue(*it);
         }
-        if (db::detail::SessionAccess::impl(session).translate(q.sql().text())->kind == db::oracle::StatementKind::Query) {
+        if (db::detail::SessionAccess::impl(session).translate(q.sql().text())->kind ==
+            db::oracle::StatementKind::Query) {
             q.open();
             printQuery(q);
         } else {

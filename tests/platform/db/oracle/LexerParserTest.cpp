@@ -11,28 +11,45 @@ using db::oracle::TokenType;
 namespace {
 
 TEST(Lexer, TokensOfOracleSql) {
-    auto tokens = db::oracle::tokenize("select \"Razão Social\", nome_x, 'it''s', 1.5e3, .5, :empresa, :1, a||b,"
-                                       " t.c (+) , x <> y != z ^= w -- fim\n/* Clausula WHERE */ N'n'");
+    auto tokens =
+        db::oracle::tokenize("select \"Razão Social\", nome_x, 'it''s', 1.5e3, .5, :empresa, :1, a||b,"
+                             " t.c (+) , x <> y != z ^= w -- fim\n/* Clausula WHERE */ N'n'");
     std::vector<std::pair<TokenType, std::string>> got;
-    for (const auto& t : tokens) got.emplace_back(t.type, t.text);
-    std::vector<std::pair<TokenType, std::string>> expected = {
-        {TokenType::Identifier, "SELECT"},  {TokenType::QuotedIdentifier, "Razão Social"},
-        {TokenType::Symbol, ","},           {TokenType::Identifier, "NOME_X"},
-        {TokenType::Symbol, ","},           {TokenType::String, "it's"},
-        {TokenType::Symbol, ","},           {TokenType::Number, "1.5e3"},
-        {TokenType::Symbol, ","},           {TokenType::Number, ".5"},
-        {TokenType::Symbol, ","},           {TokenType::Bind, "empresa"},
-        {TokenType::Symbol, ","},           {TokenType::Bind, "1"},
-        {TokenType::Symbol, ","},           {TokenType::Identifier, "A"},
-        {TokenType::Symbol, "||"},          {TokenType::Identifier, "B"},
-        {TokenType::Symbol, ","},           {TokenType::Identifier, "T"},
-        {TokenType::Symbol, "."},           {TokenType::Identifier, "C"},
-        {TokenType::Symbol, "(+)"},         {TokenType::Symbol, ","},
-        {TokenType::Identifier, "X"},       {TokenType::Symbol, "<>"},
-        {TokenType::Identifier, "Y"},       {TokenType::Symbol, "!="},
-        {TokenType::Identifier, "Z"},       {TokenType::Symbol, "^="},
-        {TokenType::Identifier, "W"},       {TokenType::String, "n"},
-        {TokenType::End, ""}};
+    for (const auto& t : tokens)
+        got.emplace_back(t.type, t.text);
+    std::vector<std::pair<TokenType, std::string>> expected = {{TokenType::Identifier, "SELECT"},
+                                                               {TokenType::QuotedIdentifier, "Razão Social"},
+                                                               {TokenType::Symbol, ","},
+                                                               {TokenType::Identifier, "NOME_X"},
+                                                               {TokenType::Symbol, ","},
+                                                               {TokenType::String, "it's"},
+                                                               {TokenType::Symbol, ","},
+                                                               {TokenType::Number, "1.5e3"},
+                                                               {TokenType::Symbol, ","},
+                                                               {TokenType::Number, ".5"},
+                                                               {TokenType::Symbol, ","},
+                                                               {TokenType::Bind, "empresa"},
+                                                               {TokenType::Symbol, ","},
+                                                               {TokenType::Bind, "1"},
+                                                               {TokenType::Symbol, ","},
+                                                               {TokenType::Identifier, "A"},
+                                                               {TokenType::Symbol, "||"},
+                                                               {TokenType::Identifier, "B"},
+                                                               {TokenType::Symbol, ","},
+                                                               {TokenType::Identifier, "T"},
+                                                               {TokenType::Symbol, "."},
+                                                               {TokenType::Identifier, "C"},
+                                                               {TokenType::Symbol, "(+)"},
+                                                               {TokenType::Symbol, ","},
+                                                               {TokenType::Identifier, "X"},
+                                                               {TokenType::Symbol, "<>"},
+                                                               {TokenType::Identifier, "Y"},
+                                                               {TokenType::Symbol, "!="},
+                                                               {TokenType::Identifier, "Z"},
+                                                               {TokenType::Symbol, "^="},
+                                                               {TokenType::Identifier, "W"},
+                                                               {TokenType::String, "n"},
+                                                               {TokenType::End, ""}};
     EXPECT_EQ(got, expected);
 }
 
@@ -42,7 +59,9 @@ struct ErrorCase {
     const char* fragment; // part of the message naming where it broke
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.sql; }
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.sql;
+}
 
 class SyntaxErrors : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -61,33 +80,36 @@ TEST_P(SyntaxErrors, NameTheCodeAndThePlace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, SyntaxErrors, ::testing::Values(
-    ErrorCase{"select 1 from dual dual2 extra", 933, "\"extra\" (position 26)"},
-    ErrorCase{"select from dual", 936, "\"from\""},
-    ErrorCase{"select (1 + 2 from dual", 907, "missing right parenthesis"},
-    ErrorCase{"select 1 + from dual", 936, "missing expression"},
-    ErrorCase{"select 1 dual", 923, "end of statement"},
-    ErrorCase{"select 'abc from dual", 1756, "position 8"},
-    ErrorCase{"select \"abc from dual", 1740, "position 8"},
-    ErrorCase{"select 1 from dual /* open", 1756, "comment not terminated"},
-    ErrorCase{"select # from dual", 911, "position 8"},
-    ErrorCase{"frobnicate the table", 900, "\"frobnicate\""},
-    ErrorCase{"", 900, "end of statement"},
-    ErrorCase{"BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:e) END;", 6550, "PLS-00103: Encountered the symbol \"END\""},
-    ErrorCase{"BEGIN END;", 6550, "PLS-00103"},
-    ErrorCase{"insert zanto.t values (1)", 925, "missing INTO keyword"},
-    ErrorCase{"update zanto.t x = 1", 971, "missing SET keyword"},
-    ErrorCase{"create table t (a varchar2(x))", 910, "\"x\""},
-    ErrorCase{"select 1 from dual connect by 1 = 1", 3001, "hierarchical queries"},
-    ErrorCase{"select date '2024-02-30' from dual", 1847, "day of month"},
-    ErrorCase{"select * from a left join b", 905, "missing keyword"}));
+INSTANTIATE_TEST_SUITE_P(
+    All, SyntaxErrors,
+    ::testing::Values(ErrorCase{"select 1 from dual dual2 extra", 933, "\"extra\" (position 26)"},
+                      ErrorCase{"select from dual", 936, "\"from\""},
+                      ErrorCase{"select (1 + 2 from dual", 907, "missing right parenthesis"},
+                      ErrorCase{"select 1 + from dual", 936, "missing expression"},
+                      ErrorCase{"select 1 dual", 923, "end of statement"},
+                      ErrorCase{"select 'abc from dual", 1756, "position 8"},
+                      ErrorCase{"select \"abc from dual", 1740, "position 8"},
+                      ErrorCase{"select 1 from dual /* open", 1756, "comment not terminated"},
+                      ErrorCase{"select # from dual", 911, "position 8"},
+                      ErrorCase{"frobnicate the table", 900, "\"frobnicate\""},
+                      ErrorCase{"", 900, "end of statement"},
+                      ErrorCase{"BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:e) END;", 6550,
+                                "PLS-00103: Encountered the symbol \"END\""},
+                      ErrorCase{"BEGIN END;", 6550, "PLS-00103"},
+                      ErrorCase{"insert zanto.t values (1)", 925, "missing INTO keyword"},
+                      ErrorCase{"update zanto.t x = 1", 971, "missing SET keyword"},
+                      ErrorCase{"create table t (a varchar2(x))", 910, "\"x\""},
+                      ErrorCase{"select 1 from dual connect by 1 = 1", 3001, "hierarchical queries"},
+                      ErrorCase{"select date '2024-02-30' from dual", 1847, "day of month"},
+                      ErrorCase{"select * from a left join b", 905, "missing keyword"}));
 
 TEST(Parser, DeepNestingIsRefusedNotCrashed) {
     OracleDb db;
     std::string deep = "select " + std::string(5000, '(') + "1" + std::string(5000, ')') + " from dual";
     EXPECT_THROW(db.translate(deep), db::oracle::TranslateError);
     std::string longChain = "select 1";
-    for (int i = 0; i < 20000; ++i) longChain += " + 1";
+    for (int i = 0; i < 20000; ++i)
+        longChain += " + 1";
     EXPECT_THROW(db.translate(longChain + " from dual"), db::oracle::TranslateError);
     std::string minus = "select " + std::string(20000, '-') + "1 from dual";
     EXPECT_THROW(db.translate(minus), db::oracle::TranslateError);
@@ -95,18 +117,22 @@ TEST(Parser, DeepNestingIsRefusedNotCrashed) {
     EXPECT_EQ(db.value(moderate), "1");
     // The deepest statements accepted still translate (and run) within the stack.
     std::string chain = "select 1";
-    for (int i = 0; i < 390; ++i) chain += " + 1";
+    for (int i = 0; i < 390; ++i)
+        chain += " + 1";
     EXPECT_EQ(db.value(chain + " from dual"), "391");
     std::string calls = "select ";
-    for (int i = 0; i < 150; ++i) calls += "nvl(";
+    for (int i = 0; i < 150; ++i)
+        calls += "nvl(";
     calls += "1";
-    for (int i = 0; i < 150; ++i) calls += ", 0)";
+    for (int i = 0; i < 150; ++i)
+        calls += ", 0)";
     EXPECT_NO_THROW(db.translate(calls + " from dual"));
 }
 
 TEST(Parser, CommentsAndClauseMarkersAreIgnored) {
     OracleDb db;
-    EXPECT_EQ(db.value("SELECT /*PRG#7780*/ 'a' -- trailing\n X FROM DUAL\n/* Clausula WHERE */\n/* Clausula ORDER BY */"),
+    EXPECT_EQ(db.value("SELECT /*PRG#7780*/ 'a' -- trailing\n X FROM DUAL\n/* Clausula WHERE */\n/* Clausula "
+                       "ORDER BY */"),
               "a");
 }
 

@@ -291,7 +291,8 @@ TEST_F(Clients, RownumLimitsRows) {
             .rows.size(),
         3u);
     // Sorted by a column it does not return, then limited.
-    auto sorted = db.run("select codigo_cliente from zanto_fin.cliente where rownum <= 2 order by razao_social desc");
+    auto sorted =
+        db.run("select codigo_cliente from zanto_fin.cliente where rownum <= 2 order by razao_social desc");
     ASSERT_EQ(sorted.rows.size(), 2u);
     EXPECT_EQ(sorted.rows[0][0], "3");
     EXPECT_EQ(sorted.rows[1][0], "2");

@@ -14,8 +14,8 @@ public:
     explicit TDataModule_Library(QObject* owner);
 
     db::Database Database1{QStringLiteral("Data_Base")};
-    i18n::LangDispatcher siLangDispatcher_Main{{QStringLiteral("Portuguese"), QStringLiteral("Spanish"),
-                                                QStringLiteral("English")}};
+    i18n::LangDispatcher siLangDispatcher_Main{
+        {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}};
     i18n::Localizer cxLocalizer;
 
     void DataModuleCreate(QObject* Sender);

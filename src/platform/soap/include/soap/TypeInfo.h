@@ -15,7 +15,20 @@
 
 namespace soap {
 
-enum class TypeKind { String, Int, Long, Double, Boolean, Decimal, DateTime, AnyType, Enumeration, Array, Stream, Complex };
+enum class TypeKind {
+    String,
+    Int,
+    Long,
+    Double,
+    Boolean,
+    Decimal,
+    DateTime,
+    AnyType,
+    Enumeration,
+    Array,
+    Stream,
+    Complex
+};
 
 // Serialization flags of members, parameters and results.
 enum SerializationFlag { Optional = 1, Nillable = 4 };

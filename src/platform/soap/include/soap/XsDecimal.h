@@ -23,8 +23,7 @@ public:
     bool isNegative() const { return negative_; }
     int scale() const { return int(fraction_.size()); }
 
-    friend bool operator==(const XsDecimal& a, const XsDecimal& b)
-    {
+    friend bool operator==(const XsDecimal& a, const XsDecimal& b) {
         return a.negative_ == b.negative_ && a.integer_ == b.integer_ && a.fraction_ == b.fraction_;
     }
 
