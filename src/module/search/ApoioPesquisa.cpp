@@ -19,12 +19,17 @@ QWidget* BarraDeBotoes(QWidget* janela) {
     return barra;
 }
 
-QToolButton* BotaoDaBarra(QWidget* barra, const char* nome, const QString& legenda, const QString& dica) {
-    auto* botao = new QToolButton(barra);
+QToolButton* BotaoPlano(QWidget* pai, const char* nome, const QString& legenda, const QString& dica) {
+    auto* botao = new QToolButton(pai);
     botao->setObjectName(QLatin1String(nome));
     botao->setText(legenda);
     botao->setToolTip(dica);
     botao->setAutoRaise(true);
+    return botao;
+}
+
+QToolButton* BotaoDaBarra(QWidget* barra, const char* nome, const QString& legenda, const QString& dica) {
+    QToolButton* botao = BotaoPlano(barra, nome, legenda, dica);
     botao->setMinimumSize(65, 26);
     QFont negrito = botao->font();
     negrito.setBold(true);

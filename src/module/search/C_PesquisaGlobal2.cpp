@@ -3,8 +3,19 @@
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
-    : TF_PesquisaMarcadores(Geracao{OperadoresGeracao2(), "B_Pesquisa", QStringLiteral("&Pesquisar"),
-                                    QString(), false, false, false, false, true},
+    : TF_PesquisaMarcadores(Geracao{.operadores = OperadoresGeracao2(),
+                                    .nomeGrade = "DBGrid1",
+                                    .nomeBusca = "B_Pesquisa",
+                                    .nomeEntradaBusca = "Busca1",
+                                    .legendaBusca = QStringLiteral("&Pesquisar"),
+                                    .dicaBusca = QString(),
+                                    .buscaSoComTexto = false,
+                                    .escondeRowid = false,
+                                    .okComUmaLinha = false,
+                                    .selecionaTexto = false,
+                                    .centraliza = true,
+                                    .menuNaJanela = true,
+                                    .ordenaPeloTitulo = true},
                             parent)
     , B_Pesquisa(B_Busca) {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));

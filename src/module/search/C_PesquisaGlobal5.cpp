@@ -3,9 +3,7 @@
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
-    : TF_PesquisaMarcadores(Geracao{OperadoresGeracao5(), "B_Localiza", QStringLiteral("&Localizar"),
-                                    QStringLiteral("Localiza um registro"), true, true, true, true, false},
-                            parent)
+    : TF_PesquisaMarcadores(Geracao5(), parent)
     , B_Localiza(B_Busca) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
 }

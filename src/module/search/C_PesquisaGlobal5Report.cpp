@@ -5,7 +5,6 @@
 #include "forms/FieldText.h"
 #include "search/ClausulaPesquisa.h"
 #include "ui/DataGrid.h"
-#include "ui/Dialogs.h"
 #include "ui/Guarded.h"
 #include "ui/Messages.h"
 
@@ -13,26 +12,12 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMenu>
-#include <QScreen>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
 namespace {
-
-QToolButton* BotaoDeSelecao(QWidget* painel, const char* nome, const QString& legenda, const QString& dica) {
-    auto* botao = new QToolButton(painel);
-    botao->setObjectName(QLatin1String(nome));
-    botao->setText(legenda);
-    botao->setToolTip(dica);
-    botao->setAutoRaise(true);
-    return botao;
-}
 
 void TodasAsLinhas(db::Query& query) {
     while (query.canFetchMore())
@@ -41,26 +26,23 @@ void TodasAsLinhas(db::Query& query) {
 
 } // namespace
 
+TF_PesquisaMarcadores::Geracao TF_PesquisaGlobal5Report::geracao() {
+    Geracao g = Geracao5();
+    g.nomeGrade = "cxGrid1DBTableView1";
+    g.nomeEntradaBusca = "Localizar1";
+    g.centraliza = true;
+    g.menuNaJanela = false;
+    g.ordenaPeloTitulo = false;
+    return g;
+}
+
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
-    : QDialog(parent) {
+    : TF_PesquisaMarcadores(geracao(), parent)
+    , cxGrid1DBTableView1(DBGrid1)
+    , B_Localiza(B_Busca)
+    , Localizar1(Busca1) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
     resize(700, 460);
-
-    QWidget* barra = BarraDeBotoes(this);
-    B_OK = BotaoDaBarra(barra, "B_OK", QStringLiteral("&OK"));
-    B_Cancela = BotaoDaBarra(barra, "B_Cancela", QStringLiteral("&Cancela"));
-    B_Localiza = BotaoDaBarra(barra, "B_Localiza", QStringLiteral("&Localizar"),
-                              QStringLiteral("Localiza um registro"));
-    B_Localiza->setEnabled(false);
-
-    Panel1 = new PainelPesquisa(OperadoresGeracao5(), this);
-    ComboBox1 = Panel1->ComboBox1;
-    ComboBox2 = Panel1->ComboBox2;
-    Word_Search = Panel1->Word_Search;
-    RadioMaiuscula = Panel1->RadioMaiuscula;
-    RadioMinuscula = Panel1->RadioMinuscula;
-    RadioIdentico = Panel1->RadioIdentico;
 
     auto* faixa = new QWidget(this);
     auto* faixaLayout = new QHBoxLayout(faixa);
@@ -78,12 +60,12 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     ativoLayout->addWidget(chkInativos);
     pnlMultiplasSelecao = new QWidget(faixa);
     pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
-    B_SelecionaTodos = BotaoDeSelecao(pnlMultiplasSelecao, "B_SelecionaTodos", QStringLiteral("Todos"),
-                                      QStringLiteral("Selecionar Todos"));
-    B_DesmarcaTodos = BotaoDeSelecao(pnlMultiplasSelecao, "B_DesmarcaTodos", QStringLiteral("Nenhum"),
-                                     QStringLiteral("Desmarcar Todos"));
-    B_InverteSelecao = BotaoDeSelecao(pnlMultiplasSelecao, "B_InverteSelecao", QStringLiteral("Inverter"),
-                                      QStringLiteral("Inverter Seleção"));
+    B_SelecionaTodos = BotaoPlano(pnlMultiplasSelecao, "B_SelecionaTodos", QStringLiteral("Todos"),
+                                  QStringLiteral("Selecionar Todos"));
+    B_DesmarcaTodos = BotaoPlano(pnlMultiplasSelecao, "B_DesmarcaTodos", QStringLiteral("Nenhum"),
+                                 QStringLiteral("Desmarcar Todos"));
+    B_InverteSelecao = BotaoPlano(pnlMultiplasSelecao, "B_InverteSelecao", QStringLiteral("Inverter"),
+                                  QStringLiteral("Inverter Seleção"));
     auto* selecaoLayout = new QHBoxLayout(pnlMultiplasSelecao);
     selecaoLayout->setContentsMargins(0, 0, 0, 0);
     selecaoLayout->addWidget(B_SelecionaTodos);
@@ -92,10 +74,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     faixaLayout->addWidget(pnlMultiplasSelecao);
     faixaLayout->addStretch();
     faixaLayout->addWidget(pnlAtivo);
+    // between the search panel and the grid
+    static_cast<QVBoxLayout*>(layout())->insertWidget(2, faixa);
 
-    cxGrid1DBTableView1 = new ui::DataGrid(this);
-    cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    cxGrid1DBTableView1->setQuery(&Query);
     cxGrid1DBTableView1->queryModel()->setRowColour([this](int linha) -> QColor {
         if (!ativoEmUso_) return {};
         const bool ativo =
@@ -103,59 +84,17 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
         return ativo ? QColor() : QColor(Qt::red);
     });
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(barra);
-    layout->addWidget(Panel1);
-    layout->addWidget(faixa);
-    layout->addWidget(cxGrid1DBTableView1, 1);
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Localizar1 =
-        EntradaDoMenu(PopupMenu1, "Localizar1", QStringLiteral("&Localizar"), QKeySequence(Qt::Key_F3), this);
-    OK1 = EntradaDoMenu(PopupMenu1, "OK1", QStringLiteral("OK"), QKeySequence(Qt::Key_Return));
-    Cancela1 =
-        EntradaDoMenu(PopupMenu1, "Cancela1", QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape), this);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar2 =
-        EntradaDoMenu(PopupMenu2, "Localizar2", QStringLiteral("Localizar"), QKeySequence(Qt::Key_Return));
-    cxGrid1DBTableView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGrid1DBTableView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupMenu1->popup(cxGrid1DBTableView1->viewport()->mapToGlobal(at));
-    });
-    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Word_Search, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu2->popup(Word_Search->mapToGlobal(at)); });
-
-    connect(B_OK, &QToolButton::clicked, this, ui::guarded([this] { B_OKClick(); }));
-    connect(B_Cancela, &QToolButton::clicked, this, ui::guarded([this] { B_CancelaClick(); }));
-    connect(B_Localiza, &QToolButton::clicked, this, ui::guarded([this] { B_LocalizaClick(); }));
-    connect(Localizar1, &QAction::triggered, this, ui::guarded([this] { B_LocalizaClick(); }));
-    connect(OK1, &QAction::triggered, this, ui::guarded([this] { B_OKClick(); }));
-    connect(Cancela1, &QAction::triggered, this, ui::guarded([this] { B_CancelaClick(); }));
-    connect(Localizar2, &QAction::triggered, this, ui::guarded([this] { Localizar2Click(); }));
-    connect(chkAtivos, &QCheckBox::clicked, this, ui::guarded([this] { B_LocalizaClick(); }));
-    connect(chkInativos, &QCheckBox::clicked, this, ui::guarded([this] { B_LocalizaClick(); }));
+    connect(chkAtivos, &QCheckBox::clicked, this, ui::guarded([this] { BuscaClick(); }));
+    connect(chkInativos, &QCheckBox::clicked, this, ui::guarded([this] { BuscaClick(); }));
     connect(B_SelecionaTodos, &QToolButton::clicked, this, ui::guarded([this] { MarcaTodos(1); }));
     connect(B_DesmarcaTodos, &QToolButton::clicked, this, ui::guarded([this] { MarcaTodos(0); }));
     connect(B_InverteSelecao, &QToolButton::clicked, this, ui::guarded([this] { MarcaTodos(-1); }));
-    connect(cxGrid1DBTableView1, &QAbstractItemView::doubleClicked, this,
-            ui::guarded([this] { cxGrid1DBTableView1DblClick(); }));
-    connect(Word_Search, &QLineEdit::textChanged, this,
-            [this](const QString& texto) { B_Localiza->setEnabled(!texto.isEmpty()); });
 
     ResetaParametros();
 }
 
 void TF_PesquisaGlobal5Report::ResetaParametros() {
     parametrosPesquisa = TParametrosPesquisa{};
-}
-
-QString TF_PesquisaGlobal5Report::Predicado(const QString& operador, const QString& valor) {
-    return MontaPredicado(operador, valor).texto;
 }
 
 void TF_PesquisaGlobal5Report::montaSql() {
@@ -272,68 +211,32 @@ QStringList TF_PesquisaGlobal5Report::resultado() {
 }
 
 void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (QScreen* tela = screen()) move(tela->availableGeometry().center() - rect().center());
-    Word_Search->setFocus();
-    Word_Search->selectAll();
+    TF_PesquisaMarcadores::showEvent(event);
     chkInativos->setChecked(false);
     chkAtivos->setChecked(true);
-    mostrando_ = true;
-    ui::guarded([this] { B_LocalizaClick(); })();
-    mostrando_ = false;
+    ui::guarded([this] { BuscaClick(); })();
 }
 
-void TF_PesquisaGlobal5Report::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        ui::guarded([this] {
-            if (focusWidget() == Word_Search)
-                Localizar2Click();
-            else
-                B_OKClick();
-        })();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TF_PesquisaGlobal5Report::B_LocalizaClick() {
+bool TF_PesquisaGlobal5Report::podeBuscar() {
     if (ativoEmUso_ && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
         ui::message(ui::MessageKind::Information,
                     QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
-        return;
+        return false;
     }
-    ui::BusyCursor ampulheta;
+    return true;
+}
+
+void TF_PesquisaGlobal5Report::escreveFiltro() {
     montaSql();
-    ReescreveFiltro(Query, ComboBox1->currentText(), Panel1->modo(), ComboBox2->currentText(),
-                    Word_Search->text());
-    if (ativoEmUso_) {
-        const QString coluna = NomeEntreAspas(nomeAtivo_);
-        if (chkAtivos->isChecked() && !chkInativos->isChecked())
-            Query.sql().add(QStringLiteral("AND ") + coluna + QStringLiteral(" = 1"));
-        else if (chkInativos->isChecked() && !chkAtivos->isChecked())
-            Query.sql().add(QStringLiteral("AND ") + coluna + QStringLiteral(" = 0"));
-        else
-            Query.sql().add(QString());
-    }
-    Query.close();
-    Query.open();
-    if (ExatamenteUmaLinha(Query))
-        B_OKClick();
-    else if (!Query.isEmpty())
-        Query.first();
-}
-
-void TF_PesquisaGlobal5Report::Localizar2Click() {
-    B_LocalizaClick();
-    if (isVisible()) cxGrid1DBTableView1->setFocus();
-}
-
-void TF_PesquisaGlobal5Report::B_OKClick() {
-    accept();
-}
-
-void TF_PesquisaGlobal5Report::B_CancelaClick() {
-    reject();
+    TF_PesquisaMarcadores::escreveFiltro();
+    if (!ativoEmUso_) return;
+    const QString coluna = NomeEntreAspas(nomeAtivo_);
+    if (chkAtivos->isChecked() && !chkInativos->isChecked())
+        Query.sql().add(QStringLiteral("AND ") + coluna + QStringLiteral(" = 1"));
+    else if (chkInativos->isChecked() && !chkAtivos->isChecked())
+        Query.sql().add(QStringLiteral("AND ") + coluna + QStringLiteral(" = 0"));
+    else
+        Query.sql().add(QString());
 }
 
 void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick() {

@@ -18,6 +18,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+TF_PesquisaMarcadores::Geracao TF_PesquisaMarcadores::Geracao5() {
+    return Geracao{.operadores = OperadoresGeracao5(),
+                   .nomeGrade = "DBGrid1",
+                   .nomeBusca = "B_Localiza",
+                   .nomeEntradaBusca = "Busca1",
+                   .legendaBusca = QStringLiteral("&Localizar"),
+                   .dicaBusca = QStringLiteral("Localiza um registro"),
+                   .buscaSoComTexto = true,
+                   .escondeRowid = true,
+                   .okComUmaLinha = true,
+                   .selecionaTexto = true,
+                   .centraliza = false,
+                   .menuNaJanela = true,
+                   .ordenaPeloTitulo = true};
+}
+
 TF_PesquisaMarcadores::TF_PesquisaMarcadores(const Geracao& geracao, QWidget* parent)
     : QDialog(parent)
     , geracao_(geracao) {
@@ -38,7 +54,7 @@ TF_PesquisaMarcadores::TF_PesquisaMarcadores(const Geracao& geracao, QWidget* pa
     RadioIdentico = Panel1->RadioIdentico;
 
     DBGrid1 = new ui::DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setObjectName(QLatin1String(geracao.nomeGrade));
     DBGrid1->setHidesRowid(geracao.escondeRowid);
     DBGrid1->setQuery(&Query);
 
@@ -51,7 +67,8 @@ TF_PesquisaMarcadores::TF_PesquisaMarcadores(const Geracao& geracao, QWidget* pa
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Busca1 = EntradaDoMenu(PopupMenu1, "Busca1", geracao.legendaBusca, QKeySequence(Qt::Key_F3), this);
+    Busca1 = EntradaDoMenu(PopupMenu1, geracao.nomeEntradaBusca, geracao.legendaBusca,
+                           QKeySequence(Qt::Key_F3), this);
     OK1 = EntradaDoMenu(PopupMenu1, "OK1", QStringLiteral("OK"), QKeySequence(Qt::Key_Return));
     Cancela1 =
         EntradaDoMenu(PopupMenu1, "Cancela1", QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape), this);
@@ -60,10 +77,13 @@ TF_PesquisaMarcadores::TF_PesquisaMarcadores(const Geracao& geracao, QWidget* pa
     Localizar2 =
         EntradaDoMenu(PopupMenu2, "Localizar2", QStringLiteral("Localizar"), QKeySequence(Qt::Key_Return));
 
-    for (QWidget* alvo : {static_cast<QWidget*>(this), static_cast<QWidget*>(DBGrid1)}) {
-        alvo->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(alvo, &QWidget::customContextMenuRequested, this,
-                [this, alvo](const QPoint& at) { PopupMenu1->popup(alvo->mapToGlobal(at)); });
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+    if (geracao.menuNaJanela) {
+        setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(this, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
     }
     Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Word_Search, &QWidget::customContextMenuRequested, this,
@@ -76,9 +96,10 @@ TF_PesquisaMarcadores::TF_PesquisaMarcadores(const Geracao& geracao, QWidget* pa
     connect(OK1, &QAction::triggered, this, ui::guarded([this] { B_OKClick(); }));
     connect(Cancela1, &QAction::triggered, this, ui::guarded([this] { B_CancelaClick(); }));
     connect(Localizar2, &QAction::triggered, this, ui::guarded([this] { Localizar2Click(); }));
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { B_OKClick(); }));
-    connect(DBGrid1, &ui::DataGrid::titleClicked, this,
-            ui::guarded([this](int, const QString& campo) { DBGrid1TitleClick(campo); }));
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { DBGrid1DblClick(); }));
+    if (geracao.ordenaPeloTitulo)
+        connect(DBGrid1, &ui::DataGrid::titleClicked, this,
+                ui::guarded([this](int, const QString& campo) { DBGrid1TitleClick(campo); }));
     if (geracao.buscaSoComTexto) {
         B_Busca->setEnabled(false);
         connect(Word_Search, &QLineEdit::textChanged, this,
@@ -148,14 +169,20 @@ void TF_PesquisaMarcadores::keyPressEvent(QKeyEvent* event) {
 }
 
 void TF_PesquisaMarcadores::BuscaClick() {
+    if (!podeBuscar()) return;
     ui::BusyCursor ampulheta;
-    ReescreveFiltro(Query, ComboBox1->currentText(), Panel1->modo(), ComboBox2->currentText(),
-                    Word_Search->text());
+    escreveFiltro();
+    Query.close();
     Query.open();
     if (geracao_.okComUmaLinha && ExatamenteUmaLinha(Query))
         B_OKClick();
     else if (!Query.isEmpty())
         Query.first();
+}
+
+void TF_PesquisaMarcadores::escreveFiltro() {
+    ReescreveFiltro(Query, ComboBox1->currentText(), Panel1->modo(), ComboBox2->currentText(),
+                    Word_Search->text());
 }
 
 void TF_PesquisaMarcadores::Localizar2Click() {

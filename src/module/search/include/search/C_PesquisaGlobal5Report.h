@@ -3,24 +3,12 @@
 // active and inactive ones.
 #pragma once
 
-#include "db/Query.h"
-#include "search/PainelPesquisa.h"
-#include "search/TiposPesquisa.h"
+#include "search/PesquisaMarcadores.h"
 
-#include <QDialog>
 #include <QStringList>
 #include <optional>
 
-class QAction;
 class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QMenu;
-class QRadioButton;
-class QToolButton;
-namespace ui {
-class DataGrid;
-}
 
 struct TParametrosPesquisa {
     QString Sql;
@@ -33,30 +21,17 @@ struct TParametrosPesquisa {
     bool EscondeCheckAtivoInativo = false;
 };
 
-class TF_PesquisaGlobal5Report : public QDialog {
+class TF_PesquisaGlobal5Report : public TF_PesquisaMarcadores {
 public:
     explicit TF_PesquisaGlobal5Report(QWidget* parent = nullptr);
 
     TParametrosPesquisa parametrosPesquisa;
 
-    db::Query Query;
+    // The shared window's parts under this dialog's own names.
     ui::DataGrid* cxGrid1DBTableView1;
-    PainelPesquisa* Panel1;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QLineEdit* Word_Search;
-    QRadioButton* RadioMaiuscula;
-    QRadioButton* RadioMinuscula;
-    QRadioButton* RadioIdentico;
-    QToolButton* B_OK;
-    QToolButton* B_Cancela;
     QToolButton* B_Localiza;
-    QMenu* PopupMenu1;
     QAction* Localizar1;
-    QAction* OK1;
-    QAction* Cancela1;
-    QMenu* PopupMenu2;
-    QAction* Localizar2;
+
     QWidget* pnlAtivo;
     QCheckBox* chkAtivos;
     QCheckBox* chkInativos;
@@ -64,18 +39,12 @@ public:
     QToolButton* B_SelecionaTodos;
     QToolButton* B_DesmarcaTodos;
     QToolButton* B_InverteSelecao;
-    int Tag = 0;
 
     // The picked values for the current parameters, or nothing when the
     // dialog was cancelled or failed; the parameters are reset either way.
     std::optional<QStringList> Open();
 
-    QString Predicado(const QString& operador, const QString& valor);
-
-    void B_LocalizaClick();
-    void Localizar2Click();
-    void B_OKClick();
-    void B_CancelaClick();
+    void B_LocalizaClick() { BuscaClick(); }
     void cxGrid1DBTableView1DblClick();
     // Sets every row's tick: 1 all, 0 none, -1 the opposite of each.
     void MarcaTodos(int como);
@@ -87,14 +56,18 @@ public:
     static constexpr int kColunaAtivo = 10;
 
 protected:
+    // Every search starts again from the caller's statement and adds the
+    // active/inactive line; one of the two must be ticked.
+    bool podeBuscar() override;
+    void escreveFiltro() override;
+    void DBGrid1DblClick() override { cxGrid1DBTableView1DblClick(); }
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    static Geracao geracao();
     void montaSql();
     QStringList resultado();
     bool ativoEmUso_ = false;
-    bool mostrando_ = false;
     int colunaAtivo_ = -1; // in the result
     int colunaSel_ = -1;   // in the result
     QString nomeAtivo_;    // as the result names it

@@ -43,6 +43,8 @@ public:
 
     QString Predicado(const QString& operador, const QString& valor);
 
+    // Rewrites the filter, runs the statement again and, where the generation
+    // says so, takes a single row found as the answer.
     void BuscaClick();
     void Localizar2Click(); // search, then the grid takes the focus
     void B_OKClick();
@@ -52,7 +54,9 @@ public:
 protected:
     struct Geracao {
         QStringList operadores;
-        const char* nomeBusca;
+        const char* nomeGrade;        // the grid's object name
+        const char* nomeBusca;        // the search button's
+        const char* nomeEntradaBusca; // its entry in the grid's menu
         QString legendaBusca;
         QString dicaBusca;
         bool buscaSoComTexto; // the search button waits for a typed value
@@ -60,11 +64,20 @@ protected:
         bool okComUmaLinha;
         bool selecionaTexto; // the edit box takes the focus with its text selected
         bool centraliza;
+        bool menuNaJanela;     // the grid's menu also opens over the rest of the window
+        bool ordenaPeloTitulo; // a title click sorts on its column
     };
+    static Geracao Geracao5();
     TF_PesquisaMarcadores(const Geracao& geracao, QWidget* parent);
 
     db::Value abre(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
                    const QString& OrderField);
+
+    // What a search checks first, and how it writes the filter: the typed
+    // value compared with the chosen column, between the markers.
+    virtual bool podeBuscar() { return true; }
+    virtual void escreveFiltro();
+    virtual void DBGrid1DblClick() { B_OKClick(); }
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
