@@ -69,6 +69,7 @@ struct Layout::Impl : PrintContext {
     Cursor live;                // the cursor after the last page laid out in order
     int liveIndex = 0;          // the page live starts
     bool done = false;
+    bool broken = false; // a forward run that failed
     int total = 0;
     std::deque<std::pair<int, std::shared_ptr<const Page>>> cache;
     std::function<void(const Page&)> observer;
@@ -343,6 +344,10 @@ void Layout::Impl::restore(const Cursor& c) {
 std::shared_ptr<const Page> Layout::Impl::layOut(Cursor& c, int index) {
     auto result = std::make_shared<Page>();
     page = result.get();
+    struct Unset {
+        Page*& page;
+        ~Unset() { page = nullptr; }
+    } unset{page};
     page->number = index + 1;
     page->size = report.paper.size();
     const bool first = index == 0;
@@ -398,7 +403,6 @@ std::shared_ptr<const Page> Layout::Impl::layOut(Cursor& c, int index) {
         done = true;
         total = index + 1;
     }
-    page = nullptr;
     return result;
 }
 
@@ -419,6 +423,7 @@ std::shared_ptr<const Page> Layout::page(int index) {
         if (m.cache.size() > kCachedPages) m.cache.pop_front();
         return p;
     };
+    if (m.broken) throw std::logic_error("a forward report run that failed cannot go on");
     if (index < m.liveIndex) {
         if (m.mode == Mode::Forward)
             throw std::logic_error("report pages of a forward run are laid out in order");
@@ -429,7 +434,17 @@ std::shared_ptr<const Page> Layout::page(int index) {
     std::shared_ptr<const Page> p;
     if (m.mode == Mode::Random) m.restore(m.live);
     while (m.liveIndex <= index && !m.done) {
-        p = m.layOut(m.live, m.liveIndex);
+        // A page laid out from a copy of the cursor: when an event handler
+        // throws halfway, the run still stands at the page's start and the
+        // page can be asked for again. A forward query cannot go back.
+        Cursor c = m.live;
+        try {
+            p = m.layOut(c, m.liveIndex);
+        } catch (...) {
+            if (m.mode == Mode::Forward) m.broken = true;
+            throw;
+        }
+        m.live = std::move(c);
         ++m.liveIndex;
         if (m.observer) m.observer(*p);
         remember(m.liveIndex - 1, p);

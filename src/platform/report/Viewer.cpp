@@ -6,6 +6,7 @@
 #include "report/Devices.h"
 #include "report/Layout.h"
 #include "report/Report.h"
+#include "ui/Guarded.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -81,8 +82,9 @@ Viewer::Viewer(QWidget* parent)
     layout->addWidget(outline_);
     layout->addWidget(scroll_, 1);
     outline_->setMaximumWidth(260);
+    // the viewer's own handler: a page that fails to lay out is reported, not thrown into Qt
     connect(outline_, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { gotoPage(item->data(0, Qt::UserRole).toInt()); });
+            ui::guarded([this](QTreeWidgetItem* item) { gotoPage(item->data(0, Qt::UserRole).toInt()); }));
     applyZoom();
 }
 
@@ -102,14 +104,18 @@ void Viewer::setReport(Report* report) {
 
 void Viewer::printToDevices() {
     if (!report_) return;
+    // Cleared first: a run that fails to start leaves an empty viewer, not
+    // the previous run's page and number.
     layout_.reset();
     page_.reset();
+    pageNo_ = 0;
     outline_->clear();
     outline_->hide();
     outlinedPages_ = 0;
+    setStatus(QString());
+    canvas_->update();
     layout_ = std::make_unique<Layout>(*report_, Layout::Mode::Random);
     layout_->setPageObserver([this](const Page& page) { addOutline(page); });
-    pageNo_ = 0;
     showPage(1);
 }
 
