@@ -1,6 +1,7 @@
 // Workbook files on libxlsxwriter in its constant-memory mode.
 #include "xlsx/WorkbookWriter.h"
 
+#include "LibraryQuiet.h"
 #include "xlsx/WorkbookCheck.h"
 
 #include <QFile>
@@ -33,7 +34,7 @@ WorkbookWriter::WorkbookWriter(const QString& path)
     const QByteArray name = QFile::encodeName(path);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    impl_->book = workbook_new_opt(name.constData(), &options);
+    impl_->book = quietly([&] { return workbook_new_opt(name.constData(), &options); });
     if (!impl_->book)
         throw Error(QStringLiteral("Não foi possível criar a planilha \"%1\"").arg(path).toStdString());
     impl_->date = workbook_add_format(impl_->book);
@@ -51,7 +52,7 @@ SheetWriter& WorkbookWriter::addSheet(const QString& name) {
     const QByteArray utf8 = name.toUtf8();
     if (const lxw_error e = workbook_validate_sheet_name(impl_->book, utf8.constData()); e != LXW_NO_ERROR)
         fail(QStringLiteral("Nome de planilha \"%1\"").arg(name), e);
-    lxw_worksheet* sheet = workbook_add_worksheet(impl_->book, utf8.constData());
+    lxw_worksheet* sheet = quietly([&] { return workbook_add_worksheet(impl_->book, utf8.constData()); });
     if (!sheet) throw Error(QStringLiteral("Não foi possível criar a folha \"%1\"").arg(name).toStdString());
     impl_->sheets.push_back(SheetWriter(*this, sheet));
     return impl_->sheets.back();
@@ -61,7 +62,7 @@ void WorkbookWriter::close() {
     if (!impl_->book) throw Error("a planilha já foi fechada");
     lxw_workbook* book = impl_->book;
     impl_->book = nullptr; // closed or not, libxlsxwriter has freed it
-    if (const lxw_error e = workbook_close(book); e != LXW_NO_ERROR)
+    if (const lxw_error e = quietly([book] { return workbook_close(book); }); e != LXW_NO_ERROR)
         fail(QStringLiteral("Não foi possível gravar a planilha \"%1\"").arg(impl_->path), e);
     checkWorkbook(impl_->path);
 }
