@@ -320,21 +320,25 @@ static bool fetchUpTo(Query& q, sqlite::Cursor& cursor, sqlite::RowStore& rows, 
 }
 
 namespace {
-// Tells the observers once the cursor operation has ended normally.
-class NotifyOnExit {
+// Tells the observers once the cursor operation has ended normally; costs
+// nothing when no one watches.
+template <typename F> class NotifyOnExit {
 public:
-    NotifyOnExit(std::function<void()> f)
+    NotifyOnExit(bool watched, F f)
         : f_(std::move(f))
-        , exceptions_(std::uncaught_exceptions()) {}
+        , exceptions_(watched ? std::uncaught_exceptions() : -1) {}
     ~NotifyOnExit() {
-        if (std::uncaught_exceptions() == exceptions_) f_();
+        if (exceptions_ >= 0 && std::uncaught_exceptions() == exceptions_) f_();
     }
+    NotifyOnExit(const NotifyOnExit&) = delete;
+    NotifyOnExit& operator=(const NotifyOnExit&) = delete;
 
 private:
-    std::function<void()> f_;
+    F f_;
     int exceptions_;
 };
 } // namespace
+
 // A row a forward-only cursor no longer holds is read again from the start.
 static bool behind(const sqlite::RowStore& rows, int row) {
     return row < rows.base();
@@ -348,7 +352,7 @@ void Query::first() {
         open();
         return;
     }
-    const NotifyOnExit done([this] { notify(Event::Scrolled); });
+    const NotifyOnExit done(!m.observers.empty(), [this] { notify(Event::Scrolled); });
     m.current = m.rows.count() > 0 ? 0 : -1;
     m.bof = true;
     m.eof = m.current < 0;
@@ -357,7 +361,7 @@ void Query::first() {
 void Query::next() {
     Impl& m = *impl_;
     if (!m.open) throw closedDataset();
-    const NotifyOnExit done([this] { notify(Event::Scrolled); });
+    const NotifyOnExit done(!m.observers.empty(), [this] { notify(Event::Scrolled); });
     if (m.eof) return;
     if (fetchUpTo(*this, m.cursor, m.rows, m.current + 1)) {
         ++m.current;
@@ -375,7 +379,7 @@ void Query::prior() {
         moveTo(m.current);
         return;
     }
-    const NotifyOnExit done([this] { notify(Event::Scrolled); });
+    const NotifyOnExit done(!m.observers.empty(), [this] { notify(Event::Scrolled); });
     if (m.current > 0) {
         --m.current;
         m.bof = false;
@@ -388,7 +392,7 @@ void Query::prior() {
 void Query::last() {
     Impl& m = *impl_;
     if (!m.open) throw closedDataset();
-    const NotifyOnExit done([this] { notify(Event::Scrolled); });
+    const NotifyOnExit done(!m.observers.empty(), [this] { notify(Event::Scrolled); });
     fetchUpTo(*this, m.cursor, m.rows, INT_MAX - 1);
     m.current = m.rows.count() - 1;
     m.eof = true;
@@ -418,7 +422,7 @@ int Query::recNo() const {
 void Query::moveTo(int recNo) {
     Impl& m = *impl_;
     if (!m.open) throw closedDataset();
-    const NotifyOnExit done([this] { notify(Event::Scrolled); });
+    const NotifyOnExit done(!m.observers.empty(), [this] { notify(Event::Scrolled); });
     if (m.rows.count() == 0) return;
     if (behind(m.rows, std::max(recNo, 1) - 1)) {
         close();
@@ -443,7 +447,7 @@ void Query::moveTo(int recNo) {
 int Query::recordCount() {
     Impl& m = *impl_;
     if (!m.open) throw closedDataset();
-    const NotifyOnExit done([this] { notify(Event::Fetched); });
+    const NotifyOnExit done(!m.observers.empty(), [this] { notify(Event::Fetched); });
     fetchUpTo(*this, m.cursor, m.rows, INT_MAX - 1);
     return m.rows.count();
 }
@@ -473,16 +477,17 @@ Field& Query::fieldByName(const QString& name) {
     throw DatabaseError(0, QStringLiteral("Field '%1' not found").arg(name));
 }
 
-Value Query::currentValue(int column) const {
-    const Impl& m = *impl_;
-    if (!m.open) throw closedDataset();
-    if (m.current < 0) return Value();
+namespace {
+// The cell at (row, column) of an open query, local edits included. A
+// template so that it compiles inline into the per-value paths.
+template <typename Impl> Value cellValue(const Impl& m, int row, int column, FieldType type) {
     if (!m.local.empty()) {
-        auto it = m.local.find(std::uint64_t(m.current) * std::uint64_t(m.columns) + std::uint64_t(column));
+        auto it = m.local.find(std::uint64_t(row) * std::uint64_t(m.columns) + std::uint64_t(column));
         if (it != m.local.end()) return it->second;
     }
-    return m.rows.cell(m.current, column, m.fields[size_t(column)]->type_);
+    return m.rows.cell(row, column, type);
 }
+} // namespace
 
 void Query::setLocal(int column, const Value& v) {
     Impl& m = *impl_;
@@ -494,7 +499,10 @@ void Query::setLocal(int column, const Value& v) {
 }
 
 Value Field::value() const {
-    return query_->currentValue(index_);
+    const Query::Impl& m = *query_->impl_;
+    if (!m.open) throw closedDataset();
+    if (m.current < 0) return Value();
+    return cellValue(m, m.current, index_, type_);
 }
 
 void Field::setLocalValue(const Value& v) {
@@ -532,11 +540,7 @@ Value Query::valueAt(int row, int column) const {
     checkRow(row, m.rows.count());
     if (column < 0 || column >= m.columns)
         throw DatabaseError(0, QStringLiteral("Field index out of range: %1").arg(column));
-    if (!m.local.empty()) {
-        auto it = m.local.find(std::uint64_t(row) * std::uint64_t(m.columns) + std::uint64_t(column));
-        if (it != m.local.end()) return it->second;
-    }
-    return m.rows.cell(row, column, m.fields[size_t(column)]->type_);
+    return cellValue(m, row, column, m.fields[size_t(column)]->type_);
 }
 
 void Query::setLocalValueAt(int row, int column, const Value& v) {

@@ -51,7 +51,7 @@ QString Value::asString() const {
     return QString();
 }
 
-double Value::asFloat() const {
+double Value::convertedToFloat() const {
     if (auto* i = std::get_if<std::int64_t>(&storage_)) return double(*i);
     if (auto* d = std::get_if<double>(&storage_)) return *d;
     if (auto* s = std::get_if<QString>(&storage_)) return textToNumber(*s);
@@ -61,13 +61,13 @@ double Value::asFloat() const {
     return 0;
 }
 
-std::int64_t Value::asInteger() const {
+std::int64_t Value::convertedToInteger() const {
     if (auto* i = std::get_if<std::int64_t>(&storage_)) return *i;
     if (isNull()) return 0;
     return std::llround(asFloat());
 }
 
-double Value::asDateTime() const {
+double Value::convertedToDateTime() const {
     if (auto* s = std::get_if<QString>(&storage_)) {
         if (auto days = sqlite::parseDateTime(*s)) return *days;
         throw DatabaseError(1861, QStringLiteral("literal does not match format string"));

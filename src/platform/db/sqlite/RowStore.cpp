@@ -1,74 +1,69 @@
-// Cells are stored as a tag byte followed by 8 bytes for numbers, or by a
-// 4-byte length and the bytes for text and blobs.
+// Rows packed as the header describes; texts and blobs are read here.
 #include "sqlite/RowStore.h"
 
 #include "sqlite/DateTime.h"
+#include "sqlite/Errors.h"
 
 #include <algorithm>
-#include <cstring>
 #include <sqlite3.h>
 
 namespace db::sqlite {
 
 namespace {
-enum Tag : unsigned char { Null, Int, Real, Text, Blob };
-
-template <typename T> T get(const unsigned char* p) {
-    T v;
-    std::memcpy(&v, p, sizeof(T));
-    return v;
+template <typename T> void put(unsigned char* p, T v) {
+    std::memcpy(p, &v, sizeof(T));
 }
 } // namespace
 
 void RowStore::append(sqlite3_stmt* stmt, int columns) {
+    // The connection is used by one thread at a time (it is opened without a
+    // mutex), so each cell is taken once as a value and read through it.
     // Sizes first, so the row grows the buffer once.
-    types_.resize(std::size_t(columns));
-    std::size_t need = 0;
+    pending_.resize(std::size_t(columns));
+    std::size_t need = cellSize * std::size_t(columns);
     for (int c = 0; c < columns; ++c) {
-        const int type = sqlite3_column_type(stmt, c);
-        types_[std::size_t(c)] = type;
-        need += 1;
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-            need += 8;
-        else if (type == SQLITE_TEXT || type == SQLITE_BLOB)
-            need += sizeof(std::uint32_t) + std::size_t(type == SQLITE_TEXT ? (sqlite3_column_text(stmt, c),
-                                                                               sqlite3_column_bytes(stmt, c))
-                                                                            : sqlite3_column_bytes(stmt, c));
+        sqlite3_value* v = sqlite3_column_value(stmt, c);
+        const int type = sqlite3_value_type(v);
+        pending_[std::size_t(c)] = {v, type};
+        if (type == SQLITE_TEXT) {
+            // the text in UTF-8 before its length is asked
+            if (!sqlite3_value_text(v)) throw errorFrom(sqlite3_db_handle(stmt), SQLITE_NOMEM);
+            need += std::size_t(sqlite3_value_bytes(v));
+        } else if (type == SQLITE_BLOB) {
+            need += std::size_t(sqlite3_value_bytes(v));
+        }
     }
-    unsigned char* p = reserve(need);
-    for (int c = 0; c < columns; ++c) {
-        switch (types_[std::size_t(c)]) {
-        case SQLITE_INTEGER: {
-            *p++ = Int;
-            const std::int64_t v = sqlite3_column_int64(stmt, c);
-            std::memcpy(p, &v, 8);
-            p += 8;
+    unsigned char* const row = reserve(need);
+    unsigned char* p = row;
+    unsigned char* bytes = row + cellSize * std::size_t(columns);
+    for (const Pending& cell : pending_) {
+        switch (cell.type) {
+        case SQLITE_INTEGER:
+            *p = Int;
+            put(p + 1, std::int64_t(sqlite3_value_int64(cell.value)));
             break;
-        }
-        case SQLITE_FLOAT: {
-            *p++ = Real;
-            const double v = sqlite3_column_double(stmt, c);
-            std::memcpy(p, &v, 8);
-            p += 8;
+        case SQLITE_FLOAT:
+            *p = Real;
+            put(p + 1, sqlite3_value_double(cell.value));
             break;
-        }
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
-            const bool text = types_[std::size_t(c)] == SQLITE_TEXT;
-            const void* src =
-                text ? static_cast<const void*>(sqlite3_column_text(stmt, c)) : sqlite3_column_blob(stmt, c);
-            const auto n = std::uint32_t(sqlite3_column_bytes(stmt, c));
-            *p++ = text ? Text : Blob;
-            std::memcpy(p, &n, sizeof n);
-            p += sizeof n;
-            if (n) std::memcpy(p, src, n);
-            p += n;
+            const bool text = cell.type == SQLITE_TEXT;
+            const void* src = text ? static_cast<const void*>(sqlite3_value_text(cell.value))
+                                   : sqlite3_value_blob(cell.value);
+            const auto n = std::uint32_t(sqlite3_value_bytes(cell.value));
+            *p = text ? Text : Blob;
+            put(p + 1, n);
+            put(p + 5, std::uint32_t(bytes - row));
+            if (n) std::memcpy(bytes, src, n);
+            bytes += n;
             break;
         }
         default:
-            *p++ = Null;
+            *p = Null;
             break;
         }
+        p += cellSize;
     }
 }
 
@@ -84,56 +79,28 @@ unsigned char* RowStore::reserve(std::size_t bytes) {
         blocks_.push_back(std::move(b));
     }
     Block& b = blocks_.back();
-    starts_.push_back(std::uint64_t(blocks_.size() - 1) << 32 | std::uint64_t(b.used));
     unsigned char* p = b.data.get() + b.used;
+    starts_.push_back(p);
     b.used += bytes;
     return p;
 }
 
-Value RowStore::cell(int row, int column, FieldType type) const {
-    const std::uint64_t start = starts_[std::size_t(row - base_)];
-    const unsigned char* p = blocks_[std::size_t(start >> 32)].data.get() + (start & 0xffffffffu);
-    for (int c = 0; c < column; ++c) {
-        const unsigned char tag = *p++;
-        if (tag == Int || tag == Real)
-            p += 8;
-        else if (tag == Text || tag == Blob)
-            p += sizeof(std::uint32_t) + get<std::uint32_t>(p);
+Value RowStore::bytesCell(const unsigned char* start, const unsigned char* p, FieldType type) {
+    const auto n = get<std::uint32_t>(p + 1);
+    const auto* bytes = reinterpret_cast<const char*>(start + get<std::uint32_t>(p + 5));
+    if (*p == Blob) return Value::blob(QByteArray(bytes, qsizetype(n)));
+    const QString s = QString::fromUtf8(bytes, qsizetype(n));
+    if (type == FieldType::DateTime) {
+        if (auto days = parseDateTime(s)) return Value::dateTime(*days);
     }
-    switch (*p++) {
-    case Int: {
-        const auto v = get<std::int64_t>(p);
-        if (type == FieldType::DateTime) return Value::dateTime(double(v));
-        if (type == FieldType::Float) return Value::fromDouble(double(v));
-        return Value::integer(v);
-    }
-    case Real: {
-        const auto v = get<double>(p);
-        return type == FieldType::DateTime ? Value::dateTime(v) : Value::fromDouble(v);
-    }
-    case Text: {
-        const auto n = get<std::uint32_t>(p);
-        const QString s = QString::fromUtf8(reinterpret_cast<const char*>(p + 4), qsizetype(n));
-        if (type == FieldType::DateTime) {
-            if (auto days = parseDateTime(s)) return Value::dateTime(*days);
-        }
-        return Value::text(s);
-    }
-    case Blob: {
-        const auto n = get<std::uint32_t>(p);
-        return Value::blob(QByteArray(reinterpret_cast<const char*>(p + 4), qsizetype(n)));
-    }
-    default:
-        return Value();
-    }
+    return Value::text(s);
 }
 
 void RowStore::keepLast() {
     if (starts_.size() <= 1) return;
     // the last row is the last thing appended: the tail of the last block
-    const std::uint64_t start = starts_.back();
-    const std::size_t from = std::size_t(start >> 32);
-    const std::size_t offset = std::size_t(start & 0xffffffffu);
+    const std::size_t from = blocks_.size() - 1;
+    const std::size_t offset = std::size_t(starts_.back() - blocks_[from].data.get());
     const std::size_t size = blocks_[from].used - offset;
     std::size_t source = from;
     if (blocks_[0].capacity < size) {
@@ -144,12 +111,12 @@ void RowStore::keepLast() {
     blocks_[0].used = size;
     blocks_.resize(1);
     base_ += int(starts_.size()) - 1;
-    starts_.assign(1, 0);
+    starts_.assign(1, blocks_[0].data.get());
 }
 
 void RowStore::clear() {
     std::vector<Block>().swap(blocks_);
-    std::vector<std::uint64_t>().swap(starts_);
+    std::vector<unsigned char*>().swap(starts_);
     base_ = 0;
 }
 

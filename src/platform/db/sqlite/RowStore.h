@@ -7,17 +7,39 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace db::sqlite {
 
 class RowStore {
 public:
-    void append(sqlite3_stmt* stmt, int columns);             // the statement's current row
-    Value cell(int row, int column, FieldType type) const;    // row >= base()
+    void append(sqlite3_stmt* stmt, int columns); // the statement's current row
+    // row >= base(); numbers are read inline, as a scan reads every cell
+    Value cell(int row, int column, FieldType type) const {
+        const unsigned char* const start = starts_[std::size_t(row - base_)];
+        const unsigned char* const p = start + cellSize * std::size_t(column);
+        switch (*p) {
+        case Int: {
+            const auto v = get<std::int64_t>(p + 1);
+            if (type == FieldType::DateTime) return Value::dateTime(double(v));
+            if (type == FieldType::Float) return Value::fromDouble(double(v));
+            return Value::integer(v);
+        }
+        case Real: {
+            const auto v = get<double>(p + 1);
+            return type == FieldType::DateTime ? Value::dateTime(v) : Value::fromDouble(v);
+        }
+        case Null:
+            return Value();
+        default:
+            return bytesCell(start, p, type);
+        }
+    }
     int count() const { return base_ + int(starts_.size()); } // rows fetched, discarded ones included
     int base() const { return base_; }                        // the first row still held
     // Discards every row but the last, keeping one block: a cursor read
@@ -26,6 +48,18 @@ public:
     void clear();
 
 private:
+    // A row is one fixed-size cell per column, then the bytes of its texts
+    // and blobs, so any cell is found without walking the ones before it. A
+    // cell is a tag byte and 8 bytes: the number, or the length and the
+    // offset from the row's start of a text or blob.
+    enum Tag : unsigned char { Null, Int, Real, Text, Blob };
+    static constexpr std::size_t cellSize = 9;
+    template <typename T> static T get(const unsigned char* p) {
+        T v;
+        std::memcpy(&v, p, sizeof(T));
+        return v;
+    }
+    static Value bytesCell(const unsigned char* start, const unsigned char* p, FieldType type);
     unsigned char* reserve(std::size_t bytes); // room for one row
     struct Block {
         std::unique_ptr<unsigned char[]> data;
@@ -33,8 +67,12 @@ private:
         std::size_t capacity = 0;
     };
     std::vector<Block> blocks_;
-    std::vector<std::uint64_t> starts_; // block index << 32 | offset in the block
-    std::vector<int> types_;            // of the row being appended
+    std::vector<unsigned char*> starts_; // of each row held, inside its block
+    struct Pending {
+        sqlite3_value* value;
+        int type;
+    };
+    std::vector<Pending> pending_; // the cells of the row being appended
     int base_ = 0;
 };
 

@@ -163,7 +163,6 @@ private:
     void notify(Event event);
     friend class Field;
     friend class Database;
-    Value currentValue(int column) const;
     void setLocal(int column, const Value& v);
     void databaseDestroyed(Database* database);
     struct Impl;

@@ -33,14 +33,28 @@ public:
     // Conversions follow the database: text that is not a number raises
     // ORA-01722 when read as a number; null reads as 0 or the empty text.
     QString asString() const;
-    double asFloat() const;
-    std::int64_t asInteger() const;
-    double asDateTime() const;
+    double asFloat() const {
+        if (const auto* d = std::get_if<double>(&storage_)) return *d;
+        return convertedToFloat();
+    }
+    std::int64_t asInteger() const {
+        if (const auto* i = std::get_if<std::int64_t>(&storage_)) return *i;
+        return convertedToInteger();
+    }
+    double asDateTime() const {
+        if (const auto* t = std::get_if<DateTimeValue>(&storage_)) return t->days;
+        return convertedToDateTime();
+    }
     QByteArray asBlob() const;
 
     bool operator==(const Value&) const = default;
 
 private:
+    // The conversions; the stored type itself is read inline, as a scan
+    // reads every cell.
+    double convertedToFloat() const;
+    std::int64_t convertedToInteger() const;
+    double convertedToDateTime() const;
     using Storage = std::variant<std::monostate, std::int64_t, double, QString, DateTimeValue, QByteArray>;
     explicit Value(Storage s)
         : storage_(std::move(s)) {}
