@@ -3,6 +3,7 @@
 #include "DbFixture.h"
 #include "sqlite/Connection.h"
 
+#include <functional>
 #include <sqlite3.h>
 
 using namespace dbtest;
@@ -166,6 +167,49 @@ TEST_F(QueryTest, LongValuesAmongShortRows) {
     EXPECT_EQ(q.field(1).asString(), QStringLiteral("linha 2999"));
     q.first();
     EXPECT_EQ(q.field(1).asString(), QStringLiteral("linha 0"));
+}
+
+TEST_F(QueryTest, EveryCellOfRowsMixingTextsBlobsNumbersAndNulls) {
+    exec(QStringLiteral("CREATE TABLE ZANTO.MISTO (N NUMBER(10), A VARCHAR2(400), B BLOB, C VARCHAR2(400),"
+                        " V NUMBER(12,2))"));
+    // lengths vary per row and per column, so each text lies at a different place in its row
+    auto a = [](int n) {
+        return n % 4 == 0 ? Value() : Value::text(QString(n * 7 % 300 + 1, QChar('a' + n % 26)));
+    };
+    auto b = [](int n) {
+        return n % 5 == 0 ? Value() : Value::blob(QByteArray(n % 9 + 1, '\0') + QByteArray::number(n));
+    };
+    auto c = [](int n) { return n % 3 == 0 ? Value() : Value::text(QStringLiteral("ação %1 €").arg(n)); };
+    auto v = [](int n) { return n % 6 == 0 ? Value() : Value::fromDouble(n + 0.25); };
+    const int rows = 400; // several blocks of the row store
+    for (int n = 1; n <= rows; ++n)
+        exec(QStringLiteral("INSERT INTO ZANTO.MISTO VALUES (:n, :a, :b, :c, :v)"),
+             {{QStringLiteral("n"), Value::integer(n)},
+              {QStringLiteral("a"), a(n)},
+              {QStringLiteral("b"), b(n)},
+              {QStringLiteral("c"), c(n)},
+              {QStringLiteral("v"), v(n)}});
+    auto expectRow = [&](int n, const std::function<Value(int)>& cell) {
+        // read from the last column back, so no cell is found by walking past the one before
+        EXPECT_EQ(cell(4), v(n)) << n;
+        EXPECT_EQ(cell(3), c(n)) << n;
+        EXPECT_EQ(cell(2), b(n)) << n;
+        EXPECT_EQ(cell(1), a(n)) << n;
+        EXPECT_EQ(cell(0), Value::integer(n)) << n;
+    };
+    for (const bool forwardOnly : {false, true}) {
+        SCOPED_TRACE(forwardOnly ? "forward only" : "scrollable");
+        db::Query q;
+        q.setUniDirectional(forwardOnly);
+        open(q, QStringLiteral("SELECT N, A, B, C, V FROM ZANTO.MISTO ORDER BY N"));
+        int n = 1;
+        for (; !q.eof(); q.next(), ++n)
+            expectRow(n, [&](int column) { return q.field(column).value(); });
+        EXPECT_EQ(n, rows + 1);
+        if (forwardOnly) continue;
+        for (const int row : {0, 1, 199, 398, 399})
+            expectRow(row + 1, [&](int column) { return q.valueAt(row, column); });
+    }
 }
 
 TEST_F(QueryTest, ParametersByName) {
