@@ -1,58 +1,127 @@
 // The PDF device: pages laid out in order and written one by one, so a long
-// report never sits in memory. The file goes through QSaveFile: written
-// beside the target, renamed over it only when complete.
+// report never sits in memory; fonts and the resources go last, once every
+// glyph is known. The file goes through QSaveFile: written beside the target,
+// renamed over it only when complete.
 #include "report/Devices.h"
 
+#include "pdf/PageContent.h"
+#include "pdf/PdfFile.h"
+#include "pdf/PdfFonts.h"
+#include "pdf/PdfImages.h"
 #include "report/Layout.h"
 #include "report/Report.h"
 
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
+#include <QDateTime>
 #include <QSaveFile>
 
+#include <zlib.h>
+
+#include <cmath>
 #include <stdexcept>
 
 namespace report {
 
 namespace {
-constexpr int kResolution = 1200;
-
-QPageSize pageSize(const Page& page) {
-    return QPageSize(page.size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-}
 
 std::runtime_error failure(const QString& path, const QString& why = {}) {
     QString text = QStringLiteral("Não foi possível gravar o PDF \"%1\".").arg(path);
     if (!why.isEmpty()) text += QLatin1Char(' ') + why;
     return std::runtime_error(text.toStdString());
 }
+
+// The page in whole points, as printers and viewers name paper sizes.
+QSizeF points(const QSizeF& mm) {
+    return QSizeF(std::round(mm.width() * 72 / 25.4), std::round(mm.height() * 72 / 25.4));
+}
+
+void writeObject(pdf::PdfFile& file, int object, const std::string& body) {
+    file.beginObject(object);
+    file.write(body);
+    file.endObject();
+}
+
+std::string pageObject(int parent, int resources, int contents, const QSizeF& size) {
+    std::string s = "<< /Type /Page /Parent ";
+    pdf::appendRef(s, parent);
+    s += " /MediaBox [0 0 ";
+    pdf::appendNumber(s, size.width());
+    s += ' ';
+    pdf::appendNumber(s, size.height());
+    s += "] /Resources ";
+    pdf::appendRef(s, resources);
+    s += " /Contents ";
+    pdf::appendRef(s, contents);
+    s += " >>";
+    return s;
+}
+
+std::string infoObject(const Report& report) {
+    std::string s = "<< /Creator ";
+    pdf::appendTextString(s, QStringLiteral("ZANTO"));
+    s += " /Producer ";
+    pdf::appendTextString(s, QStringLiteral("ZANTO"));
+    s += " /Title ";
+    pdf::appendTextString(s, report.documentName);
+    s += " /CreationDate (D:";
+    s += QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString();
+    s += "Z) >>";
+    return s;
+}
+
 } // namespace
 
 void writePdf(Report& report, const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) throw failure(path, file.errorString());
+    auto check = [&](bool ok) {
+        if (!ok || file.error() != QFileDevice::NoError) throw failure(path, file.errorString());
+    };
     Layout layout(report, Layout::Mode::Forward);
-    std::shared_ptr<const Page> page = layout.page(0);
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(kResolution);
-        writer.setCreator(QStringLiteral("ZANTO"));
-        writer.setTitle(report.documentName);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        if (page) writer.setPageSize(pageSize(*page));
-        QPainter painter;
-        if (!painter.begin(&writer)) throw failure(path);
-        const double pixelsPerMm = kResolution / 25.4;
-        for (int i = 0; page; page = layout.page(++i)) {
-            if (i > 0) {
-                writer.setPageSize(pageSize(*page));
-                if (!writer.newPage()) throw failure(path);
-            }
-            paintPage(painter, *page, pixelsPerMm);
-        }
-        if (!painter.end()) throw failure(path);
+    pdf::PdfFile out(file);
+    const int catalog = out.reserve(), pages = out.reserve(), resources = out.reserve(), info = out.reserve();
+    pdf::PdfFonts fonts(out);
+    pdf::PdfImages images(out);
+    pdf::PageContent content(fonts, images);
+    std::vector<int> kids;
+    auto writePage = [&](const Page& page) {
+        const QSizeF size = points(page.size);
+        const int contents = out.reserve(), object = out.reserve();
+        out.writeStream(contents, {}, content.draw(page, size.height()), Z_BEST_SPEED);
+        writeObject(out, object, pageObject(pages, resources, contents, size));
+        kids.push_back(object);
+        check(out.ok());
+    };
+    for (int i = 0; auto page = layout.page(i); ++i)
+        writePage(*page);
+    if (kids.empty()) { // a document has at least one page
+        Page blank;
+        blank.size = report.paper.size();
+        writePage(blank);
     }
+    fonts.writeFonts();
+
+    std::string s = "<< /ProcSet [/PDF /Text /ImageB /ImageC] /Font <<";
+    fonts.appendResources(s);
+    s += " >> /XObject <<";
+    images.appendResources(s);
+    s += " >> >>";
+    writeObject(out, resources, s);
+    s = "<< /Type /Pages /Count ";
+    pdf::appendInt(s, qint64(kids.size()));
+    s += " /Kids [";
+    for (const int kid : kids) {
+        pdf::appendRef(s, kid);
+        s += ' ';
+    }
+    s += "] >>";
+    writeObject(out, pages, s);
+    s = "<< /Type /Catalog /Pages ";
+    pdf::appendRef(s, pages);
+    s += " >>";
+    writeObject(out, catalog, s);
+    writeObject(out, info, infoObject(report));
+    out.finish(catalog, info);
+    check(out.ok());
     if (!file.commit()) throw failure(path, file.errorString());
 }
 

@@ -1,0 +1,54 @@
+// The PDF file's structure: numbered objects written as they come, their
+// offsets kept for the cross-reference table written at the end. Objects may
+// be reserved first and written later (the page tree, fonts, resources).
+#pragma once
+
+#include <QtGlobal>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QIODevice;
+
+namespace report::pdf {
+
+// A number with at most three decimals and no trailing zeros, as PDF reads it.
+void appendNumber(std::string& out, double value);
+void appendInt(std::string& out, long long value);
+// "n 0 R"
+void appendRef(std::string& out, int object);
+// Four hex digits: a glyph id or a UTF-16 code unit.
+void appendHex4(std::string& out, unsigned value);
+// A text string in UTF-16BE with its byte order mark, as a hex string.
+void appendTextString(std::string& out, const QString& text);
+
+// zlib's deflate of the bytes at the level (1 fastest .. 9 smallest).
+std::string deflate(std::string_view data, int level);
+
+class PdfFile {
+public:
+    explicit PdfFile(QIODevice& device);
+
+    int reserve(); // a new object number, written later
+    void beginObject(int object);
+    void endObject();
+    void write(std::string_view bytes);
+    // A whole object: the dictionary's entries, then the data deflated.
+    void writeStream(int object, std::string_view entries, std::string_view data, int level);
+    // The cross-reference table and the trailer.
+    void finish(int catalog, int info);
+    // False once the device refused a write.
+    bool ok() const { return ok_; }
+
+private:
+    void flush();
+
+    QIODevice& device_;
+    std::string buffer_;
+    qint64 flushed_ = 0;
+    std::vector<qint64> offsets_; // by object number - 1; -1 until written
+    bool ok_ = true;
+};
+
+} // namespace report::pdf
