@@ -56,6 +56,15 @@ const report::DrawOp& textOp(const report::Page& page, const QString& text) {
     throw std::runtime_error("no such text on the page: " + text.toStdString());
 }
 
+// Printable Latin-1 letters: glyph ids that look like a string's delimiters
+// or line ends are among them.
+QString letters(char16_t from, char16_t to) {
+    QString text;
+    for (char16_t c = from; c <= to; ++c)
+        if (c != 0xAD) text += QChar(c); // a soft hyphen is not read back
+    return text;
+}
+
 TEST(PdfFile, FontsAreEmbeddedAndTheTextReadsBackWithItsAccents) {
     const struct {
         bool bold, italic;
@@ -69,13 +78,16 @@ TEST(PdfFile, FontsAreEmbeddedAndTheTextReadsBackWithItsAccents) {
         {false, false, 7, QStringLiteral("Preço:€")},
         // a letter the face lacks comes from the face Qt falls back to
         {false, false, 10, QStringLiteral("Conferido✓")},
+        {false, false, 8, letters(0x21, 0x7E)},
+        {false, false, 8, letters(0xA1, 0xFF)},
+        {true, false, 8, letters(0x21, 0x7E).toLower()},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("fontes.pdf");
     Blank r;
     int row = 0;
     for (const auto& c : cases) {
-        auto& label = r.detail.add<report::Label>(QStringLiteral("l%1").arg(row), 0, 10 * row, 120, 8);
+        auto& label = r.detail.add<report::Label>(QStringLiteral("l%1").arg(row), 0, 10 * row, 190, 8);
         label.caption = c.text;
         label.font.bold = c.bold;
         label.font.italic = c.italic;

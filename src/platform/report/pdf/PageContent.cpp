@@ -14,6 +14,8 @@ namespace {
 constexpr double kPointsPerMm = 72.0 / 25.4;
 // the thinnest line the painter draws: one dot at 1200 dpi
 constexpr double kThinnest = 72.0 / 1200;
+// positions to a hundredth of a point (3.5 micrometres)
+constexpr int kPlaces = 2;
 
 void appendColour(std::string& out, QRgb c) {
     appendNumber(out, qRed(c) / 255.0);
@@ -39,10 +41,16 @@ double PageContent::y(double mm) const {
 }
 
 void PageContent::point(double xMm, double yMm) {
-    appendNumber(out_, x(xMm));
+    appendNumber(out_, x(xMm), kPlaces);
     out_ += ' ';
-    appendNumber(out_, y(yMm));
+    appendNumber(out_, y(yMm), kPlaces);
     out_ += ' ';
+}
+
+void PageContent::textObject(bool open) {
+    if (open == inText_) return;
+    inText_ = open;
+    out_ += open ? "BT\n" : "ET\n";
 }
 
 const std::string& PageContent::draw(const Page& page, double heightPt) {
@@ -52,10 +60,12 @@ const std::string& PageContent::draw(const Page& page, double heightPt) {
     fill_ = stroke_ = qRgb(0, 0, 0);
     width_ = 1;
     font_ = -1;
+    inText_ = false;
     faces_.clear();
     for (const Font& f : page.fonts)
         faces_.push_back(fonts_.faceOf(f));
     for (const DrawOp& op : page.ops) {
+        if (op.kind != DrawOp::Kind::Text) textObject(false);
         switch (op.kind) {
         case DrawOp::Kind::Text:
             text(op, page.fonts[size_t(op.font)], faces_[size_t(op.font)]);
@@ -71,6 +81,7 @@ const std::string& PageContent::draw(const Page& page, double heightPt) {
             break;
         }
     }
+    textObject(false);
     return out_;
 }
 
@@ -99,11 +110,13 @@ void PageContent::lineWidth(double points) {
 
 void PageContent::text(const DrawOp& op, const Font& font, int face) {
     if (op.text.isEmpty()) return;
-    fonts_.glyphRuns(face, op.text, runs_);
+    const size_t runs = fonts_.glyphRuns(face, op.text, runs_);
+    // text and its consecutive neighbours share one text object
+    textObject(true);
     fillColour(op.color);
-    const double baseline = op.rect.top() + op.baseline;
-    out_ += "BT\n";
-    for (const GlyphRun& run : runs_) {
+    const double baseline = y(op.rect.top() + op.baseline);
+    for (size_t i = 0; i < runs; ++i) {
+        const GlyphRun& run = runs_[i];
         if (run.face != font_ || font.size != size_) {
             font_ = run.face;
             size_ = font.size;
@@ -113,26 +126,26 @@ void PageContent::text(const DrawOp& op, const Font& font, int face) {
             out_ += " Tf\n";
         }
         out_ += "1 0 0 1 ";
-        appendNumber(out_, x(op.rect.left()) + run.x * font.size / 1000);
+        appendNumber(out_, x(op.rect.left()) + run.x * font.size / 1000, kPlaces);
         out_ += ' ';
-        appendNumber(out_, y(baseline));
-        out_ += " Tm <";
-        for (const quint16 glyph : run.glyphs)
-            appendHex4(out_, glyph);
-        out_ += "> Tj\n";
+        appendNumber(out_, baseline, kPlaces);
+        out_ += " Tm ";
+        appendGlyphs(out_, run.glyphs);
+        out_ += " Tj\n";
     }
-    out_ += "ET\n";
     if (font.underline) {
+        // a path: not inside a text object
+        textObject(false);
         const double below = fonts_.underlinePosition(face) * font.size / 1000;
         strokeColour(op.color);
         lineWidth(std::max(kThinnest, fonts_.underlineThickness(face) * font.size / 1000));
-        appendNumber(out_, x(op.rect.left()));
+        appendNumber(out_, x(op.rect.left()), kPlaces);
         out_ += ' ';
-        appendNumber(out_, y(baseline) - below);
+        appendNumber(out_, baseline - below, kPlaces);
         out_ += " m ";
-        appendNumber(out_, x(op.rect.right()));
+        appendNumber(out_, x(op.rect.right()), kPlaces);
         out_ += ' ';
-        appendNumber(out_, y(baseline) - below);
+        appendNumber(out_, baseline - below, kPlaces);
         out_ += " l S\n";
     }
 }
@@ -150,13 +163,13 @@ void PageContent::rect(const DrawOp& op) {
     const double left = x(op.rect.left()), bottom = y(op.rect.bottom());
     const double w = op.rect.width() * kPointsPerMm, h = op.rect.height() * kPointsPerMm;
     auto box = [this](double l, double b, double bw, double bh) {
-        appendNumber(out_, l);
+        appendNumber(out_, l, kPlaces);
         out_ += ' ';
-        appendNumber(out_, b);
+        appendNumber(out_, b, kPlaces);
         out_ += ' ';
-        appendNumber(out_, bw);
+        appendNumber(out_, bw, kPlaces);
         out_ += ' ';
-        appendNumber(out_, bh);
+        appendNumber(out_, bh, kPlaces);
         out_ += " re ";
     };
     if (op.fill.isValid() && op.fill.alpha() > 0) {

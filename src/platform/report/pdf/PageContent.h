@@ -27,6 +27,7 @@ private:
     void line(const DrawOp& op);
     void rect(const DrawOp& op);
     void image(const DrawOp& op);
+    void textObject(bool open); // BT or ET when it changes
     void fillColour(const QColor& colour);
     void strokeColour(const QColor& colour);
     void lineWidth(double points);
@@ -45,6 +46,7 @@ private:
     double width_ = 1;
     int font_ = -1;
     double size_ = 0;
+    bool inText_ = false;
 };
 
 } // namespace report::pdf

@@ -18,18 +18,22 @@ constexpr size_t kFlushAt = 256 * 1024;
 constexpr char kHex[] = "0123456789ABCDEF";
 } // namespace
 
-void appendNumber(std::string& out, double value) {
-    const double rounded = std::round(value * 1000) / 1000;
+void appendNumber(std::string& out, double value, int decimals) {
+    static constexpr double kScale[] = {1, 10, 100, 1000};
+    decimals = std::clamp(decimals, 0, 3);
+    const double rounded = std::round(value * kScale[decimals]) / kScale[decimals];
     if (rounded == 0) {
         out += '0';
         return;
     }
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, 3);
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, decimals);
     if (ec != std::errc()) throw std::runtime_error("number out of range in the PDF");
-    while (end[-1] == '0')
-        --end;
-    if (end[-1] == '.') --end;
+    if (decimals > 0) {
+        while (end[-1] == '0')
+            --end;
+        if (end[-1] == '.') --end;
+    }
     out.append(buf, end);
 }
 
@@ -42,6 +46,27 @@ void appendInt(std::string& out, long long value) {
 void appendRef(std::string& out, int object) {
     appendInt(out, object);
     out += " 0 R";
+}
+
+void appendGlyphs(std::string& out, const std::vector<quint16>& glyphs) {
+    out += '(';
+    for (const quint16 glyph : glyphs)
+        for (const char byte : {char(glyph >> 8), char(glyph & 0xFF)}) {
+            switch (byte) {
+            case '(':
+            case ')':
+            case '\\':
+                out += '\\';
+                out += byte;
+                break;
+            case '\r': // a bare CR would be read as a line end
+                out += "\\r";
+                break;
+            default:
+                out += byte;
+            }
+        }
+    out += ')';
 }
 
 void appendHex4(std::string& out, unsigned value) {

@@ -13,11 +13,14 @@ class QIODevice;
 
 namespace report::pdf {
 
-// A number with at most three decimals and no trailing zeros, as PDF reads it.
-void appendNumber(std::string& out, double value);
+// A number with at most three (or the given) decimals and no trailing zeros,
+// as PDF reads it.
+void appendNumber(std::string& out, double value, int decimals = 3);
 void appendInt(std::string& out, long long value);
 // "n 0 R"
 void appendRef(std::string& out, int object);
+// A string of two-byte glyph ids, as a literal string (half the bytes of hex).
+void appendGlyphs(std::string& out, const std::vector<quint16>& glyphs);
 // Four hex digits: a glyph id or a UTF-16 code unit.
 void appendHex4(std::string& out, unsigned value);
 // A text string in UTF-16BE with its byte order mark, as a hex string.

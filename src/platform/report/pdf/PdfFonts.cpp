@@ -98,7 +98,8 @@ PdfFonts::Mapped PdfFonts::map(int face, char32_t letter) {
     if (!slot) {
         if (auto it = f.others.constFind(letter); it != f.others.constEnd()) return *it;
     }
-    const Mapped m = resolve(face, letter);
+    Mapped m = resolve(face, letter);
+    m.width = use(*faces_[size_t(m.face)], m.glyph, letter);
     if (slot)
         *slot = m;
     else
@@ -133,20 +134,30 @@ PdfFonts::Mapped PdfFonts::resolve(int face, char32_t letter) {
     throw std::runtime_error("no font with TrueType outlines for \"" + f.font.family.toStdString() + "\"");
 }
 
-void PdfFonts::glyphRuns(int face, const QString& text, std::vector<GlyphRun>& runs) {
-    runs.clear();
+size_t PdfFonts::glyphRuns(int face, const QString& text, std::vector<GlyphRun>& runs) {
+    size_t count = 0;
+    GlyphRun* run = nullptr;
     double pen = 0;
+    const Face& primary = *faces_[size_t(face)];
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t letter = text.at(i).unicode();
         if (QChar::isHighSurrogate(letter) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             letter = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             ++i;
         }
-        const Mapped m = map(face, letter);
-        if (runs.empty() || runs.back().face != m.face) runs.push_back({m.face, pen, {}});
-        runs.back().glyphs.push_back(m.glyph);
-        pen += use(*faces_[size_t(m.face)], m.glyph, letter);
+        const Mapped m =
+            letter < 256 && primary.latin[letter].face >= 0 ? primary.latin[letter] : map(face, letter);
+        if (!run || run->face != m.face) {
+            if (runs.size() == count) runs.emplace_back();
+            run = &runs[count++];
+            run->face = m.face;
+            run->x = pen;
+            run->glyphs.clear();
+        }
+        run->glyphs.push_back(m.glyph);
+        pen += m.width;
     }
+    return count;
 }
 
 double PdfFonts::underlinePosition(int face) const {

@@ -34,8 +34,10 @@ public:
 
     // The face that draws the font (added when new).
     int faceOf(const Font& font);
-    // The text as runs of glyphs; the glyphs are kept for the embedded fonts.
-    void glyphRuns(int face, const QString& text, std::vector<GlyphRun>& runs);
+    // The text as runs of glyphs, in the first runs of the vector (their
+    // number returned; the vector only grows, so its buffers are reused).
+    // The glyphs are kept for the embedded fonts.
+    size_t glyphRuns(int face, const QString& text, std::vector<GlyphRun>& runs);
     // Underline position below the baseline and its thickness, in
     // thousandths of the font size.
     double underlinePosition(int face) const;
@@ -51,6 +53,7 @@ private:
     struct Mapped {
         int face = -1; // -1: not looked up yet
         quint16 glyph = 0;
+        float width = 0; // thousandths of an em
     };
     struct Face {
         QRawFont raw; // at 1000 pixels per em: advances are PDF glyph widths
