@@ -131,7 +131,9 @@ PdfFonts::Mapped PdfFonts::resolve(int face, char32_t letter) {
         const Mapped question = map(face, U'?');
         if (question.face >= 0) return question;
     }
-    throw std::runtime_error("no font with TrueType outlines for \"" + f.font.family.toStdString() + "\"");
+    // only faces with TrueType outlines are embedded
+    throw std::runtime_error(
+        QStringLiteral("A fonte \"%1\" não pode ser incluída no PDF.").arg(f.font.family).toStdString());
 }
 
 size_t PdfFonts::glyphRuns(int face, const QString& text, std::vector<GlyphRun>& runs) {
