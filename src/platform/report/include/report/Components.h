@@ -53,27 +53,33 @@ public:
     virtual QString dataFieldName() const { return {}; }
 };
 
-// Text on one line. autoSize widens the box to the text (growing to the left
-// when right-aligned); otherwise text that does not fit is cut at the box.
-class Label : public Component {
+// What the text components share: the font, and where the text sits in the
+// box's width.
+class TextComponent : public Component {
 public:
     using Component::Component;
-    QString caption;
     Font font;
     Alignment alignment = Alignment::Left;
+};
+
+// Text on one line. autoSize widens the box to the text (growing to the left
+// when right-aligned); otherwise text that does not fit is cut at the box.
+class Label : public TextComponent {
+public:
+    using TextComponent::TextComponent;
+    QString caption;
     bool autoSize = false;
     void print(PrintContext& ctx, double maxHeight, Printed& out) const override;
 };
 
-// The value of a pipeline column on one line. Numbers take displayFormat as a
-// FormatFloat mask (",0.00"), dates as a date pattern ("dd/mm/yyyy").
-class DBText : public Component {
+// The value of a pipeline column on one line, as a label prints its caption.
+// Numbers take displayFormat as a FormatFloat mask (",0.00"), dates as a date
+// pattern ("dd/mm/yyyy").
+class DBText : public TextComponent {
 public:
-    using Component::Component;
+    using TextComponent::TextComponent;
     QString dataField;
     QString displayFormat;
-    Font font;
-    Alignment alignment = Alignment::Left;
     bool autoSize = false;
     QString dataFieldName() const override { return dataField; }
     void print(PrintContext& ctx, double maxHeight, Printed& out) const override;
@@ -83,26 +89,25 @@ public:
 
 // Word-wrapped text; with stretch it grows to its text, otherwise it is cut at
 // its design height.
-class Memo : public Component {
+class WrappedText : public TextComponent {
 public:
-    using Component::Component;
-    QStringList lines;
-    Font font;
-    Alignment alignment = Alignment::Left;
+    using TextComponent::TextComponent;
     bool stretch = false;
     bool stretches() const override { return stretch; }
+};
+
+class Memo : public WrappedText {
+public:
+    using WrappedText::WrappedText;
+    QStringList lines;
     void print(PrintContext& ctx, double maxHeight, Printed& out) const override;
 };
 
 // A memo whose text is a pipeline column.
-class DBMemo : public Component {
+class DBMemo : public WrappedText {
 public:
-    using Component::Component;
+    using WrappedText::WrappedText;
     QString dataField;
-    Font font;
-    Alignment alignment = Alignment::Left;
-    bool stretch = false;
-    bool stretches() const override { return stretch; }
     QString dataFieldName() const override { return dataField; }
     void print(PrintContext& ctx, double maxHeight, Printed& out) const override;
 };
@@ -143,13 +148,11 @@ public:
 };
 
 // The page number, or the date and time the run started.
-class SystemVariable : public Component {
+class SystemVariable : public TextComponent {
 public:
     enum class Kind { PageNumber, PageText, PrintDate, PrintDateTime };
-    using Component::Component;
+    using TextComponent::TextComponent;
     Kind kind = Kind::PageNumber;
-    Font font;
-    Alignment alignment = Alignment::Left;
     void print(PrintContext& ctx, double maxHeight, Printed& out) const override;
 };
 
