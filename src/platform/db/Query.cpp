@@ -77,7 +77,7 @@ DatabaseError closedDataset() {
 
 } // namespace
 
-struct Query::Impl {
+struct [[gnu::visibility("hidden")]] Query::Impl {
     QString databaseName;
     Database* direct = nullptr;     // given at construction
     Database* registered = nullptr; // the database this query is a dataset of

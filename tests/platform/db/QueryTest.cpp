@@ -212,6 +212,36 @@ TEST_F(QueryTest, EveryCellOfRowsMixingTextsBlobsNumbersAndNulls) {
     }
 }
 
+TEST_F(QueryTest, LongResultsOpenSideBySideAndReopenedKeepTheirOwnRows) {
+    // each result spans several of the row store's largest blocks, which a
+    // closed result passes on to the next
+    const int rows = 100000;
+    exec(QStringLiteral("CREATE TABLE ZANTO.LINHAS (N NUMBER(10), T VARCHAR2(40))"));
+    ASSERT_EQ(sqlite3_exec(db::sqlite::connectionOf(*session),
+                           "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 100000)"
+                           " INSERT INTO ZANTO.LINHAS SELECT n, 'linha ' || n FROM c",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    auto textOf = [](int n) { return QStringLiteral("linha %1").arg(n); };
+    db::Query up;
+    db::Query down;
+    down.setUniDirectional(true);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        open(up, QStringLiteral("SELECT N, T FROM ZANTO.LINHAS ORDER BY N"));
+        open(down, QStringLiteral("SELECT N, T FROM ZANTO.LINHAS ORDER BY N DESC"));
+        for (int n = 1; n <= rows; ++n, up.next(), down.next()) {
+            ASSERT_EQ(up.field(1).asString(), textOf(n));
+            ASSERT_EQ(down.field(1).asString(), textOf(rows + 1 - n));
+        }
+        EXPECT_TRUE(up.eof() && down.eof());
+        for (const int row : {0, 54321, rows - 1})
+            EXPECT_EQ(up.valueAt(row, 1), Value::text(textOf(row + 1))) << row;
+        down.close();
+        up.close();
+    }
+}
+
 TEST_F(QueryTest, ParametersByName) {
     db::Query q;
     q.sql().setText(QStringLiteral("SELECT NUMERO FROM ZANTO.PEDIDO WHERE NUMERO = :n OR NUMERO = :N + 1"));

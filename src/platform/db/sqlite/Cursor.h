@@ -15,29 +15,36 @@ struct sqlite3_stmt;
 
 namespace db::sqlite {
 
-class Cursor {
+// Hidden, as everything a query calls per row.
+class [[gnu::visibility("hidden")]] Cursor {
 public:
     Cursor() = default;
-    ~Cursor() { close(); }
+    ~Cursor() {
+        close();
+    }
     Cursor(const Cursor&) = delete;
     Cursor& operator=(const Cursor&) = delete;
 
     // Runs the steps before the last statement of t, then prepares and steps
     // the last one. Returns whether there is a first row.
-    bool open(detail::SessionAccess::Impl& session, const oracle::Translation& t, const ParamSource& params);
+    bool open(detail::SessionAccess::Impl & session, const oracle::Translation& t, const ParamSource& params);
     void close();
-    bool active() const { return stmt_ != nullptr; } // rows may remain
+    bool active() const {
+        return stmt_ != nullptr;
+    } // rows may remain
 
-    int columns() const { return columns_; }
+    int columns() const {
+        return columns_;
+    }
     QString columnName(int column) const;
     // The field type of a column: what its declaration says, else what the
     // first row holds (hasRow), guided by the kind the translation found.
     FieldType fieldType(int column, oracle::ColumnKind kind, bool hasRow) const;
 
     // Copies the current row into rows.
-    void appendRow(RowStore& rows) const;
+    void appendRow(RowStore & rows) const;
     // Steps to the next row and copies it; false (and closed) at the end.
-    bool fetch(RowStore& rows);
+    bool fetch(RowStore & rows);
 
 private:
     sqlite3_stmt* stmt_ = nullptr;

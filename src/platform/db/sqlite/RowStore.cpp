@@ -5,6 +5,7 @@
 #include "sqlite/Errors.h"
 
 #include <algorithm>
+#include <mutex>
 #include <sqlite3.h>
 
 namespace db::sqlite {
@@ -13,6 +14,39 @@ namespace {
 template <typename T> void put(unsigned char* p, T v) {
     std::memcpy(p, &v, sizeof(T));
 }
+
+// Blocks double from 4 KiB to 1 MiB: a one-row lookup stays small, a long
+// result allocates rarely.
+constexpr std::size_t firstBlock = 4096;
+constexpr std::size_t fullBlock = 1 << 20;
+
+// Full blocks of results already closed, for the next long result to fill:
+// a query reopened over many rows then writes to memory already mapped
+// instead of faulting in fresh pages. A few of them are kept, for the whole
+// process; never freed, as queries may close during static destruction.
+class SpareBlocks {
+public:
+    static SpareBlocks& instance() {
+        static auto* spare = new SpareBlocks;
+        return *spare;
+    }
+    std::unique_ptr<unsigned char[]> take() {
+        const std::lock_guard lock(mutex_);
+        if (blocks_.empty()) return nullptr;
+        auto b = std::move(blocks_.back());
+        blocks_.pop_back();
+        return b;
+    }
+    void give(std::unique_ptr<unsigned char[]> b) {
+        const std::lock_guard lock(mutex_);
+        if (blocks_.size() < limit) blocks_.push_back(std::move(b));
+    }
+
+private:
+    static constexpr std::size_t limit = 8;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+};
 } // namespace
 
 void RowStore::append(sqlite3_stmt* stmt, int columns) {
@@ -68,14 +102,14 @@ void RowStore::append(sqlite3_stmt* stmt, int columns) {
 }
 
 unsigned char* RowStore::reserve(std::size_t bytes) {
-    // Blocks double from 4 KiB to 1 MiB: a one-row lookup stays small, a
-    // long result allocates rarely. A row never spans two blocks.
+    // A row never spans two blocks.
     if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < bytes) {
         const std::size_t next =
-            blocks_.empty() ? 4096 : std::min<std::size_t>(blocks_.back().capacity * 2, 1 << 20);
+            blocks_.empty() ? firstBlock : std::min(blocks_.back().capacity * 2, fullBlock);
         Block b;
         b.capacity = std::max(next, bytes);
-        b.data = std::make_unique_for_overwrite<unsigned char[]>(b.capacity);
+        if (b.capacity == fullBlock) b.data = SpareBlocks::instance().take();
+        if (!b.data) b.data = std::make_unique_for_overwrite<unsigned char[]>(b.capacity);
         blocks_.push_back(std::move(b));
     }
     Block& b = blocks_.back();
@@ -109,12 +143,19 @@ void RowStore::keepLast() {
     }
     std::memmove(blocks_[0].data.get(), blocks_[source].data.get() + offset, size);
     blocks_[0].used = size;
-    blocks_.resize(1);
+    dropBlocks(1);
     base_ += int(starts_.size()) - 1;
     starts_.assign(1, blocks_[0].data.get());
 }
 
+void RowStore::dropBlocks(std::size_t from) {
+    for (std::size_t i = from; i < blocks_.size(); ++i)
+        if (blocks_[i].capacity == fullBlock) SpareBlocks::instance().give(std::move(blocks_[i].data));
+    blocks_.resize(std::min(from, blocks_.size()));
+}
+
 void RowStore::clear() {
+    dropBlocks(0);
     std::vector<Block>().swap(blocks_);
     std::vector<unsigned char*>().swap(starts_);
     base_ = 0;

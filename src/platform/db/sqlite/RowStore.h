@@ -16,9 +16,11 @@ struct sqlite3_value;
 
 namespace db::sqlite {
 
-class RowStore {
+// Used only inside the layer: hidden, so the calls per row and per cell stay
+// direct and can be inlined.
+class [[gnu::visibility("hidden")]] RowStore {
 public:
-    void append(sqlite3_stmt* stmt, int columns); // the statement's current row
+    void append(sqlite3_stmt * stmt, int columns); // the statement's current row
     // row >= base(); numbers are read inline, as a scan reads every cell
     Value cell(int row, int column, FieldType type) const {
         const unsigned char* const start = starts_[std::size_t(row - base_)];
@@ -40,8 +42,12 @@ public:
             return bytesCell(start, p, type);
         }
     }
-    int count() const { return base_ + int(starts_.size()); } // rows fetched, discarded ones included
-    int base() const { return base_; }                        // the first row still held
+    int count() const {
+        return base_ + int(starts_.size());
+    } // rows fetched, discarded ones included
+    int base() const {
+        return base_;
+    } // the first row still held
     // Discards every row but the last, keeping one block: a cursor read
     // forward only holds one row however long the result.
     void keepLast();
@@ -61,6 +67,7 @@ private:
     }
     static Value bytesCell(const unsigned char* start, const unsigned char* p, FieldType type);
     unsigned char* reserve(std::size_t bytes); // room for one row
+    void dropBlocks(std::size_t from);         // blocks_[from..]
     struct Block {
         std::unique_ptr<unsigned char[]> data;
         std::size_t used = 0;
