@@ -2,7 +2,7 @@
 // dravolin layouts, to the text grid and to PDF, against the same statements
 // run alone (opened and read through, nothing printed). Prints the ratios.
 #include "EspelhoBanco.h"
-#include "common/BestTimes.h"
+#include "common/Run.h"
 #include "zanto/Espelho_Nota_Saida.h"
 
 #include "db/Query.h"
@@ -200,20 +200,16 @@ BENCHMARK(DravolinPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetition
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    zbench::offscreenUnlessChosen();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    zbench::BestTimes reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("ratio", "MorvaneTextGrid", "MorvaneStatements",
-                        "morvane, 1000 invoices x 20 items, text grid / its statements alone");
-    reporter.printRatio("ratio", "MorvanePdf", "MorvaneStatements",
-                        "morvane, 1000 invoices x 20 items, PDF / its statements alone; goal <= 3");
-    reporter.printRatio("ratio", "DravolinTextGrid", "DravolinStatements",
-                        "dravolin, 1000 invoices x 20 items, text grid / its statements alone");
-    reporter.printRatio("ratio", "DravolinPdf", "DravolinStatements",
-                        "dravolin, 1000 invoices x 20 items, PDF / its statements alone; goal <= 3");
-    benchmark::Shutdown();
-    return 0;
+    return zbench::runAndPrintRatios(argc, argv, [](const zbench::BestTimes& times) {
+        times.printRatio("ratio", "MorvaneTextGrid", "MorvaneStatements",
+                         "morvane, 1000 invoices x 20 items, text grid / its statements alone");
+        times.printRatio("ratio", "MorvanePdf", "MorvaneStatements",
+                         "morvane, 1000 invoices x 20 items, PDF / its statements alone; goal <= 3");
+        times.printRatio("ratio", "DravolinTextGrid", "DravolinStatements",
+                         "dravolin, 1000 invoices x 20 items, text grid / its statements alone");
+        times.printRatio("ratio", "DravolinPdf", "DravolinStatements",
+                         "dravolin, 1000 invoices x 20 items, PDF / its statements alone; goal <= 3");
+    });
 }

@@ -2,7 +2,7 @@
 // against libxlsxwriter writing the same cells alone, and against the same
 // rows stepped on SQLite plus libxlsxwriter. Prints the ratios; the goal for
 // the first is at most 1.5.
-#include "common/BestTimes.h"
+#include "common/Run.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
@@ -154,14 +154,13 @@ BENCHMARK(LibxlsxwriterAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Rep
 BENCHMARK(SqlitePlusLibxlsxwriter)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 int main(int argc, char** argv) {
+    zbench::offscreenUnlessChosen();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    zbench::BestTimes reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("ratio", "ThroughExport", "LibxlsxwriterAlone",
-                        "exportar_excel2 of 100000 rows / libxlsxwriter writing the same cells; goal <= 1.5");
-    reporter.printRatio("query ratio", "ThroughExport", "SqlitePlusLibxlsxwriter",
-                        "exportar_excel2 / the rows stepped on SQLite plus libxlsxwriter");
-    benchmark::Shutdown();
-    return 0;
+    return zbench::runAndPrintRatios(argc, argv, [](const zbench::BestTimes& times) {
+        times.printRatio(
+            "ratio", "ThroughExport", "LibxlsxwriterAlone",
+            "exportar_excel2 of 100000 rows / libxlsxwriter writing the same cells; goal <= 1.5");
+        times.printRatio("query ratio", "ThroughExport", "SqlitePlusLibxlsxwriter",
+                         "exportar_excel2 / the rows stepped on SQLite plus libxlsxwriter");
+    });
 }
