@@ -4,7 +4,9 @@
 #include "SampleReport.h"
 #include "report/Layout.h"
 #include "report/Viewer.h"
+#include "ui/Guarded.h"
 
+#include <QTreeWidget>
 #include <QtTest/QTest>
 
 #include <stdexcept>
@@ -74,6 +76,32 @@ TEST_F(LayoutRecovery, AFailedRunStartsAgainCleanInTheViewer) {
     viewer.nextPage(); // the first page, laid out again
     EXPECT_EQ(viewer.absolutePageNo(), 1);
     EXPECT_EQ(viewer.currentPage()->texts(), pages[0]);
+}
+
+TEST_F(LayoutRecovery, AnOutlineClickThatFailsGoesToTheExceptionHandler) {
+    QStringList seen;
+    ui::setExceptionHandler([&](const std::exception& e) { seen << QString::fromUtf8(e.what()); });
+    struct Restore {
+        ~Restore() { ui::setExceptionHandler({}); }
+    } restore;
+    // short pages: more of them than the layout keeps at hand
+    r.paper.portraitSize = QSizeF(210, 80);
+    report::Viewer viewer;
+    viewer.setReport(&r);
+    viewer.printToDevices();
+    viewer.lastPage();
+    const int last = viewer.absolutePageNo();
+    ASSERT_GT(last, 5);
+    QTreeWidgetItem* first = viewer.outline()->topLevelItem(0);
+    ASSERT_EQ(first->data(0, Qt::UserRole).toInt(), 1);
+
+    failOn = 1001; // page 1, laid out again from its start
+    emit viewer.outline()->itemClicked(first, 0);
+    EXPECT_EQ(seen, QStringList("falha no evento"));
+    EXPECT_EQ(viewer.absolutePageNo(), last);
+    emit viewer.outline()->itemClicked(first, 0);
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    EXPECT_TRUE(viewer.currentPage()->texts().contains("Cli1"));
 }
 
 TEST_F(LayoutRecovery, AForwardRunThatFailedRefusesToGoOn) {
