@@ -2,12 +2,14 @@
 
 #include "ui/Batch.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QMenu>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 QWidget* BarraDeBotoes(QWidget* janela) {
     auto* barra = new QWidget(janela);
@@ -51,6 +53,38 @@ QAction* EntradaDoMenu(QMenu* menu, const char* nome, const QString& legenda, co
         entrada->setShortcutContext(Qt::WidgetShortcut);
     }
     return entrada;
+}
+
+void EmpilhaPesquisa(QWidget* janela, QWidget* barra, QWidget* painel, QWidget* grade) {
+    auto* layout = new QVBoxLayout(janela);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(barra);
+    layout->addWidget(painel);
+    layout->addWidget(grade, 1);
+}
+
+MenusDaPesquisa CriaMenus(QWidget* janela, const char* nomeBusca, const QString& legendaBusca,
+                          const char* nomeLocalizar, const QString& legendaLocalizar) {
+    MenusDaPesquisa m{};
+    m.grade = new QMenu(janela);
+    m.grade->setObjectName(QStringLiteral("PopupMenu1"));
+    m.busca = EntradaDoMenu(m.grade, nomeBusca, legendaBusca, QKeySequence(Qt::Key_F3), janela);
+    m.ok = EntradaDoMenu(m.grade, "OK1", QStringLiteral("OK"), QKeySequence(Qt::Key_Return));
+    m.cancela =
+        EntradaDoMenu(m.grade, "Cancela1", QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape), janela);
+    m.caixa = new QMenu(janela);
+    m.caixa->setObjectName(QStringLiteral("PopupMenu2"));
+    m.localizar = EntradaDoMenu(m.caixa, nomeLocalizar, legendaLocalizar, QKeySequence(Qt::Key_Return));
+    return m;
+}
+
+void AbreMenuEm(QWidget* alvo, QMenu* menu) {
+    alvo->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(alvo, &QWidget::customContextMenuRequested, menu, [alvo, menu](const QPoint& at) {
+        auto* rolagem = qobject_cast<QAbstractScrollArea*>(alvo);
+        menu->popup((rolagem ? rolagem->viewport() : alvo)->mapToGlobal(at));
+    });
 }
 
 void ExigeTela(const QString& janela) {

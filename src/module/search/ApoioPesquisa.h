@@ -24,6 +24,28 @@ QToolButton* BotaoDaBarra(QWidget* barra, const char* nome, const QString& legen
 QAction* EntradaDoMenu(QMenu* menu, const char* nome, const QString& legenda, const QKeySequence& atalho,
                        QWidget* janela = nullptr);
 
+// The toolbar, the search panel and the grid one under the other; the grid
+// takes the room left.
+void EmpilhaPesquisa(QWidget* janela, QWidget* barra, QWidget* painel, QWidget* grade);
+
+// The grid's menu, PopupMenu1: the search (F3 anywhere in the window), "OK"
+// (Enter) and "Cancela" (Esc anywhere); and PopupMenu2, the search box's own
+// menu with one entry (Enter).
+struct MenusDaPesquisa {
+    QMenu* grade;
+    QAction* busca;
+    QAction* ok;
+    QAction* cancela;
+    QMenu* caixa;
+    QAction* localizar;
+};
+MenusDaPesquisa CriaMenus(QWidget* janela, const char* nomeBusca, const QString& legendaBusca,
+                          const char* nomeLocalizar, const QString& legendaLocalizar);
+
+// A right click on `alvo` opens `menu` at the mouse (over a grid's cells,
+// which are its viewport's).
+void AbreMenuEm(QWidget* alvo, QMenu* menu);
+
 // Nobody can pick a row without a screen: a batch run stops here.
 void ExigeTela(const QString& janela);
 

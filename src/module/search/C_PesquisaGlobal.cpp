@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -63,31 +62,18 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setQuery(&Query);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(barra);
-    layout->addWidget(Panel1);
-    layout->addWidget(DBGrid1, 1);
+    EmpilhaPesquisa(this, barra, Panel1, DBGrid1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 =
-        EntradaDoMenu(PopupMenu1, "Pesquisar1", QStringLiteral("&Pesquisar"), QKeySequence(Qt::Key_F3), this);
-    OK1 = EntradaDoMenu(PopupMenu1, "OK1", QStringLiteral("OK"), QKeySequence(Qt::Key_Return));
-    Cancela1 =
-        EntradaDoMenu(PopupMenu1, "Cancela1", QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape), this);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 =
-        EntradaDoMenu(PopupMenu2, "Localizar1", QStringLiteral("&Localizar"), QKeySequence(Qt::Key_Return));
-
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
-    Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Panel1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu2->popup(Panel1->mapToGlobal(at)); });
+    const MenusDaPesquisa menus = CriaMenus(this, "Pesquisar1", QStringLiteral("&Pesquisar"), "Localizar1",
+                                            QStringLiteral("&Localizar"));
+    PopupMenu1 = menus.grade;
+    Pesquisar1 = menus.busca;
+    OK1 = menus.ok;
+    Cancela1 = menus.cancela;
+    PopupMenu2 = menus.caixa;
+    Localizar1 = menus.localizar;
+    AbreMenuEm(DBGrid1, PopupMenu1);
+    AbreMenuEm(Panel1, PopupMenu2);
 
     connect(B_OK, &QToolButton::clicked, this, ui::guarded([this] { B_OKClick(); }));
     connect(B_Cancela, &QToolButton::clicked, this, ui::guarded([this] { B_CancelaClick(); }));

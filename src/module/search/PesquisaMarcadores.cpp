@@ -12,11 +12,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 TF_PesquisaMarcadores::Geracao TF_PesquisaMarcadores::Geracao5() {
     return Geracao{.operadores = OperadoresGeracao5(),
@@ -58,36 +56,19 @@ TF_PesquisaMarcadores::TF_PesquisaMarcadores(const Geracao& geracao, QWidget* pa
     DBGrid1->setHidesRowid(geracao.escondeRowid);
     DBGrid1->setQuery(&Query);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(barra);
-    layout->addWidget(Panel1);
-    layout->addWidget(DBGrid1, 1);
+    EmpilhaPesquisa(this, barra, Panel1, DBGrid1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Busca1 = EntradaDoMenu(PopupMenu1, geracao.nomeEntradaBusca, geracao.legendaBusca,
-                           QKeySequence(Qt::Key_F3), this);
-    OK1 = EntradaDoMenu(PopupMenu1, "OK1", QStringLiteral("OK"), QKeySequence(Qt::Key_Return));
-    Cancela1 =
-        EntradaDoMenu(PopupMenu1, "Cancela1", QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape), this);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar2 =
-        EntradaDoMenu(PopupMenu2, "Localizar2", QStringLiteral("Localizar"), QKeySequence(Qt::Key_Return));
-
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
-    if (geracao.menuNaJanela) {
-        setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(this, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
-    }
-    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Word_Search, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu2->popup(Word_Search->mapToGlobal(at)); });
+    const MenusDaPesquisa menus = CriaMenus(this, geracao.nomeEntradaBusca, geracao.legendaBusca,
+                                            "Localizar2", QStringLiteral("Localizar"));
+    PopupMenu1 = menus.grade;
+    Busca1 = menus.busca;
+    OK1 = menus.ok;
+    Cancela1 = menus.cancela;
+    PopupMenu2 = menus.caixa;
+    Localizar2 = menus.localizar;
+    AbreMenuEm(DBGrid1, PopupMenu1);
+    if (geracao.menuNaJanela) AbreMenuEm(this, PopupMenu1);
+    AbreMenuEm(Word_Search, PopupMenu2);
 
     connect(B_OK, &QToolButton::clicked, this, ui::guarded([this] { B_OKClick(); }));
     connect(B_Cancela, &QToolButton::clicked, this, ui::guarded([this] { B_CancelaClick(); }));
