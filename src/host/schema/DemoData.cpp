@@ -206,7 +206,7 @@ private:
     }
 
     void companies() {
-        struct Spec {
+        struct CompanyProfile {
             const char* razao;
             const char* fantasia;
             const char* city;
@@ -216,7 +216,7 @@ private:
             bool ativa;
             unsigned char r, g, b;
         };
-        static const Spec specs[] = {
+        static const CompanyProfile companyProfiles[] = {
             {"Indústria São João de Alimentos Ltda.", "São João Alimentos", "Londrina",
              "Indústria de Alimentos", "R", true, true, 0x1F, 0x5A, 0x2E},
             {"Cooperativa Agroindustrial Vale do Iguaçu", "Coopervale Iguaçu", "Cascavel",
@@ -231,7 +231,7 @@ private:
                           "INSCRICAO_MUNICIPAL", "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP",
                           "CODIGO_MUNICIPIO", "FONE", "FAX", "EMAIL", "RAMO_ATIVIDADE", "LOGOTIPO", "ATIVA"});
         int codigo = 0;
-        for (const Spec& s : specs) {
+        for (const CompanyProfile& s : companyProfiles) {
             ++codigo;
             const demo::City& c = cityNamed(s.city);
             const QString cnpj = makeCnpj(nonRepeatedDigits(8), 1);
@@ -670,7 +670,7 @@ private:
         db::BulkWriter equipeUsuario(session_, QStringLiteral("ZANTO_VEN.EQUIPE_VENDA_USUARIO"),
                                      {"ID_EQUIPE_VENDA", "USERNAME", "VISUALIZA_PEDIDO_EQUIPE"});
         const DemoAgent& salesman = world_.agents[0];
-        struct Spec {
+        struct UserProfile {
             const char* username;
             const char* nome;
             const char* cargo;
@@ -685,7 +685,7 @@ private:
             std::vector<std::pair<int, int>> equipes; // team id, VISUALIZA_PEDIDO_EQUIPE
             const char* visibility;
         };
-        const std::vector<Spec> specs = {
+        const std::vector<UserProfile> userProfiles = {
             {"ZANTO",
              "Administrador do Sistema",
              "Administrador",
@@ -792,7 +792,7 @@ private:
              "inactive ERP user: no company permission"},
         };
         int matricula = 0;
-        for (const Spec& s : specs) {
+        for (const UserProfile& s : userProfiles) {
             usuario.insert({txt(s.username), txt(s.nome), num(s.ativo), num(s.todasEmpresas),
                             num(s.empresas.empty() ? 1 : s.empresas.front()), num(s.idioma),
                             txt(QStringLiteral("%1@gruposaojoao.com.br")
