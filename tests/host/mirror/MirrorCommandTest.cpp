@@ -5,6 +5,7 @@
 #include "hostmirror/MirrorCommand.h"
 #include "hostmirror/MirrorWindow.h"
 
+#include "PdfText.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
@@ -18,9 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -200,8 +199,6 @@ TEST_F(MirrorCommand, EveryLayoutPrintsEveryDemoInvoice) {
 // The PDF puts a line's cells on one line at their columns: the invoice
 // number far right of the company address, as on the text grid.
 TEST_F(MirrorCommand, PdfPlacesTextLikeTheGrid) {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
     const QStringList notas = invoicesOf(1);
     ASSERT_FALSE(notas.isEmpty());
     QTemporaryDir saida;
@@ -211,10 +208,7 @@ TEST_F(MirrorCommand, PdfPlacesTextLikeTheGrid) {
                       QStringLiteral("--layout"), QStringLiteral("morvane"), QStringLiteral("--invoices"),
                       notas.first(), QStringLiteral("--pdf"), pdf, QStringLiteral("--text"), txt}),
               0);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QStringList pdfLinhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+    const QStringList pdfLinhas = pdfLayoutText(pdf).split(u'\n');
     QFile f(txt);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList grade = QString::fromUtf8(f.readAll()).split(u'\n');

@@ -317,8 +317,6 @@ TEST(DemoData, RowsJoinTheSessionsTransaction) {
 }
 
 TEST_F(DemoWorldAtScaleOne, EveryDemoInvoiceIsASaleOfTheLedger) {
-    if (number(*session, "SELECT COUNT(*) FROM ZANTO_MAT.sqlite_master WHERE name = 'NOTA_SAIDA'") == 0)
-        GTEST_SKIP() << "built without the invoice side";
     const std::int64_t invoices = number(*session, "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA");
     ASSERT_GT(invoices, 0);
     EXPECT_EQ(

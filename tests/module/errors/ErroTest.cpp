@@ -4,7 +4,7 @@
 #include "errors/U_Erro.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 
-#include "../support/JanelaModal.h"
+#include "JanelaModal.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"

@@ -1,7 +1,7 @@
 // The form family: toolbar layout and buttons, Esc through B_Sair, the Enter
 // rule, the search button's focus rule and the click-to-sort titles over a
 // real query.
-#include "../../platform/db/DbFixture.h"
+#include "DbFixture.h"
 #include "forms/C_Consult_Form5.h"
 #include "ui/DataGrid.h"
 #include "ui/Guarded.h"

@@ -3,7 +3,7 @@
 // back as character grids.
 #pragma once
 
-#include "support/EspelhoBanco.h"
+#include "EspelhoBanco.h"
 #include "zanto/Espelho_Nota_Saida.h"
 
 #include "textprint/TextPrinter.h"

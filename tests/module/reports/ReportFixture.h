@@ -15,17 +15,13 @@
 //   company 1 groups by region, company 2 by team, company 3 has no sales parameters
 #pragma once
 
+#include "QtPrinting.h"
 #include "db/Database.h"
 #include "db/Session.h"
 #include "hostdb/HostSchema.h"
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 class ReportFixture : public ::testing::Test {
 protected:

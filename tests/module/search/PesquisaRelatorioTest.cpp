@@ -4,7 +4,7 @@
 #include "search/C_PesquisaGlobal5Report.h"
 #include "search/ClausulaPesquisa.h"
 
-#include "../support/JanelaModal.h"
+#include "JanelaModal.h"
 
 #include <QBrush>
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "search/C_PesquisaGlobal5.h"
 #include "search/ClausulaPesquisa.h"
 
-#include "../support/JanelaModal.h"
+#include "JanelaModal.h"
 
 #include <QComboBox>
 #include <QLineEdit>

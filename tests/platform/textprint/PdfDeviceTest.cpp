@@ -7,7 +7,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -120,10 +119,7 @@ TEST_F(Pdf, AccentsAreTransliteratedAndStylesUseTheirFaces) {
     const QString layout = pdfLayoutText(path);
     EXPECT_TRUE(layout.contains("INSCRICAO")) << layout.toStdString();
     EXPECT_TRUE(layout.contains("italico"));
-    QProcess fonts;
-    fonts.start("pdffonts", {path});
-    ASSERT_TRUE(fonts.waitForFinished());
-    const QString list = QString::fromUtf8(fonts.readAllStandardOutput());
+    const QString list = pdfFonts(path);
     EXPECT_TRUE(list.contains("LiberationMono-Bold")) << list.toStdString();
     EXPECT_TRUE(list.contains("LiberationMono-Italic")) << list.toStdString();
     EXPECT_TRUE(list.contains("LiberationMono ") || list.contains("LiberationMono-Regular"))

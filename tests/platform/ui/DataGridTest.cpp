@@ -2,7 +2,7 @@
 // columns, title clicks, cursor following, tick boxes kept locally, and the
 // row colours as painted.
 #include "ui/DataGrid.h"
-#include "../db/DbFixture.h"
+#include "DbFixture.h"
 #include "sqlite/Connection.h"
 #include "ui/Scripted.h"
 

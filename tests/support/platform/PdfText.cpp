@@ -1,4 +1,4 @@
-// pdftotext / pdfinfo wrappers for the PDF tests.
+// pdftotext / pdfinfo / pdffonts wrappers for the PDF tests.
 #include "PdfText.h"
 
 #include <QProcess>
@@ -11,6 +11,10 @@ namespace {
 QString run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
+    // scripts/setup installs poppler's tools: their absence is a broken machine, not a pass.
+    if (!p.waitForStarted())
+        throw std::runtime_error(
+            (program + " is not installed (scripts/setup installs poppler-utils)").toStdString());
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         throw std::runtime_error(
             (program + " failed: " + QString::fromUtf8(p.readAllStandardError())).toStdString());
@@ -43,6 +47,10 @@ QVector<PdfWord> pdfWords(const QString& path) {
 
 QString pdfLayoutText(const QString& path) {
     return run("pdftotext", {"-layout", path, "-"});
+}
+
+QString pdfFonts(const QString& path) {
+    return run("pdffonts", {path});
 }
 
 int pdfPageCount(const QString& path) {

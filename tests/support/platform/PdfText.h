@@ -1,5 +1,7 @@
-// Reads a PDF back with poppler's pdftotext/pdfinfo: words with their boxes
-// in points, page count and page size.
+// Reads a PDF back with poppler's pdftotext/pdfinfo/pdffonts: words with
+// their boxes in points, the text laid out as on the page, page count and
+// size, the fonts. Each throws std::runtime_error when its tool fails or is
+// missing.
 #pragma once
 
 #include <QSizeF>
@@ -14,6 +16,7 @@ struct PdfWord {
 
 QVector<PdfWord> pdfWords(const QString& path);
 QString pdfLayoutText(const QString& path);
+QString pdfFonts(const QString& path); // pdffonts' table
 int pdfPageCount(const QString& path);
 QSizeF pdfPageSize(const QString& path, int page = 1); // 1-based, points
 // The first word with this text, or nullptr.
