@@ -2,6 +2,8 @@
 #include "EspelhoFixture.h"
 #include "invoice_mirror/Layouts.h"
 
+#include <cstring>
+
 namespace espelho_teste {
 namespace {
 
@@ -88,6 +90,58 @@ TEST_F(BremozaFamily, QuintavellGolden) {
     EXPECT_EQ(celula(grade, 1, 22, 97, 7), "   2,50");
     EXPECT_FALSE(grade.contains(QStringLiteral("Desconto Referente")));
     EXPECT_FALSE(grade.contains(QStringLiteral("VENDA SOB. CLAUSULA CIF")));
+
+    // The fields one by one at their line and column, from the invoice's rows.
+    const struct {
+        int linha, coluna;
+        const char* texto;
+        const char* campo;
+    } celulas[] = {
+        {4, 5, "1 - MORVANE ALIMENTOS LTDA", "company"},
+        {5, 146, "  004321", "invoice number"},
+        {11, 44, "    5101", "CFOP"},
+        {13, 5, "100 - SUPERMERCADO BOA VISTA LTDA", "customer"},
+        {13, 115, "12.345.678/0001-95", "customer's CNPJ"},
+        {13, 150, "15/03/2023", "issue date"},
+        {21, 8, "  20   PRODUTO 20 DA LINHA PADARIA", "first item's product"},
+        {21, 62, "  001", "quantity"},
+        {23, 62, "     ", "zero quantity"},
+        {22, 82, "  UN", "the item's own unit"},
+        {21, 97, "   1,25", "weight"},
+        {21, 119, "  10", "unit price"},
+        {21, 138, "     10", "item total"},
+        {23, 138, "      0", "item total of a zero quantity"},
+        {21, 147, "  12,0", "ICMS rate"},
+        {34, 138, "    322", "last product's total"},
+        {35, 97, "    ,00", "the Suframa row's weight"},
+        {37, 9, "DESCONTO (2,00%) :", "granted discount"},
+        {37, 136, "    38,48", "discount value"},
+        {38, 9, "MERCADORIA DESTINADA A ZONA FRANCA", "body observation"},
+        {43, 26, "1.924,00", "ICMS base"},
+        {43, 60, "230,88", "ICMS value"},
+        {43, 144, "    1.924,00", "products total"},
+        {45, 26, "25,00", "freight"},
+        {45, 144, "    1.949,00", "invoice total"},
+        {48, 9, "TRANSPORTES RAPIDO LTDA", "carrier"},
+        {48, 101, "  ABC1234", "plate"},
+        {52, 20, "3", "volumes"},
+        {52, 34, "CAIXA", "kind of volume"},
+        {52, 128, "  130,50", "gross weight"},
+        {52, 146, "  120,25", "net weight"},
+        {53, 10, "Pauta Fiscal:", "tax-list prices"},
+        {55, 10, "     20         20,00", "first tax-list price"},
+        {58, 58, "     31         31,00", "twelfth tax-list price"},
+        {55, 89, "5101", "ICMS summary's operation"},
+        {55, 99, "1.015,00 VENDA NORMAL", "ICMS summary's base and text"},
+        {55, 137, "  121,80", "ICMS summary's tax"},
+        {55, 150, "12,00", "ICMS summary's rate"},
+        {59, 10, "Pedido 4711 - CAPITAL - 10/03/2023", "order"},
+        {60, 10, "Romaneio 900        Vencimento 14/04/2023 14/05/2023 13/06/2023", "load and due dates"},
+        {61, 10, "Representante 7-JOAO", "representative"},
+        {62, 10, "Motorista: CARLOS DA SILVA", "driver"},
+    };
+    for (const auto& c : celulas)
+        EXPECT_EQ(celula(grade, 1, c.linha, c.coluna, int(std::strlen(c.texto))), c.texto) << c.campo;
 }
 
 TEST_F(BremozaFamily, PelorGeometryGolden) {
