@@ -310,7 +310,7 @@ TEST_F(HostSchema, LastPurchaseAccumulatesBranchesWithAndWithoutCache) {
     } cases[] = {{1, 46010.75, 19}, {2, 46010.75, 19}, {3, 45900.5, 129}, {4, 0, 0}};
     const auto check = [&](const char* when) {
         for (const Case& c : cases) {
-            db::Query q(*database);
+            db::Query q(database);
             q.sql().setText(get);
             q.paramByName(QStringLiteral("c")).setAsInteger(c.cliente);
             q.open();
@@ -371,7 +371,7 @@ TEST_F(HostSchema, RealFailuresOfEachFamilyReachTheUserInPortuguese) {
     for (const Case& c : cases) {
         QString raw;
         try {
-            db::Query q(*database);
+            db::Query q(database);
             q.sql().setText(QString::fromUtf8(c.statement));
             if (QString::fromUtf8(c.statement).startsWith(QLatin1String("SELECT")))
                 q.open();

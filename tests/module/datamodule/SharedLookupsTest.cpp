@@ -1,8 +1,7 @@
 #include "datamodule/SharedLookups.h"
 
-#include "db/Database.h"
+#include "MemoryHostDb.h"
 #include "db/DatabaseError.h"
-#include "hostdb/HostSchema.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -12,27 +11,20 @@ namespace {
 
 // An in-memory host database bound to "Data_Base", with two companies and the
 // rows the lookups read.
-class SharedLookups : public ::testing::Test {
+class SharedLookups : public ::testing::Test, public testsupport::MemoryHostDb {
 protected:
+    SharedLookups()
+        : MemoryHostDb(QStringLiteral("vendas01")) {}
     void SetUp() override {
-        qputenv("ZANTO_ROLE_PASSWORD", "senha-de-teste");
-        session = db::Session::openMemory();
-        session->setUser(QStringLiteral("vendas01"));
-        hostdb::createHostSchema(*session);
-        hostdb::installHostObjects(*session);
-        database.attach(session->handle());
         run("insert into ZANTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, RAMO_ATIVIDADE) "
             "values (1, 'Indústria São João', 'LATICINIOS')");
         run("insert into ZANTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) values (2, 'Comércio Ávila')");
-        run("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(1); END;");
+        setCompany(1);
     }
 
     void run(const char* sql, const std::map<QString, db::Value>& params = {}) {
         session->execute(QString::fromUtf8(sql), params);
     }
-
-    std::unique_ptr<db::Session> session;
-    db::Database database{QStringLiteral("Data_Base")};
 };
 
 TEST_F(SharedLookups, NomeEmpresaCapitalisesOnlyPlainLetters) {

@@ -5,10 +5,10 @@
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 
 #include "JanelaModal.h"
+#include "MemoryHostDb.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
-#include "hostdb/HostSchema.h"
 #include "text/DateTime.h"
 #include "ui/Batch.h"
 #include "ui/DataGrid.h"
@@ -40,18 +40,13 @@ QStringList gradeComoTexto(const QAbstractItemModel& modelo) {
     return linhas;
 }
 
-class Erro : public ::testing::Test {
+class Erro : public ::testing::Test, public testsupport::MemoryHostDb {
 protected:
+    Erro()
+        : MemoryHostDb(QStringLiteral("contador")) {}
     void SetUp() override {
-        qputenv("ZANTO_ROLE_PASSWORD", "senha-de-teste");
-        session = db::Session::openMemory();
-        session->setUser(QStringLiteral("contador"));
-        hostdb::createHostSchema(*session);
-        hostdb::installHostObjects(*session);
-        database.attach(session->handle());
-        session->execute(QStringLiteral("insert into ZANTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) "
-                                        "values (1, 'Laticínios Serra Azul')"));
-        session->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(1); END;"));
+        addCompany(1, QStringLiteral("Laticínios Serra Azul"));
+        setCompany(1);
         session->setClock(text::encodeDate(2026, 3, 12) + 0.5);
         ui::setBatch(false);
         F_Erro = &form;
@@ -86,8 +81,6 @@ protected:
         return int(q.fieldByName(QStringLiteral("N")).asInteger());
     }
 
-    std::unique_ptr<db::Session> session;
-    db::Database database{QStringLiteral("Data_Base")};
     TF_Erro form;
     ui::ScriptedServices services;
 };

@@ -3,9 +3,8 @@
 // the headings and a description that grows and pushes the next line down.
 #include "errors/RelacaoInconsistencias.h"
 
+#include "MemoryHostDb.h"
 #include "PdfText.h"
-#include "db/Database.h"
-#include "hostdb/HostSchema.h"
 #include "text/DateTime.h"
 #include "ui/Scripted.h"
 
@@ -19,17 +18,11 @@ constexpr double mmToPt(double mm) {
     return mm * 72.0 / 25.4;
 }
 
-class RelacaoInconsistencias : public ::testing::Test {
+class RelacaoInconsistencias : public ::testing::Test, public testsupport::MemoryHostDb {
 protected:
     void SetUp() override {
-        qputenv("ZANTO_ROLE_PASSWORD", "senha-de-teste");
-        session = db::Session::openMemory();
-        hostdb::createHostSchema(*session);
-        hostdb::installHostObjects(*session);
-        database.attach(session->handle());
-        session->execute(QStringLiteral("insert into ZANTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) "
-                                        "values (1, 'Laticínios Serra Azul')"));
-        session->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(1); END;"));
+        addCompany(1, QStringLiteral("Laticínios Serra Azul"));
+        setCompany(1);
         session->setClock(text::encodeDate(2026, 3, 12) + 0.5);
         insere(11, "NFS", "Longa", QString("conta contábil sem correspondência ").repeated(12) + "FIM");
         insere(10, "NFE", "Curta", "Sem centro de custo");
@@ -46,8 +39,6 @@ protected:
              {"x", db::Value::text(descricao)}});
     }
 
-    std::unique_ptr<db::Session> session;
-    db::Database database{QStringLiteral("Data_Base")};
     QTemporaryDir dir;
 };
 

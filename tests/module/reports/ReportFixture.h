@@ -15,36 +15,26 @@
 //   company 1 groups by region, company 2 by team, company 3 has no sales parameters
 #pragma once
 
+#include "MemoryHostDb.h"
 #include "QtPrinting.h"
-#include "db/Database.h"
-#include "db/Session.h"
-#include "hostdb/HostSchema.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
-class ReportFixture : public ::testing::Test {
+class ReportFixture : public ::testing::Test, public testsupport::MemoryHostDb {
 protected:
     // Today in the fixture: 30 November 2026, noon.
     static constexpr double hoje = 46356.5;
 
     void SetUp() override {
-        qputenv("ZANTO_ROLE_PASSWORD", "senha-de-teste");
-        session = db::Session::openMemory();
-        hostdb::createHostSchema(*session);
-        hostdb::installHostObjects(*session);
         session->setClock(hoje);
-        database.attach(session->handle());
         for (const char* sql : rows)
             session->execute(QString::fromUtf8(sql));
-        session->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(1); END;"));
+        setCompany(1);
         session->setUser(QStringLiteral("TODOS"));
     }
 
     void as(const char* user) { session->setUser(QString::fromLatin1(user)); }
-
-    std::unique_ptr<db::Session> session;
-    db::Database database{QStringLiteral("Data_Base")};
 
     static constexpr const char* rows[] = {
         "insert into ZANTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) values (1, 'Indústria Região')",

@@ -4,10 +4,7 @@
 // any test framework.
 #pragma once
 
-#include "db/Database.h"
-#include "db/Query.h"
-#include "db/Session.h"
-#include "hostdb/HostSchema.h"
+#include "MemoryHostDb.h"
 
 #include <QString>
 #include <map>
@@ -65,18 +62,14 @@ struct Item {
     double cfop = 5101;
 };
 
-class EspelhoBanco {
+class EspelhoBanco : public testsupport::MemoryHostDb {
 public:
     // Company 1 with its parameters (no fiscal seal, IPI or freight on the
     // invoice), customer 500, order 300, load 900 and product 10, as user
     // TESTE at 13:45:30 on the issue date.
-    EspelhoBanco() {
-        session = db::Session::openMemory();
-        session->setUser(QStringLiteral("teste"));
+    EspelhoBanco()
+        : MemoryHostDb(QStringLiteral("teste")) {
         session->setClock(kEmissao + (13 * 3600 + 45 * 60 + 30) / 86400.0);
-        hostdb::createHostSchema(*session);
-        hostdb::installHostObjects(*session);
-        dataBase.attach(session->handle());
         hostDatabase.attach(session->handle());
 
         run("INSERT INTO ZANTO.USUARIO (USERNAME, NOME, ATIVO, ACESSA_TODAS_EMPRESAS) VALUES ('TESTE', "
@@ -232,8 +225,6 @@ public:
                 {{QStringLiteral("n"), db::Value::integer(s)}});
     }
 
-    std::unique_ptr<db::Session> session;
-    db::Database dataBase{QStringLiteral("Data_Base")};
     db::Database hostDatabase{QStringLiteral("HOST_ESPELHO")};
     int itemCounter = 0;
 

@@ -10,21 +10,12 @@ using namespace oracletest;
 
 namespace {
 
-struct Case {
-    const char* expression;
-    const char* expected; // "<null>" for NULL
-};
-
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.expression;
-}
+using Case = ExpressionCase;
 
 class Builtins : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Builtins, MatchOracle) {
-    OracleDb db; // its clock reads 15/03/2024 10:30, a Friday
-    const Case& c = GetParam();
-    EXPECT_EQ(db.value(std::string("SELECT ") + c.expression + " FROM dual"), c.expected) << c.expression;
+    expectValue(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -182,26 +173,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TO_CHAR(DATE '2024-03-15', 'DY Dy dy')", "SEX Sex sex"},
         Case{"TO_CHAR(DATE '2024-03-15', 'FMMonth a.m.')", "Março a.m."}));
 
-struct ErrorCase {
-    const char* expression;
-    const char* message; // start of the error text
-};
-
-void PrintTo(const ErrorCase& c, std::ostream* os) {
-    *os << c.expression;
-}
+using ErrorCase = ExpressionErrorCase;
 
 class BuiltinErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(BuiltinErrors, CarryOracleMessage) {
-    OracleDb db;
-    const ErrorCase& c = GetParam();
-    try {
-        db.value(std::string("SELECT ") + c.expression + " FROM dual");
-        FAIL() << "no error from " << c.expression;
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
-    }
+    expectError(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,21 +9,12 @@ using namespace oracletest;
 
 namespace {
 
-struct Case {
-    const char* expression;
-    const char* expected; // "<null>" for NULL
-};
-
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.expression;
-}
+using Case = ExpressionCase;
 
 class ScalarFunctions : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ScalarFunctions, MatchOracle) {
-    OracleDb db;
-    const Case& c = GetParam();
-    EXPECT_EQ(db.value(std::string("SELECT ") + c.expression + " FROM dual"), c.expected) << c.expression;
+    expectValue(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(NullRules, ScalarFunctions,
@@ -124,26 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TO_CHAR(ROUND(TO_DATE('15/03/2024 12:00', 'DD/MM/YYYY HH24:MI')), 'DD/MM/YYYY')", "16/03/2024"},
         Case{"TO_CHAR(ROUND(DATE '2024-03-16', 'MM'), 'DD/MM/YYYY')", "01/04/2024"}));
 
-struct ErrorCase {
-    const char* expression;
-    const char* message; // start of the SQLite error text
-};
-
-void PrintTo(const ErrorCase& c, std::ostream* os) {
-    *os << c.expression;
-}
+using ErrorCase = ExpressionErrorCase;
 
 class FunctionErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(FunctionErrors, CarryOracleMessage) {
-    OracleDb db;
-    const ErrorCase& c = GetParam();
-    try {
-        db.value(std::string("SELECT ") + c.expression + " FROM dual");
-        FAIL() << "no error from " << c.expression;
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
-    }
+    expectError(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

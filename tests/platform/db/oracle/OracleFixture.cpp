@@ -5,6 +5,7 @@
 #include "oracle/OracleDates.h"
 #include "sqlite/Constraints.h"
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -174,6 +175,29 @@ std::string OracleDb::value(const std::string& oracleSql, const std::map<std::st
 double day(int year, int month, int dayOfMonth, int hour, int minute, int second) {
     return db::oracle::daysFromCivil(year, month, dayOfMonth) +
            (hour * 3600 + minute * 60 + second) / 86400.0;
+}
+
+void PrintTo(const ExpressionCase& c, std::ostream* os) {
+    *os << c.expression;
+}
+
+void PrintTo(const ExpressionErrorCase& c, std::ostream* os) {
+    *os << c.expression;
+}
+
+void expectValue(const ExpressionCase& c) {
+    OracleDb db;
+    EXPECT_EQ(db.value(std::string("SELECT ") + c.expression + " FROM dual"), c.expected) << c.expression;
+}
+
+void expectError(const ExpressionErrorCase& c) {
+    OracleDb db;
+    try {
+        db.value(std::string("SELECT ") + c.expression + " FROM dual");
+        ADD_FAILURE() << "no error from " << c.expression;
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
 }
 
 } // namespace oracletest

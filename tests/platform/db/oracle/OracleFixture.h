@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -90,5 +91,23 @@ public:
 
 // Day count of a calendar date, for expected values.
 double day(int year, int month, int dayOfMonth, int hour = 0, int minute = 0, int second = 0);
+
+// An expression and the text its value reads as ("<null>" for NULL).
+struct ExpressionCase {
+    const char* expression;
+    const char* expected;
+};
+// An expression and the start of the error text it raises.
+struct ExpressionErrorCase {
+    const char* expression;
+    const char* message;
+};
+void PrintTo(const ExpressionCase& c, std::ostream* os);
+void PrintTo(const ExpressionErrorCase& c, std::ostream* os);
+
+// SELECT expression FROM dual on a fresh database (its clock reads
+// 15/03/2024 10:30, a Friday): the value, or the error, the case expects.
+void expectValue(const ExpressionCase& c);
+void expectError(const ExpressionErrorCase& c);
 
 } // namespace oracletest
