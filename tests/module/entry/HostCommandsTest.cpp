@@ -1,37 +1,16 @@
 // zanto-host run as a person would run it: init a database, then bind the
 // module and ask what it is bound to.
+#include "HostProcess.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Result {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-// On a server: no display, no platform chosen, no runtime folder.
-void withoutDisplay(QProcessEnvironment& env) {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
-        env.remove(QString::fromLatin1(name));
-}
-
-Result runHost(const QString& program, const QStringList& args, bool onAServer = false) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (onAServer) withoutDisplay(env);
-    env.insert(QStringLiteral("LD_LIBRARY_PATH"), qEnvironmentVariable("ZANTO_BIN_DIR"));
-    env.insert(QStringLiteral("ZANTO_ROLE_PASSWORD"), QStringLiteral("demo-role"));
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.waitForFinished(300000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using Result = testsupport::HostRun;
+using testsupport::runProgram;
 
 class HostCommands : public ::testing::Test {
 protected:
@@ -39,7 +18,7 @@ protected:
         bin = qEnvironmentVariable("ZANTO_BIN_DIR");
         host = bin + QStringLiteral("/zanto-host");
         database = dir.path() + QStringLiteral("/db");
-        const Result init = runHost(host, {QStringLiteral("init"), QStringLiteral("--db"), database});
+        const Result init = runProgram(host, {QStringLiteral("init"), QStringLiteral("--db"), database});
         ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
     }
 
@@ -48,8 +27,8 @@ protected:
 };
 
 TEST_F(HostCommands, InfoReportsTheBindingInEnglishWithNoRowsLeft) {
-    const Result r = runHost(host, {QStringLiteral("info"), QStringLiteral("--db"), database,
-                                    QStringLiteral("--language"), QStringLiteral("3")});
+    const Result r = runProgram(host, {QStringLiteral("info"), QStringLiteral("--db"), database,
+                                       QStringLiteral("--language"), QStringLiteral("3")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("language: 3 English"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("hand-over rows left: 0"))) << r.out.toStdString();
@@ -58,7 +37,7 @@ TEST_F(HostCommands, InfoReportsTheBindingInEnglishWithNoRowsLeft) {
 }
 
 TEST_F(HostCommands, InitRefusesAFolderInUse) {
-    const Result r = runHost(host, {QStringLiteral("init"), QStringLiteral("--db"), database});
+    const Result r = runProgram(host, {QStringLiteral("init"), QStringLiteral("--db"), database});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("not empty"))) << r.err.toStdString();
 }
@@ -75,16 +54,17 @@ TEST_F(HostCommands, TranslationFileBesideTheExecutableSelectsItsSecondLanguage)
               "sdxGridNoDataInfo=<Sem dados para exibir>\n");
     ini.close();
 
-    const Result r = runHost(copy, {QStringLiteral("info"), QStringLiteral("--db"), database,
-                                    QStringLiteral("--module"), bin + QStringLiteral("/libzanto_module.so")});
+    const Result r =
+        runProgram(copy, {QStringLiteral("info"), QStringLiteral("--db"), database,
+                          QStringLiteral("--module"), bin + QStringLiteral("/libzanto_module.so")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QString::fromUtf8("(language \"Português (Brasil)\")")))
         << r.out.toStdString();
 }
 
 TEST_F(HostCommands, AModuleWithoutTheExportsIsRefused) {
-    const Result r = runHost(host, {QStringLiteral("info"), QStringLiteral("--db"), database,
-                                    QStringLiteral("--module"), bin + QStringLiteral("/libzanto_db.so")});
+    const Result r = runProgram(host, {QStringLiteral("info"), QStringLiteral("--db"), database,
+                                       QStringLiteral("--module"), bin + QStringLiteral("/libzanto_db.so")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("does not export DBSync"))) << r.err.toStdString();
 }
@@ -95,7 +75,8 @@ namespace {
 
 TEST_F(HostCommands, GuiWithoutADisplayRefusesInsteadOfWaiting) {
     for (bool onAServer : {false, true}) {
-        const Result r = runHost(host, {QStringLiteral("gui"), QStringLiteral("--db"), database}, onAServer);
+        const Result r =
+            runProgram(host, {QStringLiteral("gui"), QStringLiteral("--db"), database}, onAServer);
         EXPECT_EQ(r.exitCode, 1) << onAServer;
         EXPECT_TRUE(r.err.contains(QStringLiteral("gui needs a display"))) << r.err.toStdString();
     }
@@ -114,7 +95,7 @@ TEST_F(HostCommands, BatchCommandsRunWithoutADisplayAndQuietly) {
         {QStringLiteral("soap"), QStringLiteral("list")},
     };
     for (const QStringList& args : commands) {
-        const Result r = runHost(host, args, true);
+        const Result r = runProgram(host, args, true);
         EXPECT_EQ(r.exitCode, 0) << args.join(QLatin1Char(' ')).toStdString() << ": " << r.err.toStdString();
         EXPECT_EQ(r.err, QString()) << args.join(QLatin1Char(' ')).toStdString();
     }

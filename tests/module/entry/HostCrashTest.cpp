@@ -1,6 +1,8 @@
 // zanto-host killed with SIGKILL in the middle of its work: every schema file
 // of the folder still passes SQLite's integrity check, the run's uncommitted
 // work is gone and what was committed before is all there.
+#include "HostProcess.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,16 +22,8 @@ const QStringList schemaFiles = {QStringLiteral("MAIN.db"),      QStringLiteral(
                                  QStringLiteral("ZANTO_VEN.db"), QStringLiteral("ZANTO_MAT.db"),
                                  QStringLiteral("ZANTO_RH.db"),  QStringLiteral("ZANTO_PEC.db")};
 
-QProcessEnvironment hostEnvironment() {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LD_LIBRARY_PATH"), qEnvironmentVariable("ZANTO_BIN_DIR"));
-    env.insert(QStringLiteral("ZANTO_ROLE_PASSWORD"), QStringLiteral("demo-role"));
-    return env;
-}
-
-QString hostProgram() {
-    return qEnvironmentVariable("ZANTO_BIN_DIR") + QStringLiteral("/zanto-host");
-}
+using testsupport::hostEnvironment;
+using testsupport::hostProgram;
 
 // One schema file opened on its own, as SQLite opens it after a crash (a hot
 // journal is rolled back on the first read).

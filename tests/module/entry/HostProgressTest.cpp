@@ -1,5 +1,6 @@
 // Long zanto-host runs count their work on standard error when it is a
 // terminal, and print nothing of it when it is a pipe (cron, scripts, logs).
+#include "HostProcess.h"
 #include "PseudoTerminal.h"
 
 #include <QDir>
@@ -19,15 +20,12 @@ struct Outcome {
 // Runs zanto-host; with terminal, its standard error is that terminal.
 Outcome runHost(const QStringList& args, PseudoTerminal* terminal) {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LD_LIBRARY_PATH"), qEnvironmentVariable("ZANTO_BIN_DIR"));
-    env.insert(QStringLiteral("ZANTO_ROLE_PASSWORD"), QStringLiteral("demo-role"));
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(testsupport::hostEnvironment());
     if (terminal) {
         const int fd = terminal->terminal();
         p.setChildProcessModifier([fd] { ::dup2(fd, STDERR_FILENO); });
     }
-    p.start(qEnvironmentVariable("ZANTO_BIN_DIR") + QStringLiteral("/zanto-host"), args);
+    p.start(testsupport::hostProgram(), args);
     p.waitForFinished(600000);
     return {p.exitCode(), terminal ? terminal->written() : p.readAllStandardError()};
 }

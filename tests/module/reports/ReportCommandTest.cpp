@@ -1,21 +1,18 @@
 // zanto-host report as a scheduled job runs it: no display, stderr not a
 // terminal. The demo database, both grouping modes, the files read back, and
 // the exit codes and messages of each way a run can end.
+#include "HostProcess.h"
 #include "PdfText.h"
 #include "WorkbookReader.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Result {
-    int exitCode;
-    QString err;
-};
+using Result = testsupport::HostRun;
 
 class ReportCommand : public ::testing::Test {
 protected:
@@ -29,18 +26,8 @@ protected:
         dir = nullptr;
     }
 
-    static Result host(const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LD_LIBRARY_PATH"), qEnvironmentVariable("ZANTO_BIN_DIR"));
-        env.insert(QStringLiteral("ZANTO_ROLE_PASSWORD"), QStringLiteral("demo-role"));
-        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
-            env.remove(QString::fromLatin1(v));
-        p.setProcessEnvironment(env);
-        p.start(qEnvironmentVariable("ZANTO_BIN_DIR") + QStringLiteral("/zanto-host"), args);
-        p.waitForFinished(300000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
-    }
+    // As a scheduled job: no display.
+    static Result host(const QStringList& args) { return testsupport::runHost(args, true); }
 
     static Result report(const QStringList& args) {
         return host(QStringList{QStringLiteral("report"), QStringLiteral("--db"), database} + args);

@@ -1,13 +1,13 @@
 // zanto-host soap over the registered services: the list, a WSDL, and request
 // envelopes that a peer's schema accepts and our reader reads back.
 #include "soapcmd/SoapCommand.h"
+#include "HostProcess.h"
 #include "QtPrinting.h"
 #include "SchemaCheck.h"
 #include "services/RegisterServices.h"
 
 #include "soap/MessageReader.h"
 
-#include <QProcess>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -123,13 +123,9 @@ TEST(SoapCommand, ReportsWhatItCannotDo) {
 
 TEST(SoapCommand, TheHostListsWhatTheLoadedModuleRegistered) {
     // The module registers its contracts from its load-time constructor.
-    const QString host = qEnvironmentVariable("ZANTO_BIN_DIR") + QStringLiteral("/zanto-host");
-    QProcess p;
-    p.start(host, {QStringLiteral("soap"), QStringLiteral("list")});
-    ASSERT_TRUE(p.waitForFinished(60000)) << host << p.errorString();
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QStringList lines =
-        QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const testsupport::HostRun r = testsupport::runHost({QStringLiteral("soap"), QStringLiteral("list")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[0].startsWith(QLatin1String("ICTe ")) &&
                 lines[0].endsWith(QLatin1String(" 42 operations")));
