@@ -1,6 +1,7 @@
 // The workbook exports read back with openpyxl: headers, typed cells, widths,
 // the empty dataset, the questions and messages, and failed writes.
 #include "ExportFixture.h"
+#include "Files.h"
 #include "WorkbookReader.h"
 #include "forms/C_Print_Form5.h"
 #include "ui/Batch.h"
@@ -14,17 +15,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 const QString kSobrescrever = "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?";
 const QString kErro2 =
@@ -104,7 +94,7 @@ TEST_F(Export, ExcelAsksBeforeReplacingAFile) {
     EXPECT_EQ(script.messages[0].text, kSobrescrever);
     EXPECT_EQ(script.messages[0].kind, ui::MessageKind::Warning);
     EXPECT_EQ(script.messages[0].buttons, ui::Yes | ui::No);
-    EXPECT_EQ(contents(path), "old");
+    EXPECT_EQ(fileContents(path), "old");
 
     script.answers.enqueue(ui::Yes);
     form.exportar_excel(*data.query(), path, 0);
@@ -179,7 +169,7 @@ TEST_F(Export, Excel2FailureLeavesTheOldFileAndSaysSo) {
     ASSERT_EQ(script.messages.size(), 1);
     EXPECT_EQ(script.messages[0].text, kErro2);
     EXPECT_EQ(script.messages[0].kind, ui::MessageKind::Information);
-    EXPECT_EQ(contents(path), QByteArray(4096, 'k'));
+    EXPECT_EQ(fileContents(path), QByteArray(4096, 'k'));
     EXPECT_EQ(QDir(data.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.xlsx"});
 }
 

@@ -10,11 +10,9 @@
 #include "reports/RClienteRepresentanteDados.h"
 #include "reports/RelatorioAgente.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -38,16 +36,8 @@ protected:
         EXPECT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("agente.pdf"));
         report::writePdf(r.ppReportAgente, path);
-        // ZANTO_KEEP_PDF=<folder> keeps the PDF for a look at the page
-        if (const QString keep = qEnvironmentVariable("ZANTO_KEEP_PDF"); !keep.isEmpty())
-            QFile::copy(path, QDir(keep).filePath(QStringLiteral("agente-%1.pdf").arg(int(modo))));
-        QVector<PdfWord> words = pdfWords(path);
-        std::stable_sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
-            if (a.page != b.page) return a.page < b.page;
-            if (std::abs(a.yMin - b.yMin) > 1) return a.yMin < b.yMin;
-            return a.xMin < b.xMin;
-        });
-        return words;
+        keepPdfForALook(path, QStringLiteral("agente-%1.pdf").arg(int(modo)));
+        return pdfWordsInReadingOrder(path);
     }
 
     // The group header lines and client codes in reading order.

@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -24,19 +24,9 @@ protected:
         EXPECT_TRUE(dir.isValid());
         path = dir.filePath("relatorio.pdf");
         report::writePdf(r, path);
-        // ZANTO_KEEP_PDF=<folder> keeps the PDF for a look at the page
-        if (const QString keep = qEnvironmentVariable("ZANTO_KEEP_PDF"); !keep.isEmpty())
-            QFile::copy(
-                path, QDir(keep).filePath(
-                          QString(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".pdf"));
-        QVector<PdfWord> words = pdfWords(path);
-        // reading order: page, then top to bottom, then left to right
-        std::stable_sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
-            if (a.page != b.page) return a.page < b.page;
-            if (std::abs(a.yMin - b.yMin) > 1) return a.yMin < b.yMin;
-            return a.xMin < b.xMin;
-        });
-        return words;
+        keepPdfForALook(path,
+                        QString(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".pdf");
+        return pdfWordsInReadingOrder(path);
     }
     static const PdfWord& word(const QVector<PdfWord>& words, const QString& text) {
         const PdfWord* w = findWord(words, text);

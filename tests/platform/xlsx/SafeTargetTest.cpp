@@ -1,6 +1,8 @@
 // Writing through a temporary file: the target is replaced only by a complete
 // file, keeps its mode, and survives every failure byte for byte.
 #include "xlsx/SafeTarget.h"
+
+#include "Files.h"
 #include "xlsx/Automation.h"
 
 #include <QDir>
@@ -14,17 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 mode_t modeOf(const QString& path) {
     struct stat st {};
@@ -54,10 +45,10 @@ TEST(SafeTarget, CommitReplacesTheTargetAndKeepsItsMode) {
         xlsx::SafeTarget safe(target);
         EXPECT_EQ(QFileInfo(safe.path()).absolutePath(), dir.path());
         writeFile(safe.path(), "new");
-        EXPECT_EQ(contents(target), "old");
+        EXPECT_EQ(fileContents(target), "old");
         safe.commit();
     }
-    EXPECT_EQ(contents(target), "new");
+    EXPECT_EQ(fileContents(target), "new");
     EXPECT_EQ(modeOf(target), mode_t(0640));
     EXPECT_EQ(folder(dir.path()), QStringList{"r.xlsx"});
 
@@ -77,7 +68,7 @@ TEST(SafeTarget, WithoutCommitNothingChangesAndNothingIsLeft) {
         xlsx::SafeTarget safe(target);
         writeFile(safe.path(), "half");
     }
-    EXPECT_EQ(contents(target), "old contents");
+    EXPECT_EQ(fileContents(target), "old contents");
     EXPECT_EQ(folder(dir.path()), QStringList{"r.xlsx"});
 }
 
@@ -85,7 +76,7 @@ TEST(SafeTarget, AFailingWriteLeavesTheExistingWorkbookByteIdentical) {
     QTemporaryDir dir;
     const QString target = dir.filePath("r.xlsx");
     bigWorkbook(10).Workbooks[1].SaveAs(target);
-    const QByteArray before = contents(target);
+    const QByteArray before = fileContents(target);
     ASSERT_FALSE(before.isEmpty());
 
     // Files may not grow beyond 16 KB while this workbook is written.
@@ -106,7 +97,7 @@ TEST(SafeTarget, AFailingWriteLeavesTheExistingWorkbookByteIdentical) {
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_TRUE(failed);
-    EXPECT_EQ(contents(target), before);
+    EXPECT_EQ(fileContents(target), before);
     EXPECT_EQ(folder(dir.path()), QStringList{"r.xlsx"});
 }
 
@@ -115,11 +106,11 @@ TEST(SafeTarget, AReadOnlyFolderLeavesTheExistingWorkbookByteIdentical) {
     QTemporaryDir dir;
     const QString target = dir.filePath("r.xlsx");
     bigWorkbook(10).Workbooks[1].SaveAs(target);
-    const QByteArray before = contents(target);
+    const QByteArray before = fileContents(target);
     ::chmod(QFile::encodeName(dir.path()).constData(), 0555);
     EXPECT_THROW(bigWorkbook(20).Workbooks[1].SaveAs(target), xlsx::TargetError);
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
-    EXPECT_EQ(contents(target), before);
+    EXPECT_EQ(fileContents(target), before);
 }
 
 } // namespace

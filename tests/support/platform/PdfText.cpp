@@ -1,10 +1,14 @@
 // pdftotext / pdfinfo / pdffonts wrappers for the PDF tests.
 #include "PdfText.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -45,6 +49,16 @@ QVector<PdfWord> pdfWords(const QString& path) {
     return words;
 }
 
+QVector<PdfWord> pdfWordsInReadingOrder(const QString& path) {
+    QVector<PdfWord> words = pdfWords(path);
+    std::stable_sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
+        if (a.page != b.page) return a.page < b.page;
+        if (std::abs(a.yMin - b.yMin) > 1) return a.yMin < b.yMin;
+        return a.xMin < b.xMin;
+    });
+    return words;
+}
+
 QString pdfLayoutText(const QString& path) {
     return run("pdftotext", {"-layout", path, "-"});
 }
@@ -68,4 +82,9 @@ const PdfWord* findWord(const QVector<PdfWord>& words, const QString& text) {
     for (const PdfWord& w : words)
         if (w.text == text) return &w;
     return nullptr;
+}
+
+void keepPdfForALook(const QString& path, const QString& name) {
+    if (const QString keep = qEnvironmentVariable("ZANTO_KEEP_PDF"); !keep.isEmpty())
+        QFile::copy(path, QDir(keep).filePath(name));
 }

@@ -15,9 +15,16 @@ struct PdfWord {
 };
 
 QVector<PdfWord> pdfWords(const QString& path);
+// The words in reading order: page, then top to bottom (within a point),
+// then left to right.
+QVector<PdfWord> pdfWordsInReadingOrder(const QString& path);
 QString pdfLayoutText(const QString& path);
 QString pdfFonts(const QString& path); // pdffonts' table
 int pdfPageCount(const QString& path);
 QSizeF pdfPageSize(const QString& path, int page = 1); // 1-based, points
 // The first word with this text, or nullptr.
 const PdfWord* findWord(const QVector<PdfWord>& words, const QString& text);
+
+// ZANTO_KEEP_PDF=<folder> keeps a copy of the PDF there as name, for a look
+// at the page.
+void keepPdfForALook(const QString& path, const QString& name);
