@@ -1,7 +1,8 @@
-// The PDF file itself, read back by poppler: fonts embedded with text that
-// keeps its accents, every kind of drawing where the layout put it (rendered
-// and compared with the painter's page), a picture stored once for all pages,
-// and a failed write that leaves the existing file as it was.
+// The PDF file itself, read back by poppler and checked by qpdf: fonts
+// embedded with text that keeps its accents, every kind of drawing where the
+// layout put it (rendered and compared with the painter's page), a picture
+// stored once for all pages, and a failed write that leaves the existing file
+// as it was.
 #include "PdfText.h"
 #include "SampleReport.h"
 #include "report/Devices.h"
@@ -123,7 +124,7 @@ TEST(PdfFile, FontsAreEmbeddedAndTheTextReadsBackWithItsAccents) {
     EXPECT_EQ(names.size(), 5u); // the fourth face's fallback for ✓
 }
 
-TEST(PdfFile, PopplerReadsItWithoutAComplaint) {
+TEST(PdfFile, PdfToolsReadItWithoutAComplaint) {
     QTemporaryDir dir;
     const QString path = dir.filePath("limpo.pdf");
     Blank r;
@@ -147,9 +148,11 @@ TEST(PdfFile, PopplerReadsItWithoutAComplaint) {
         {"pdfimages", {"-list", path}},
         {"pdftotext", {"-bbox", path, "-"}},
         {"pdftoppm", {"-r", "50", "-png", path, dir.filePath("p")}},
+        {"qpdf", {"--check", path}}, // stricter on the file's structure than poppler
     };
     for (const auto& t : tools)
-        EXPECT_EQ(run(t.program, t.args).err, QString()) << t.program.toStdString();
+        EXPECT_EQ(run(t.program, t.args).err.toStdString(), "") << t.program.toStdString();
+    EXPECT_TRUE(run("qpdf", {"--check", path}).out.contains("No syntax or stream encoding errors found"));
     const QString info = run("pdfinfo", {path}).out;
     EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Clientes por Agente\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Creator:\\s+ZANTO\n"))) << info.toStdString();
