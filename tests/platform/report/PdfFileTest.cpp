@@ -3,6 +3,7 @@
 // layout put it (rendered and compared with the painter's page), a picture
 // stored once for all pages, and a failed write that leaves the existing file
 // as it was.
+#include "Files.h"
 #include "PdfText.h"
 #include "SampleReport.h"
 #include "report/Devices.h"
@@ -111,7 +112,7 @@ TEST(PdfFile, FontsAreEmbeddedAndTheTextReadsBackWithItsAccents) {
     // one embedded font for each face, the fallback face among them
     const QString family = QRawFont::fromFont(report::Font().toQFont()).familyName().remove(' ');
     std::set<QString> names;
-    const QStringList rows = run("pdffonts", {path}).out.split('\n', Qt::SkipEmptyParts).mid(2);
+    const QStringList rows = pdfFonts(path).split('\n', Qt::SkipEmptyParts).mid(2);
     for (const QString& line : rows) {
         const QStringList cols = line.simplified().split(' ');
         ASSERT_GE(cols.size(), 8) << line.toStdString();
@@ -272,10 +273,7 @@ TEST_F(PdfFileOfSample, AFailedWriteLeavesTheExistingFileByteIdentical) {
     QTemporaryDir dir;
     const QString path = dir.filePath("relatorio.pdf");
     report::writePdf(r, path);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
+    const QByteArray before = fileContents(path);
     ASSERT_GT(before.size(), 16 * 1024);
     exec("UPDATE ZANTO.ITEM SET NOME = NOME || ' alterado'");
 
@@ -297,8 +295,7 @@ TEST_F(PdfFileOfSample, AFailedWriteLeavesTheExistingFileByteIdentical) {
 
     EXPECT_TRUE(message.startsWith(QStringLiteral("Não foi possível gravar o PDF \"%1\".").arg(path)))
         << message.toStdString();
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(fileContents(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"relatorio.pdf"});
 }
 
