@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QProcess>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -26,18 +25,6 @@ namespace {
 using reporttest::mmToPt;
 constexpr double kTolerance = 0.5; // points
 constexpr double kPpm = 10;        // pixels per mm of the rendered pages
-
-struct Run {
-    QString out, err;
-};
-
-Run run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << program.toStdString();
-    return {QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 // A report without data: the detail prints once, margins of 10 mm.
 struct Blank : report::Report {
@@ -152,9 +139,10 @@ TEST(PdfFile, PdfToolsReadItWithoutAComplaint) {
         {"qpdf", {"--check", path}}, // stricter on the file's structure than poppler
     };
     for (const auto& t : tools)
-        EXPECT_EQ(run(t.program, t.args).err.toStdString(), "") << t.program.toStdString();
-    EXPECT_TRUE(run("qpdf", {"--check", path}).out.contains("No syntax or stream encoding errors found"));
-    const QString info = run("pdfinfo", {path}).out;
+        EXPECT_EQ(runPdfTool(t.program, t.args).err.toStdString(), "") << t.program.toStdString();
+    EXPECT_TRUE(
+        runPdfTool("qpdf", {"--check", path}).out.contains("No syntax or stream encoding errors found"));
+    const QString info = runPdfTool("pdfinfo", {path}).out;
     EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Clientes por Agente\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Creator:\\s+ZANTO\n"))) << info.toStdString();
 }
@@ -189,8 +177,8 @@ TEST(PdfFile, EachKindOfDrawingLandsWhereThePainterDrawsIt) {
     report::writePdf(r, path);
 
     // the PDF rendered by poppler, and the page drawn by the painter
-    run("pdftoppm",
-        {"-r", QString::number(kPpm * 25.4), "-png", "-singlefile", path, dir.filePath("pagina")});
+    runPdfTool("pdftoppm",
+               {"-r", QString::number(kPpm * 25.4), "-png", "-singlefile", path, dir.filePath("pagina")});
     const QImage pdf(dir.filePath("pagina.png"));
     ASSERT_FALSE(pdf.isNull());
     QImage painted(pdf.size(), QImage::Format_RGB32);
@@ -258,7 +246,7 @@ TEST_F(PdfFileOfSample, APictureOnEveryPageIsStoredOnce) {
         std::set<int> pages;
         std::set<QString> objects;
         for (const QString& line :
-             run("pdfimages", {"-list", path}).out.split('\n', Qt::SkipEmptyParts).mid(2)) {
+             runPdfTool("pdfimages", {"-list", path}).out.split('\n', Qt::SkipEmptyParts).mid(2)) {
             const QStringList cols = line.simplified().split(' ');
             pages.insert(cols[0].toInt());
             objects.insert(cols[10]);

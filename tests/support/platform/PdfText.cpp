@@ -1,4 +1,4 @@
-// pdftotext / pdfinfo / pdffonts wrappers for the PDF tests.
+// The PDF tools (poppler's, qpdf) run for the PDF tests.
 #include "PdfText.h"
 
 #include <QDir>
@@ -11,18 +11,21 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace {
-QString run(const QString& program, const QStringList& args) {
+PdfToolRun runPdfTool(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
-    // scripts/setup installs poppler's tools: their absence is a broken machine, not a pass.
+    // scripts/setup installs the PDF tools: their absence is a broken machine, not a pass.
     if (!p.waitForStarted())
-        throw std::runtime_error(
-            (program + " is not installed (scripts/setup installs poppler-utils)").toStdString());
+        throw std::runtime_error((program + " is not installed (scripts/setup installs it)").toStdString());
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         throw std::runtime_error(
             (program + " failed: " + QString::fromUtf8(p.readAllStandardError())).toStdString());
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return {QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+namespace {
+QString run(const QString& program, const QStringList& args) {
+    return runPdfTool(program, args).out;
 }
 } // namespace
 

@@ -6,7 +6,14 @@
 
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVector>
+
+// A PDF tool's output (poppler's, qpdf), and what it said on standard error.
+struct PdfToolRun {
+    QString out, err;
+};
+PdfToolRun runPdfTool(const QString& program, const QStringList& args);
 
 struct PdfWord {
     int page; // 0-based
