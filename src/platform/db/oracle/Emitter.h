@@ -254,8 +254,22 @@ private:
 
     // A ROWNUM limit is wrapped around the select (wrapLimit), handed back in
     // deferredLimit for the caller to place after its ORDER BY, or appended.
+    // With sortFirst, the ORDER BY goes inside the single FROM subquery when
+    // sortsFirst allows it; sortedFirst tells the caller.
     std::string select(const Select& s, const Scope* parent, std::vector<ResultColumn>& columns,
-                       bool& complete, bool wrapLimit, std::string* deferredLimit = nullptr);
+                       bool& complete, bool wrapLimit, std::string* deferredLimit = nullptr,
+                       const std::vector<OrderItem>* sortFirst = nullptr, bool* sortedFirst = nullptr);
+    std::string orderBy(const std::vector<OrderItem>& items, const Scope* scope,
+                        const std::vector<ResultColumn>& columns, bool compound, const Scope* parent);
+
+    // Host routine calls and subqueries: what is worth computing only for
+    // the rows a cursor reads.
+    bool costly(const Expr& e) const;
+    bool sortKeyOfSource(const Expr& e, const Select& s, const Source& src, bool top) const;
+    // The select computes costly values over one FROM subquery and sorts by
+    // that subquery's columns alone, with nothing that needs all rows first
+    // (grouping, DISTINCT, aggregates, ROWNUM, a WHERE).
+    bool sortsFirst(const Select& s, const Scope& scope, const std::vector<OrderItem>& keys) const;
 
     std::string orderTerm(const Expr& e, const Scope* scope, const std::vector<ResultColumn>& columns,
                           bool compound, const Scope* parent);

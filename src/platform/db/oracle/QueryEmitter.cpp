@@ -44,6 +44,7 @@ std::string Emitter::query(const Query& q, const Scope* parent, std::vector<Resu
     } pop{commonTables_, !q.with.empty()};
     bool compound = q.members.size() > 1;
     std::string sortedLimit;
+    bool sortedFirst = false;
     for (std::size_t i = 0; i < q.members.size(); ++i) {
         if (i > 0) {
             const std::string& op = q.setOps[i - 1];
@@ -60,8 +61,8 @@ std::string Emitter::query(const Query& q, const Scope* parent, std::vector<Resu
             // columns it does not return, which a wrapper would hide. Oracle
             // may return any rows ROWNUM admits; the first ones in order are
             // among them.
-            text =
-                select(m, parent, memberColumns, memberComplete, compound, compound ? nullptr : &sortedLimit);
+            text = select(m, parent, memberColumns, memberComplete, compound,
+                          compound ? nullptr : &sortedLimit, compound ? nullptr : &q.orderBy, &sortedFirst);
         }
         if (i == 0) {
             columns = memberColumns;
@@ -71,20 +72,26 @@ std::string Emitter::query(const Query& q, const Scope* parent, std::vector<Resu
     }
     // The scope of the last member; ORDER BY of a simple query sees its tables.
     std::unique_ptr<Scope> memberScope = std::move(lastScope_);
-    if (!q.orderBy.empty()) {
-        out += " ORDER BY ";
+    if (!q.orderBy.empty() && !sortedFirst) {
         const Scope* scope = memberScope && !compound ? memberScope.get() : nullptr;
-        for (std::size_t i = 0; i < q.orderBy.size(); ++i) {
-            const OrderItem& item = q.orderBy[i];
-            if (i > 0) out += ", ";
-            out += orderTerm(*item.expr, scope, columns, compound, parent);
-            out += item.descending ? " DESC" : "";
-            // Oracle sorts nulls as the greatest values.
-            bool nullsFirst = item.nulls == 1 || (item.nulls == 0 && item.descending);
-            out += nullsFirst ? " NULLS FIRST" : " NULLS LAST";
-        }
+        out += orderBy(q.orderBy, scope, columns, compound, parent);
     }
     if (!sortedLimit.empty()) out += " LIMIT " + sortedLimit;
+    return out;
+}
+
+std::string Emitter::orderBy(const std::vector<OrderItem>& items, const Scope* scope,
+                             const std::vector<ResultColumn>& columns, bool compound, const Scope* parent) {
+    std::string out = " ORDER BY ";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const OrderItem& item = items[i];
+        if (i > 0) out += ", ";
+        out += orderTerm(*item.expr, scope, columns, compound, parent);
+        out += item.descending ? " DESC" : "";
+        // Oracle sorts nulls as the greatest values.
+        bool nullsFirst = item.nulls == 1 || (item.nulls == 0 && item.descending);
+        out += nullsFirst ? " NULLS FIRST" : " NULLS LAST";
+    }
     return out;
 }
 
@@ -252,7 +259,8 @@ bool Emitter::isConstant(const Expr& e) {
 }
 
 std::string Emitter::select(const Select& s, const Scope* parent, std::vector<ResultColumn>& columns,
-                            bool& complete, bool wrapLimit, std::string* deferredLimit) {
+                            bool& complete, bool wrapLimit, std::string* deferredLimit,
+                            const std::vector<OrderItem>* sortFirst, bool* sortedFirst) {
     auto scope = std::make_unique<Scope>();
     scope->parent = parent;
     // FROM: dual is no table here; SQLite selects without FROM.
@@ -275,6 +283,14 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
         if (dual && ref.join.empty()) continue;
         scope->sources.push_back(tableSource(ref.table, ref.alias));
         scope->sources.back().ref = &ref;
+    }
+    if (sortFirst && sortsFirst(s, *scope, *sortFirst)) {
+        // The subquery's rows sorted under its own name; the select list reads
+        // them in that order (SQLite keeps the order of a lone FROM subquery).
+        Source& src = scope->sources[0];
+        src.sql = "(SELECT * FROM " + src.sql + orderBy(*sortFirst, scope.get(), {}, false, parent) +
+                  ") AS " + quote(src.alias);
+        *sortedFirst = true;
     }
     bool ansi = std::any_of(s.from.begin(), s.from.end(), [](const TableRef& r) { return !r.join.empty(); });
     // WHERE: (+) conditions become LEFT JOIN ... ON, ROWNUM limits become LIMIT.

@@ -1,0 +1,107 @@
+// Sorting before the select list: a query that orders the rows of a single
+// FROM subquery by that subquery's own columns, and computes host routine
+// calls or scalar subqueries per row, gets its ORDER BY moved into the
+// subquery. SQLite evaluates a whole result row before it sorts, so without
+// this the first row waits for every call on every row; with it the sort
+// runs on the subquery's rows and the select list is computed per row as the
+// cursor steps. The rows and their order are the same either way.
+#include "Emitter.h"
+
+#include <algorithm>
+
+namespace db::oracle::detail {
+
+namespace {
+
+bool isAggregate(const Expr& e) {
+    if (e.kind != ExprKind::Function || e.name.parts.size() != 1) return false;
+    const std::string& n = e.name.parts[0];
+    return n == "COUNT" || n == "SUM" || n == "AVG" || n == "MIN" || n == "MAX";
+}
+
+// An aggregate of this query level (subqueries are levels of their own).
+bool aggregates(const Expr& e) {
+    if (isAggregate(e)) return true;
+    return std::any_of(e.args.begin(), e.args.end(), [](const ExprPtr& a) { return aggregates(*a); });
+}
+
+bool namesColumn(const Expr& e, const Source& src, const std::string& column) {
+    if (e.kind != ExprKind::Column || e.outer) return false;
+    const auto& p = e.name.parts;
+    if (p.size() == 1) return sameName(p[0], column);
+    return p.size() == 2 && p[0] == src.alias && sameName(p[1], column);
+}
+
+} // namespace
+
+bool Emitter::costly(const Expr& e) const {
+    switch (e.kind) {
+    case ExprKind::Subquery:
+    case ExprKind::Exists:
+        return true;
+    case ExprKind::In:
+        if (e.query) return true;
+        break;
+    case ExprKind::Function:
+        if (e.name.parts.size() > 1 || catalog_.isRoutine(e.name.joined())) return true;
+        break;
+    default:
+        break;
+    }
+    return std::any_of(e.args.begin(), e.args.end(), [this](const ExprPtr& a) { return costly(*a); });
+}
+
+bool Emitter::sortKeyOfSource(const Expr& e, const Select& s, const Source& src, bool top) const {
+    switch (e.kind) {
+    case ExprKind::Number: // a select list position when it stands alone
+    case ExprKind::String:
+    case ExprKind::Null:
+    case ExprKind::Date:
+        return !top;
+    case ExprKind::Column: {
+        if (e.outer) return false;
+        const auto& p = e.name.parts;
+        if (p.size() == 2) return p[0] == src.alias && sourceHas(src, p[1]);
+        if (p.size() != 1 || !sourceHas(src, p[0])) return false;
+        // A bare name is a select list alias first: it must be that same column.
+        return std::all_of(s.items.begin(), s.items.end(), [&](const SelectItem& item) {
+            if (item.expr->kind == ExprKind::Star) return true;
+            return !sameName(resultName(item), p[0]) || namesColumn(*item.expr, src, p[0]);
+        });
+    }
+    case ExprKind::Unary:
+    case ExprKind::Binary:
+        break;
+    case ExprKind::Function:
+        if (e.name.parts.size() != 1 || e.star || isAggregate(e) || catalog_.isRoutine(e.name.joined()))
+            return false;
+        break;
+    default:
+        return false;
+    }
+    return !e.args.empty() && std::all_of(e.args.begin(), e.args.end(), [&](const ExprPtr& a) {
+        return sortKeyOfSource(*a, s, src, false);
+    });
+}
+
+bool Emitter::sortsFirst(const Select& s, const Scope& scope, const std::vector<OrderItem>& keys) const {
+    if (keys.empty() || s.nested || s.distinct || !s.groupBy.empty() || s.having || s.where) return false;
+    if (s.from.size() != 1 || !s.from[0].query || !s.from[0].join.empty() || scope.sources.size() != 1)
+        return false;
+    const Source& src = scope.sources[0];
+    if (!src.known) return false;
+    // The middle select passes the columns on by name.
+    for (std::size_t i = 0; i < src.columns.size(); ++i)
+        for (std::size_t j = i + 1; j < src.columns.size(); ++j)
+            if (sameName(src.columns[i].name, src.columns[j].name)) return false;
+    bool worth = false;
+    for (const auto& item : s.items) {
+        if (containsRownum(*item.expr) || aggregates(*item.expr)) return false;
+        worth = worth || costly(*item.expr);
+    }
+    if (!worth) return false;
+    return std::all_of(keys.begin(), keys.end(),
+                       [&](const OrderItem& o) { return sortKeyOfSource(*o.expr, s, src, true); });
+}
+
+} // namespace db::oracle::detail
