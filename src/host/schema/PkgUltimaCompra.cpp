@@ -89,20 +89,40 @@ db::Value getDataUltimaCompraCliente(db::Session& session, const Cache& cache,
     return v.isNull() ? db::Value() : db::Value::dateTime(v.asDateTime());
 }
 
+const QString kUltimaVenda = QStringLiteral("SELECT DATA_VENDA, ESPECIE, NUMERO_DOCUMENTO\n"
+                                            "FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE\n"
+                                            "WHERE CODIGO_CLIENTE = :cliente AND CANCELADA = 0\n"
+                                            "ORDER BY DATA_VENDA DESC, SEQUENCIAL_VENDA DESC");
+
+// The session's last-sale statement, made on the first call and run again
+// for every later one: a report calls the function once per row.
+struct LastSaleStatement {
+    std::unique_ptr<SessionQuery> query;
+};
+
 // "dd/mm/yyyy - NF 123": the date, kind and number of the client's latest
 // sale; null when the client never bought.
-db::Value ultimaVenda(db::Session& session, const std::vector<db::Value>& args) {
+db::Value ultimaVenda(db::Session& session, LastSaleStatement& kept, const std::vector<db::Value>& args) {
     requireArguments("ULTIMA_VENDA", args, 1);
     if (args[0].isNull()) return {};
-    SessionQuery q(session, QStringLiteral("SELECT DATA_VENDA, ESPECIE, NUMERO_DOCUMENTO\n"
-                                           "FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE\n"
-                                           "WHERE CODIGO_CLIENTE = :cliente AND CANCELADA = 0\n"
-                                           "ORDER BY DATA_VENDA DESC, SEQUENCIAL_VENDA DESC"));
-    q.bind(QStringLiteral("cliente"), db::Value::integer(args[0].asInteger())).open();
-    if (q->eof()) return {};
+    // A call made while the kept statement is being read gets one of its own.
+    std::unique_ptr<SessionQuery> own;
+    if (!kept.query) kept.query = std::make_unique<SessionQuery>(session, kUltimaVenda);
+    SessionQuery* q = kept.query.get();
+    if (q->query().isOpen()) {
+        own = std::make_unique<SessionQuery>(session, kUltimaVenda);
+        q = own.get();
+    }
+    db::Query& r = q->query();
+    struct CloseAfter {
+        db::Query& query;
+        ~CloseAfter() { query.close(); }
+    } closeAfter{r};
+    q->bind(QStringLiteral("cliente"), db::Value::integer(args[0].asInteger())).open();
+    if (r.eof()) return {};
     return db::Value::text(
         QStringLiteral("%1 - %2 %3")
-            .arg(brazilianDate(q->field(0).asDateTime()), q->field(1).asString(), q->field(2).asString()));
+            .arg(brazilianDate(r.field(0).asDateTime()), r.field(1).asString(), r.field(2).asString()));
 }
 
 } // namespace
@@ -118,7 +138,10 @@ void installPkgUltimaCompra(db::Session& session) {
                             [cache](db::Session& s, const std::vector<db::Value>& a) {
                                 return getDataUltimaCompraCliente(s, cache, a);
                             });
-    session.registerRoutine(QStringLiteral("ZANTO_VEN.ULTIMA_VENDA"), db::RoutineKind::Function, ultimaVenda);
+    const auto lastSale = std::make_shared<LastSaleStatement>();
+    session.registerRoutine(
+        QStringLiteral("ZANTO_VEN.ULTIMA_VENDA"), db::RoutineKind::Function,
+        [lastSale](db::Session& s, const std::vector<db::Value>& a) { return ultimaVenda(s, *lastSale, a); });
 }
 
 } // namespace hostdb

@@ -339,6 +339,28 @@ TEST_F(HostSchema, LastPurchaseAccumulatesBranchesWithAndWithoutCache) {
     EXPECT_EQ(scalar(ultima, {{QStringLiteral("c"), Value::integer(2)}}).asString(),
               QStringLiteral("03/01/2026 - NF 1005"));
     EXPECT_TRUE(scalar(ultima, {{QStringLiteral("c"), Value::integer(4)}}).isNull());
+
+    // The function keeps its statement for the session: in one statement over
+    // every client each row still reads its own client, and a sale recorded
+    // since the last call shows on the next.
+    const auto todas = [&] {
+        db::Query q(*database);
+        q.sql().setText(
+            QStringLiteral("SELECT ZANTO_VEN.ULTIMA_VENDA(C.CODIGO_CLIENTE) U FROM ZANTO_FIN.CLIENTE C "
+                           "ORDER BY C.CODIGO_CLIENTE"));
+        QStringList rows;
+        for (q.open(); !q.eof(); q.next())
+            rows << (q.field(0).isNull() ? QStringLiteral("<null>") : q.field(0).asString());
+        return rows;
+    };
+    EXPECT_EQ(todas(),
+              (QStringList{QStringLiteral("19/12/2025 - NF 1002"), QStringLiteral("03/01/2026 - NF 1005"),
+                           QStringLiteral("31/08/2025 - NF 1004"), QStringLiteral("<null>")}));
+    insertSale(*this, 6, 4, 46001.5, 100);
+    insertSale(*this, 7, 1, 46010.75, 100, 1); // a later document of the day, cancelled
+    EXPECT_EQ(todas(),
+              (QStringList{QStringLiteral("19/12/2025 - NF 1002"), QStringLiteral("03/01/2026 - NF 1005"),
+                           QStringLiteral("31/08/2025 - NF 1004"), QStringLiteral("10/12/2025 - NF 1006")}));
 }
 
 TEST_F(HostSchema, NlsParametersComeFromConfigurationAndTheUsersLanguage) {
