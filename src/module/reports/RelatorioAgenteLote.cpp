@@ -109,7 +109,15 @@ int RelatorioAgenteEmLote(const PedidoRelatorioAgente& pedido) {
                 text::Progress progresso(QStringLiteral("relatório"), QStringLiteral("linhas"), 500);
                 report::Band& detalhe = w->Relatorio.ppReportAgente.detail;
                 detalhe.beforePrint = [&progresso] { progresso.step(); };
-                const auto solta = qScopeGuard([&detalhe] { detalhe.beforePrint = nullptr; });
+                // The count ends with the rows, before the export's own message.
+                db::Query& dados = w->Q_RelatorioAgente;
+                const int observador = dados.addObserver([&progresso, &dados](db::Query::Event e) {
+                    if (e == db::Query::Event::Scrolled && dados.eof()) progresso.finish();
+                });
+                const auto solta = qScopeGuard([&detalhe, &dados, observador] {
+                    detalhe.beforePrint = nullptr;
+                    dados.removeObserver(observador);
+                });
                 w->exportar_pdf(w->Relatorio.ppReportAgente, pedido.pdf);
             }
             escreveu = antes.mudou() || escreveu;

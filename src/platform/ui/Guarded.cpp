@@ -1,6 +1,7 @@
 // The application exception handler.
 #include "ui/Guarded.h"
 
+#include "text/Progress.h"
 #include "ui/Messages.h"
 
 #include <QString>
@@ -20,6 +21,7 @@ void plainBox(const char* text) noexcept {
     try {
         message(MessageKind::Error, QString::fromUtf8(text));
     } catch (...) {
+        text::Progress::breakLine();
         std::fprintf(stderr, "Erro: %s\n", text);
     }
 }

@@ -1,6 +1,7 @@
 // Qt implementation of the ui services and its batch form.
 #include "QtServices.h"
 
+#include "text/Progress.h"
 #include "ui/Batch.h"
 #include "ui/DialogTexts.h"
 #include "ui/Dialogs.h"
@@ -55,6 +56,7 @@ Button batchAnswer(const MessageRequest& r) {
 
 Button QtServices::message(const MessageRequest& r) {
     if (isBatch()) {
+        text::Progress::breakLine();
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(r.caption), qUtf8Printable(r.text));
         return batchAnswer(r);
     }

@@ -85,6 +85,21 @@ TEST(HostProgress, CountsOnATerminalAndNothingIntoAPipe) {
     EXPECT_TRUE(shownMirror.err.startsWith("\respelho: 10 notas\respelho: 20 notas"))
         << shownMirror.err.toStdString();
     EXPECT_TRUE(shownMirror.err.endsWith(" notas\n")) << shownMirror.err.toStdString();
+
+    // The report's count ends before the export's closing message, which
+    // gets a line of its own.
+    const QStringList report = {QStringLiteral("report"), QStringLiteral("--db"), watched,
+                                QStringLiteral("--pdf"),
+                                QDir(watched).filePath(QStringLiteral("clientes.pdf"))};
+    const Outcome shownReport = runHost(report, &terminal);
+    ASSERT_EQ(shownReport.exitCode, 0) << shownReport.err.toStdString();
+    const QByteArray message = QStringLiteral("Relatório exportado com sucesso\n").toUtf8();
+    EXPECT_TRUE(shownReport.err.startsWith("\rrelatório: 500 linhas")) << shownReport.err.toStdString();
+    const QList<QByteArray> lines = shownReport.err.split('\n');
+    ASSERT_EQ(lines.size(), 3) << shownReport.err.toStdString();
+    EXPECT_TRUE(lines[0].endsWith(" linhas")) << shownReport.err.toStdString();
+    EXPECT_FALSE(lines[1].contains('\r')) << shownReport.err.toStdString();
+    EXPECT_TRUE(shownReport.err.endsWith(message)) << shownReport.err.toStdString();
 }
 
 } // namespace

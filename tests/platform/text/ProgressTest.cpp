@@ -50,6 +50,35 @@ TEST(Progress, OnATerminalPrintsAtEachMarkAndEndsTheLine) {
              p.set(12);
          },
          "\rrelatório: 10\rrelatório: 12\n"},
+        {"a message breaks the line, the count goes on below it", "linhas", 3,
+         [](text::Progress& p) {
+             for (int i = 0; i < 4; ++i)
+                 p.step();
+             text::Progress::breakLine();
+             std::fputs("aviso\n", stderr);
+             text::Progress::breakLine(); // nothing open: nothing to end
+             for (int i = 0; i < 3; ++i)
+                 p.step();
+         },
+         "\rrelatório: 3 linhas\naviso\n\rrelatório: 6 linhas\rrelatório: 7 linhas\n"},
+        {"finished before the closing message", "linhas", 3,
+         [](text::Progress& p) {
+             for (int i = 0; i < 4; ++i)
+                 p.step();
+             p.finish();
+             std::fputs("Relatório exportado com sucesso\n", stderr);
+             for (int i = 0; i < 3; ++i)
+                 p.step();
+         },
+         "\rrelatório: 3 linhas\rrelatório: 4 linhas\nRelatório exportado com sucesso\n"},
+        {"a message right on a mark", "linhas", 3,
+         [](text::Progress& p) {
+             for (int i = 0; i < 3; ++i)
+                 p.step();
+             text::Progress::breakLine();
+             std::fputs("aviso\n", stderr);
+         },
+         "\rrelatório: 3 linhas\naviso\n"},
         {"short run stays silent", "linhas", 500,
          [](text::Progress& p) {
              for (int i = 0; i < 499; ++i)
@@ -76,6 +105,8 @@ TEST(Progress, NotATerminalGetsNothing) {
         text::Progress progress(QStringLiteral("init"), QStringLiteral("clients"), 1);
         for (int i = 0; i < 100; ++i)
             progress.step();
+        text::Progress::breakLine();
+        progress.finish();
         counted = progress.count();
     });
     ::close(pipeEnds[1]);
