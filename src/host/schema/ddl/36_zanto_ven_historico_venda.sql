@@ -18,5 +18,7 @@ CREATE TABLE ZANTO_VEN.HISTORICO_VENDA_CLIENTE (
 );
 
 -- In the last-sale order (date, then the later document of a day), so the
--- per-client read of ZANTO_VEN.ULTIMA_VENDA takes its first row unsorted.
-CREATE INDEX ZANTO_VEN.IX_HIST_VENDA_CLIENTE ON ZANTO_VEN.HISTORICO_VENDA_CLIENTE (CODIGO_CLIENTE, DATA_VENDA, SEQUENCIAL_VENDA);
+-- per-client read of ZANTO_VEN.ULTIMA_VENDA takes its first row unsorted;
+-- CANCELADA last, so the last-purchase cache reads every client's latest
+-- date from the index alone, in client order, without the table.
+CREATE INDEX ZANTO_VEN.IX_HIST_VENDA_CLIENTE ON ZANTO_VEN.HISTORICO_VENDA_CLIENTE (CODIGO_CLIENTE, DATA_VENDA, SEQUENCIAL_VENDA, CANCELADA);
