@@ -344,7 +344,7 @@ TEST_F(HostSchema, LastPurchaseAccumulatesBranchesWithAndWithoutCache) {
     // every client each row still reads its own client, and a sale recorded
     // since the last call shows on the next.
     const auto todas = [&] {
-        db::Query q(*database);
+        db::Query q(database);
         q.sql().setText(
             QStringLiteral("SELECT ZANTO_VEN.ULTIMA_VENDA(C.CODIGO_CLIENTE) U FROM ZANTO_FIN.CLIENTE C "
                            "ORDER BY C.CODIGO_CLIENTE"));
