@@ -505,6 +505,29 @@ Value Field::value() const {
     return cellValue(m, m.current, index_, type_);
 }
 
+double Field::asFloat() const {
+    const Query::Impl& m = *query_->impl_;
+    double v;
+    if (m.open && m.current >= 0 && m.local.empty() && m.rows.readNumber(m.current, index_, v)) return v;
+    return value().asFloat();
+}
+
+std::int64_t Field::asInteger() const {
+    const Query::Impl& m = *query_->impl_;
+    std::int64_t v;
+    if (m.open && m.current >= 0 && m.local.empty() && m.rows.readInteger(m.current, index_, type_, v))
+        return v;
+    return value().asInteger();
+}
+
+// A date-time held as a number is its day count, as a float is.
+double Field::asDateTime() const {
+    const Query::Impl& m = *query_->impl_;
+    double v;
+    if (m.open && m.current >= 0 && m.local.empty() && m.rows.readNumber(m.current, index_, v)) return v;
+    return value().asDateTime();
+}
+
 void Field::setLocalValue(const Value& v) {
     query_->setLocal(index_, v);
 }

@@ -242,6 +242,57 @@ TEST_F(QueryTest, LongResultsOpenSideBySideAndReopenedKeepTheirOwnRows) {
     }
 }
 
+TEST_F(QueryTest, FieldsReadNumbersAsTheirValuesDo) {
+    exec(QStringLiteral(
+        "CREATE TABLE ZANTO.NUMEROS_MISTOS (I NUMBER(20), F NUMBER(20,2), D DATE, T VARCHAR2(20))"));
+    const qint64 beyondDoubles = (qint64(1) << 53) + 1;
+    const std::vector<std::vector<Value>> rows = {
+        {Value::integer(7), Value::integer(5), Value::dateTime(45000.5), Value::text(QStringLiteral("12.5"))},
+        {Value::integer(beyondDoubles), Value::integer(beyondDoubles), Value::dateTime(45000),
+         Value::text(QStringLiteral("abc"))},
+        {Value(), Value::fromDouble(2.5), Value(), Value()},
+        {Value::integer(-3), Value::fromDouble(-2.5), Value::dateTime(44999.75),
+         Value::text(QStringLiteral(" 4 "))},
+    };
+    for (const auto& r : rows)
+        exec(QStringLiteral("INSERT INTO ZANTO.NUMEROS_MISTOS VALUES (:i, :f, :d, :t)"),
+             {{QStringLiteral("i"), r[0]},
+              {QStringLiteral("f"), r[1]},
+              {QStringLiteral("d"), r[2]},
+              {QStringLiteral("t"), r[3]}});
+    // a number, or the error reading it raises
+    auto real = [](auto read) {
+        try {
+            return QString::number(read(), 'g', 17).toStdString();
+        } catch (const db::DatabaseError& e) {
+            return e.message().toStdString();
+        }
+    };
+    auto whole = [](auto read) {
+        try {
+            return QString::number(read()).toStdString();
+        } catch (const db::DatabaseError& e) {
+            return e.message().toStdString();
+        }
+    };
+    db::Query q;
+    open(q, QStringLiteral("SELECT I, F, D, T, F * 2 G, I + 0.5 H FROM ZANTO.NUMEROS_MISTOS"));
+    int row = 0;
+    for (; !q.eof(); q.next(), ++row) {
+        for (int c = 0; c < q.fieldCount(); ++c) {
+            const db::Field& f = q.field(c);
+            SCOPED_TRACE(QStringLiteral("row %1, %2").arg(row).arg(f.fieldName()).toStdString());
+            EXPECT_EQ(real([&] { return f.asFloat(); }), real([&] { return f.value().asFloat(); }));
+            EXPECT_EQ(whole([&] { return f.asInteger(); }), whole([&] { return f.value().asInteger(); }));
+            EXPECT_EQ(real([&] { return f.asDateTime(); }), real([&] { return f.value().asDateTime(); }));
+        }
+    }
+    EXPECT_EQ(row, int(rows.size()));
+    q.close();
+    EXPECT_THROW(q.field(0).asInteger(), db::DatabaseError); // as a closed dataset's value does
+    EXPECT_THROW(q.field(1).asFloat(), db::DatabaseError);
+}
+
 TEST_F(QueryTest, ParametersByName) {
     db::Query q;
     q.sql().setText(QStringLiteral("SELECT NUMERO FROM ZANTO.PEDIDO WHERE NUMERO = :n OR NUMERO = :N + 1"));

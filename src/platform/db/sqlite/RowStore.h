@@ -5,6 +5,7 @@
 
 #include "db/Value.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -42,6 +43,42 @@ public:
             return bytesCell(start, p, type);
         }
     }
+    // A cell holding a number or null read as Value would read it (null as
+    // 0), without making the Value; false for texts and blobs.
+    bool readNumber(int row, int column, double& v) const {
+        const unsigned char* const p = at(row, column);
+        switch (*p) {
+        case Int:
+            v = double(get<std::int64_t>(p + 1));
+            return true;
+        case Real:
+            v = get<double>(p + 1);
+            return true;
+        case Null:
+            v = 0;
+            return true;
+        default:
+            return false;
+        }
+    }
+    bool readInteger(int row, int column, FieldType type, std::int64_t& v) const {
+        const unsigned char* const p = at(row, column);
+        switch (*p) {
+        case Int:
+            v = get<std::int64_t>(p + 1);
+            // a whole number in a float or date column goes through the float
+            if (type == FieldType::Float || type == FieldType::DateTime) v = std::llround(double(v));
+            return true;
+        case Real:
+            v = std::llround(get<double>(p + 1));
+            return true;
+        case Null:
+            v = 0;
+            return true;
+        default:
+            return false;
+        }
+    }
     int count() const {
         return base_ + int(starts_.size());
     } // rows fetched, discarded ones included
@@ -64,6 +101,9 @@ private:
         T v;
         std::memcpy(&v, p, sizeof(T));
         return v;
+    }
+    const unsigned char* at(int row, int column) const {
+        return starts_[std::size_t(row - base_)] + cellSize * std::size_t(column);
     }
     static Value bytesCell(const unsigned char* start, const unsigned char* p, FieldType type);
     unsigned char* reserve(std::size_t bytes); // room for one row

@@ -76,9 +76,10 @@ public:
     Value value() const; // of the current row, local edits included
     bool isNull() const { return value().isNull(); }
     QString asString() const { return value().asString(); }
-    double asFloat() const { return value().asFloat(); }
-    std::int64_t asInteger() const { return value().asInteger(); }
-    double asDateTime() const { return value().asDateTime(); }
+    // as value().asFloat() and so on, without making the Value for a number
+    double asFloat() const;
+    std::int64_t asInteger() const;
+    double asDateTime() const;
 
     // A local edit of the current row: kept by the query, never sent to the
     // database (the multi-select search ticks rows this way).
