@@ -1,6 +1,7 @@
-// A grouped join over 100,000 rows read through db::Query, against the same
-// translated SQL stepped directly on the session's SQLite connection. Prints
-// "ratio <layer/direct>"; the goal is at most 1.3.
+// Paths through db::Query against the same translated SQL stepped directly on
+// the session's SQLite connection: a grouped join over 100,000 rows, a full
+// scan of them, and a one-row lookup. Prints each ratio layer/direct on a line
+// with its goal.
 #include "common/BestTimes.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -111,6 +112,8 @@ void ScanThroughLayer(benchmark::State& state) {
     benchmark::DoNotOptimize(total);
 }
 
+// Reads every column as a caller of the layer gets it: the two integers, the
+// date's day count and the float.
 void ScanDirectSqlite(benchmark::State& state) {
     Fixture& f = fixture();
     double total = 0;
