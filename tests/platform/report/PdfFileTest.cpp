@@ -221,7 +221,8 @@ TEST(PdfFile, EachKindOfDrawingLandsWhereThePainterDrawsIt) {
         EXPECT_TRUE(near(pdf.pixelColor(px), p.colour))
             << "pdf: " << p.what << " " << pdf.pixelColor(px).name().toStdString();
     }
-    const PdfWord* w = findWord(pdfWords(path), "Sublinhado");
+    const QVector<PdfWord> words = pdfWords(path);
+    const PdfWord* w = findWord(words, "Sublinhado");
     ASSERT_TRUE(w);
     EXPECT_NEAR(w->xMin, mmToPt(text.rect.left()), kTolerance);
     EXPECT_NEAR(w->xMax, mmToPt(text.rect.right()), kTolerance);
