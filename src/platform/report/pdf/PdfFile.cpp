@@ -49,24 +49,25 @@ void appendRef(std::string& out, int object) {
 }
 
 void appendGlyphs(std::string& out, const std::vector<quint16>& glyphs) {
-    out += '(';
+    // room for every byte escaped, cut to what was written
+    const size_t start = out.size();
+    out.resize(start + 2 + glyphs.size() * 4);
+    char* p = out.data() + start;
+    *p++ = '(';
     for (const quint16 glyph : glyphs)
         for (const char byte : {char(glyph >> 8), char(glyph & 0xFF)}) {
-            switch (byte) {
-            case '(':
-            case ')':
-            case '\\':
-                out += '\\';
-                out += byte;
-                break;
-            case '\r': // a bare CR would be read as a line end
-                out += "\\r";
-                break;
-            default:
-                out += byte;
+            if (byte == '(' || byte == ')' || byte == '\\') {
+                *p++ = '\\';
+                *p++ = byte;
+            } else if (byte == '\r') { // a bare CR would be read as a line end
+                *p++ = '\\';
+                *p++ = 'r';
+            } else {
+                *p++ = byte;
             }
         }
-    out += ')';
+    *p++ = ')';
+    out.resize(size_t(p - out.data()));
 }
 
 void appendHex4(std::string& out, unsigned value) {
