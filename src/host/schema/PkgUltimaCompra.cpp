@@ -39,14 +39,13 @@ db::Value cacheDataUltimaCompra(db::Session& session, const Cache& cache,
     c = LastPurchaseCache{};
     // Each client's latest date first, read from the ledger's index in client
     // order; then one look-up of the client's firm per client, not per sale.
-    SessionQuery q(session,
-                   QStringLiteral("SELECT H.CODIGO_CLIENTE, C.CGC_BASE, H.ULTIMA\n"
-                                  "FROM (SELECT CODIGO_CLIENTE, MAX(DATA_VENDA) ULTIMA\n"
-                                  "        FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE\n"
-                                  "       WHERE CANCELADA = 0\n"
-                                  "       GROUP BY CODIGO_CLIENTE) H,\n"
-                                  "     ZANTO_FIN.CLIENTE C\n"
-                                  "WHERE C.CODIGO_CLIENTE (+) = H.CODIGO_CLIENTE"));
+    SessionQuery q(session, QStringLiteral("SELECT H.CODIGO_CLIENTE, C.CGC_BASE, H.ULTIMA\n"
+                                           "FROM (SELECT CODIGO_CLIENTE, MAX(DATA_VENDA) ULTIMA\n"
+                                           "        FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE\n"
+                                           "       WHERE CANCELADA = 0\n"
+                                           "       GROUP BY CODIGO_CLIENTE) H,\n"
+                                           "     ZANTO_FIN.CLIENTE C\n"
+                                           "WHERE C.CODIGO_CLIENTE (+) = H.CODIGO_CLIENTE"));
     q->setUniDirectional(true);
     q.open();
     db::Field& cliente = q->field(0);
