@@ -1,18 +1,17 @@
 #include "hostdb/DemoData.h"
+#include "RawSqlite.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "db/Session.h"
 #include "hostdb/BrazilianDocuments.h"
 #include "hostdb/HostSchema.h"
-#include "sqlite/Connection.h"
 
 #include <QCryptographicHash>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
-#include <sqlite3.h>
 
 namespace {
 
@@ -26,28 +25,8 @@ std::unique_ptr<db::Session> demoSession(quint64 seed, int scale, hostdb::DemoWo
     return s;
 }
 
-// Rows of one statement, each as its columns' texts joined by '|'.
-std::vector<QString> rows(db::Session& s, const char* sql) {
-    sqlite3_stmt* st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db::sqlite::connectionOf(s), sql, -1, &st, nullptr), SQLITE_OK)
-        << sql << ": " << sqlite3_errmsg(db::sqlite::connectionOf(s));
-    std::vector<QString> out;
-    while (st && sqlite3_step(st) == SQLITE_ROW) {
-        QStringList cols;
-        for (int i = 0; i < sqlite3_column_count(st); ++i) {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            cols << (t ? QString::fromUtf8(t) : QStringLiteral("<null>"));
-        }
-        out.push_back(cols.join(QLatin1Char('|')));
-    }
-    sqlite3_finalize(st);
-    return out;
-}
-
-std::int64_t number(db::Session& s, const char* sql) {
-    const auto r = rows(s, sql);
-    return r.empty() ? -1 : r.front().toLongLong();
-}
+using testsupport::rawNumber;
+using testsupport::rawRows;
 
 // A digest of every row of every table of every host schema.
 QByteArray digest(db::Session& s) {
@@ -57,11 +36,11 @@ QByteArray digest(db::Session& s) {
             QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY name")
                 .arg(schema)
                 .toUtf8();
-        for (const QString& table : rows(s, list.constData())) {
+        for (const QString& table : rawRows(s, list.constData())) {
             hash.addData(table.toUtf8());
             const QByteArray all =
                 QStringLiteral("SELECT * FROM %1.\"%2\" ORDER BY rowid").arg(schema, table).toUtf8();
-            for (const QString& row : rows(s, all.constData()))
+            for (const QString& row : rawRows(s, all.constData()))
                 hash.addData(row.toUtf8());
         }
     }
@@ -77,7 +56,7 @@ TEST(DemoData, SameSeedSameRowsOtherSeedOtherRows) {
     const QByteArray da = digest(*a);
     EXPECT_EQ(da, digest(*b));
     EXPECT_NE(da, digest(*c));
-    EXPECT_EQ(number(*a, "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE"), 2 * hostdb::demoClientsPerScale);
+    EXPECT_EQ(rawNumber(*a, "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE"), 2 * hostdb::demoClientsPerScale);
 }
 
 class DemoWorldAtScaleOne : public ::testing::Test {
@@ -96,7 +75,7 @@ hostdb::DemoWorld DemoWorldAtScaleOne::world;
 TEST_F(DemoWorldAtScaleOne, TaxNumbersCarryValidCheckDigitsAndTheirBase) {
     int checked = 0;
     for (const QString& row :
-         rows(*session, "SELECT TIPO_PESSOA, CGC, CGC_BASE, UF FROM ZANTO_FIN.CLIENTE")) {
+         rawRows(*session, "SELECT TIPO_PESSOA, CGC, CGC_BASE, UF FROM ZANTO_FIN.CLIENTE")) {
         const QStringList f = row.split(QLatin1Char('|'));
         if (f[0] == QLatin1String("J")) {
             EXPECT_TRUE(hostdb::isValidCnpj(f[1])) << qPrintable(row);
@@ -112,8 +91,9 @@ TEST_F(DemoWorldAtScaleOne, TaxNumbersCarryValidCheckDigitsAndTheirBase) {
         ++checked;
     }
     EXPECT_EQ(checked, hostdb::demoClientsPerScale);
-    for (const QString& row : rows(*session, "SELECT TIPO_PESSOA, CGC FROM ZANTO_FIN.REPRESENTANTE UNION ALL "
-                                             "SELECT 'J', CNPJ FROM ZANTO_FIS.EMPRESA")) {
+    for (const QString& row :
+         rawRows(*session, "SELECT TIPO_PESSOA, CGC FROM ZANTO_FIN.REPRESENTANTE UNION ALL "
+                           "SELECT 'J', CNPJ FROM ZANTO_FIS.EMPRESA")) {
         const QStringList f = row.split(QLatin1Char('|'));
         EXPECT_TRUE(f[0] == QLatin1String("J") ? hostdb::isValidCnpj(f[1]) : hostdb::isValidCpf(f[1]))
             << qPrintable(row);
@@ -122,43 +102,47 @@ TEST_F(DemoWorldAtScaleOne, TaxNumbersCarryValidCheckDigitsAndTheirBase) {
 
 TEST_F(DemoWorldAtScaleOne, EveryVisibilityCaseOfTheReportIsPresent) {
     // Employee region visibility 1, 0 (with granted regions) and another value.
-    EXPECT_GT(number(*session, "SELECT COUNT(*) FROM ZANTO_RH.FUNCIONARIO WHERE VISUALIZAR_REGIOES = 1"), 0);
-    EXPECT_GT(number(*session,
-                     "SELECT COUNT(*) FROM ZANTO_RH.FUNCIONARIO F WHERE VISUALIZAR_REGIOES = 0 AND EXISTS "
-                     "(SELECT 1 FROM ZANTO_FIN.REGIAO_USUARIO R WHERE R.USUARIO = F.USERNAME)"),
+    EXPECT_GT(rawNumber(*session, "SELECT COUNT(*) FROM ZANTO_RH.FUNCIONARIO WHERE VISUALIZAR_REGIOES = 1"),
               0);
-    EXPECT_GT(
-        number(*session, "SELECT COUNT(*) FROM ZANTO_RH.FUNCIONARIO WHERE VISUALIZAR_REGIOES NOT IN (0, 1)"),
-        0);
+    EXPECT_GT(rawNumber(*session,
+                        "SELECT COUNT(*) FROM ZANTO_RH.FUNCIONARIO F WHERE VISUALIZAR_REGIOES = 0 AND EXISTS "
+                        "(SELECT 1 FROM ZANTO_FIN.REGIAO_USUARIO R WHERE R.USUARIO = F.USERNAME)"),
+              0);
+    EXPECT_GT(rawNumber(*session,
+                        "SELECT COUNT(*) FROM ZANTO_RH.FUNCIONARIO WHERE VISUALIZAR_REGIOES NOT IN (0, 1)"),
+              0);
     // An ERP user with no employee row.
-    EXPECT_GT(number(*session, "SELECT COUNT(*) FROM ZANTO.USUARIO U WHERE NOT EXISTS "
-                               "(SELECT 1 FROM ZANTO_RH.FUNCIONARIO F WHERE F.USERNAME = U.USERNAME)"),
+    EXPECT_GT(rawNumber(*session, "SELECT COUNT(*) FROM ZANTO.USUARIO U WHERE NOT EXISTS "
+                                  "(SELECT 1 FROM ZANTO_RH.FUNCIONARIO F WHERE F.USERNAME = U.USERNAME)"),
               0);
     // Team members who see the whole team, one who sees only himself (and is an agent), and an employee in no
     // team.
-    EXPECT_GT(number(*session,
-                     "SELECT COUNT(*) FROM ZANTO_VEN.EQUIPE_VENDA_USUARIO WHERE VISUALIZA_PEDIDO_EQUIPE = 1"),
-              0);
-    EXPECT_EQ(number(*session,
-                     "SELECT COUNT(*) FROM ZANTO_VEN.EQUIPE_VENDA_USUARIO EU, ZANTO_RH.FUNCIONARIO F, "
-                     "ZANTO_FIN.REPRESENTANTE R, ZANTO_VEN.EQUIPE_VENDA_MEMBRO M "
-                     "WHERE EU.VISUALIZA_PEDIDO_EQUIPE = 0 AND F.USERNAME = EU.USERNAME "
-                     "AND R.ID_ENTIDADE = F.ID_ENTIDADE AND M.CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE "
-                     "AND M.ID_EQUIPE_VENDA = EU.ID_EQUIPE_VENDA"),
-              1);
-    EXPECT_GT(number(*session,
-                     "SELECT COUNT(*) FROM ZANTO_RH.FUNCIONARIO F WHERE NOT EXISTS "
-                     "(SELECT 1 FROM ZANTO_VEN.EQUIPE_VENDA_USUARIO E WHERE E.USERNAME = F.USERNAME)"),
+    EXPECT_GT(
+        rawNumber(*session,
+                  "SELECT COUNT(*) FROM ZANTO_VEN.EQUIPE_VENDA_USUARIO WHERE VISUALIZA_PEDIDO_EQUIPE = 1"),
+        0);
+    EXPECT_EQ(
+        rawNumber(*session,
+                  "SELECT COUNT(*) FROM ZANTO_VEN.EQUIPE_VENDA_USUARIO EU, ZANTO_RH.FUNCIONARIO F, "
+                  "ZANTO_FIN.REPRESENTANTE R, ZANTO_VEN.EQUIPE_VENDA_MEMBRO M "
+                  "WHERE EU.VISUALIZA_PEDIDO_EQUIPE = 0 AND F.USERNAME = EU.USERNAME "
+                  "AND R.ID_ENTIDADE = F.ID_ENTIDADE AND M.CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE "
+                  "AND M.ID_EQUIPE_VENDA = EU.ID_EQUIPE_VENDA"),
+        1);
+    EXPECT_GT(rawNumber(*session,
+                        "SELECT COUNT(*) FROM ZANTO_RH.FUNCIONARIO F WHERE NOT EXISTS "
+                        "(SELECT 1 FROM ZANTO_VEN.EQUIPE_VENDA_USUARIO E WHERE E.USERNAME = F.USERNAME)"),
               0);
     // Company permissions: everything, a list of companies, an inactive user.
-    EXPECT_GT(
-        number(*session, "SELECT COUNT(*) FROM ZANTO.USUARIO WHERE ACESSA_TODAS_EMPRESAS = 1 AND ATIVO = 1"),
-        0);
-    EXPECT_GT(number(*session, "SELECT COUNT(*) FROM ZANTO.USUARIO_EMPRESA"), 0);
-    EXPECT_GT(number(*session, "SELECT COUNT(*) FROM ZANTO.USUARIO WHERE ATIVO = 0"), 0);
+    EXPECT_GT(rawNumber(*session,
+                        "SELECT COUNT(*) FROM ZANTO.USUARIO WHERE ACESSA_TODAS_EMPRESAS = 1 AND ATIVO = 1"),
+              0);
+    EXPECT_GT(rawNumber(*session, "SELECT COUNT(*) FROM ZANTO.USUARIO_EMPRESA"), 0);
+    EXPECT_GT(rawNumber(*session, "SELECT COUNT(*) FROM ZANTO.USUARIO WHERE ATIVO = 0"), 0);
     // An agent without a person entity.
-    EXPECT_GT(number(*session, "SELECT COUNT(*) FROM ZANTO_FIN.REPRESENTANTE WHERE ID_ENTIDADE IS NULL"), 0);
-    EXPECT_EQ(world.users.size(), std::size_t(number(*session, "SELECT COUNT(*) FROM ZANTO.USUARIO")));
+    EXPECT_GT(rawNumber(*session, "SELECT COUNT(*) FROM ZANTO_FIN.REPRESENTANTE WHERE ID_ENTIDADE IS NULL"),
+              0);
+    EXPECT_EQ(world.users.size(), std::size_t(rawNumber(*session, "SELECT COUNT(*) FROM ZANTO.USUARIO")));
 }
 
 TEST_F(DemoWorldAtScaleOne, ClientBranchesTheReportAndMirrorsTake) {
@@ -200,7 +184,7 @@ TEST_F(DemoWorldAtScaleOne, ClientBranchesTheReportAndMirrorsTake) {
     // The reference day of the data set is 30 November 2026 (day 46356).
     EXPECT_DOUBLE_EQ(world.referenceDate, 46356.0);
     for (const auto& p : present)
-        EXPECT_GT(number(*session, p.sql), 0) << p.what;
+        EXPECT_GT(rawNumber(*session, p.sql), 0) << p.what;
 
     std::set<QString> modes;
     for (const auto& c : world.companies)
@@ -221,9 +205,9 @@ TEST_F(DemoWorldAtScaleOne, ReportedClientsReachEveryBlockingStateAndNeverBought
                        "(SELECT MAX(X.DATA) FROM ZANTO_FIN.HISTORICO_BLOQUEIO_CLIENTE X WHERE "
                        "X.CODIGO_CLIENTE = C.CODIGO_CLIENTE)");
     for (const char* tipo : {"B", "D"})
-        EXPECT_GT(
-            number(*session, latestIs.arg(QLatin1String(tipo), QLatin1String(linked)).toUtf8().constData()),
-            0)
+        EXPECT_GT(rawNumber(*session,
+                            latestIs.arg(QLatin1String(tipo), QLatin1String(linked)).toUtf8().constData()),
+                  0)
             << "latest entry " << tipo;
     const QString neverBought =
         QStringLiteral(
@@ -232,22 +216,17 @@ TEST_F(DemoWorldAtScaleOne, ReportedClientsReachEveryBlockingStateAndNeverBought
             "ZANTO_FIN.CLIENTE B WHERE H.CODIGO_CLIENTE = B.CODIGO_CLIENTE AND B.CGC_BASE = C.CGC_BASE "
             "AND H.CANCELADA = 0)")
             .arg(QLatin1String(linked));
-    EXPECT_GT(number(*session, neverBought.toUtf8().constData()), 0)
+    EXPECT_GT(rawNumber(*session, neverBought.toUtf8().constData()), 0)
         << "no purchase by the client or its firm";
     // An active company without a logo.
-    EXPECT_GT(number(*session, "SELECT COUNT(*) FROM ZANTO_FIS.EMPRESA WHERE ATIVA = 1 AND LOGOTIPO IS NULL"),
-              0);
+    EXPECT_GT(
+        rawNumber(*session, "SELECT COUNT(*) FROM ZANTO_FIS.EMPRESA WHERE ATIVA = 1 AND LOGOTIPO IS NULL"),
+        0);
 }
 
 TEST_F(DemoWorldAtScaleOne, LogoIsAWindowsBitmap) {
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db::sqlite::connectionOf(*session),
-                                 "SELECT LOGOTIPO FROM ZANTO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1", -1, &st,
-                                 nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    const QByteArray bmp(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
-    sqlite3_finalize(st);
+    const QByteArray bmp =
+        testsupport::rawBlob(*session, "SELECT LOGOTIPO FROM ZANTO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1");
     ASSERT_GT(bmp.size(), 54);
     EXPECT_TRUE(bmp.startsWith("BM"));
     const auto le32 = [&bmp](int at) {
@@ -268,16 +247,16 @@ TEST_F(DemoWorldAtScaleOne, LogoIsAWindowsBitmap) {
 
 TEST_F(DemoWorldAtScaleOne, BranchesOfOneFirmShareTheLastPurchase) {
     // Clients 1 and 2 are the head office and a branch of one firm.
-    const auto r =
-        rows(*session,
-             "SELECT CGC_BASE FROM ZANTO_FIN.CLIENTE WHERE CODIGO_CLIENTE IN (1, 2) ORDER BY CODIGO_CLIENTE");
+    const auto r = rawRows(
+        *session,
+        "SELECT CGC_BASE FROM ZANTO_FIN.CLIENTE WHERE CODIGO_CLIENTE IN (1, 2) ORDER BY CODIGO_CLIENTE");
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0], r[1]);
     const auto latest =
-        rows(*session, "SELECT MAX(H.DATA_VENDA) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE H "
-                       "JOIN ZANTO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = H.CODIGO_CLIENTE "
-                       "WHERE H.CANCELADA = 0 AND C.CGC_BASE = (SELECT CGC_BASE FROM ZANTO_FIN.CLIENTE "
-                       "WHERE CODIGO_CLIENTE = 1)");
+        rawRows(*session, "SELECT MAX(H.DATA_VENDA) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE H "
+                          "JOIN ZANTO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = H.CODIGO_CLIENTE "
+                          "WHERE H.CANCELADA = 0 AND C.CGC_BASE = (SELECT CGC_BASE FROM ZANTO_FIN.CLIENTE "
+                          "WHERE CODIGO_CLIENTE = 1)");
     ASSERT_EQ(latest.size(), 1u);
     ASSERT_NE(latest[0], QLatin1String("<null>"));
     db::Database d(QStringLiteral("HOSTDB_DEMO_BRANCH"));
@@ -306,27 +285,28 @@ TEST(DemoData, RowsJoinTheSessionsTransaction) {
         hostdb::generateDemoData(*s, 5, 1);
         EXPECT_TRUE(s->inTransaction());
         s->rollback();
-        EXPECT_EQ(number(*s, "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE"), 0)
+        EXPECT_EQ(rawNumber(*s, "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE"), 0)
             << "a rollback takes the demo rows back";
         hostdb::generateDemoData(*s, 5, 1);
         s->commit();
     }
     auto reopened = db::Session::openFolder(folder);
-    EXPECT_EQ(number(*reopened, "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE"), hostdb::demoClientsPerScale);
-    EXPECT_GT(number(*reopened, "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE"), 0);
+    EXPECT_EQ(rawNumber(*reopened, "SELECT COUNT(*) FROM ZANTO_FIN.CLIENTE"), hostdb::demoClientsPerScale);
+    EXPECT_GT(rawNumber(*reopened, "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE"), 0);
 }
 
 TEST_F(DemoWorldAtScaleOne, EveryDemoInvoiceIsASaleOfTheLedger) {
-    const std::int64_t invoices = number(*session, "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA");
+    const std::int64_t invoices = rawNumber(*session, "SELECT COUNT(*) FROM ZANTO_MAT.NOTA_SAIDA");
     ASSERT_GT(invoices, 0);
     EXPECT_EQ(
-        number(*session,
-               "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE H JOIN ZANTO_MAT.NOTA_SAIDA N "
-               "ON N.SEQUENCIAL_NOTA_SAIDA = H.SEQUENCIAL_NOTA_SAIDA AND N.CODIGO_CLIENTE = H.CODIGO_CLIENTE "
-               "AND N.NOTA_SAIDA = H.NUMERO_DOCUMENTO AND N.VALOR_TOTAL = H.VALOR_TOTAL"),
+        rawNumber(
+            *session,
+            "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE H JOIN ZANTO_MAT.NOTA_SAIDA N "
+            "ON N.SEQUENCIAL_NOTA_SAIDA = H.SEQUENCIAL_NOTA_SAIDA AND N.CODIGO_CLIENTE = H.CODIGO_CLIENTE "
+            "AND N.NOTA_SAIDA = H.NUMERO_DOCUMENTO AND N.VALOR_TOTAL = H.VALOR_TOTAL"),
         invoices);
     EXPECT_EQ(std::int64_t(world.salesRows),
-              number(*session, "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE"));
+              rawNumber(*session, "SELECT COUNT(*) FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE"));
 }
 
 TEST_F(DemoWorldAtScaleOne, OneSaleFailsItsPostingWithInconsistencies) {
@@ -347,12 +327,12 @@ TEST_F(DemoWorldAtScaleOne, OneSaleFailsItsPostingWithInconsistencies) {
     grava.sql().setText(
         QStringLiteral("BEGIN  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
     grava.execSQL();
-    EXPECT_EQ(number(*session, "SELECT COUNT(*) FROM ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO "
-                               "WHERE DESCRICAO_ERRO LIKE '%sem região de venda%'"),
+    EXPECT_EQ(rawNumber(*session, "SELECT COUNT(*) FROM ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO "
+                                  "WHERE DESCRICAO_ERRO LIKE '%sem região de venda%'"),
               1);
     db::Query clear(d);
     clear.sql().setText(QStringLiteral("BEGIN  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "
                                        "DELETE ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"));
     clear.execSQL();
-    EXPECT_EQ(number(*session, "SELECT COUNT(*) FROM ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO"), 0);
+    EXPECT_EQ(rawNumber(*session, "SELECT COUNT(*) FROM ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO"), 0);
 }

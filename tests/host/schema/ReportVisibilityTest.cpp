@@ -2,28 +2,18 @@
 // report. Running the report's selection on the demo data, each user must see
 // exactly what his case allows; the expected counts come from plain SQLite
 // over the same rows.
+#include "RawSqlite.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostSchema.h"
-#include "sqlite/Connection.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
-std::int64_t rawCount(db::Session& s, const QString& sql) {
-    sqlite3_stmt* st = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    EXPECT_EQ(sqlite3_prepare_v2(db::sqlite::connectionOf(s), utf8.constData(), -1, &st, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(db::sqlite::connectionOf(s));
-    std::int64_t n = -1;
-    if (st && sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return n;
-}
+using testsupport::rawNumber;
 
 const QString regionReport = QStringLiteral(
     "SELECT TMP.CODIGO_REPRESENTANTE, TMP.CODIGO_CLIENTE, TMP.SEQUENCIAL_REGIAO_VENDA,\n"
@@ -124,8 +114,8 @@ const QString linkedPairs =
 } // namespace
 
 TEST_F(ReportVisibility, RegionModeFollowsEachUsersRegionPermission) {
-    const std::int64_t all = rawCount(*session, linkedPairs);
-    const std::int64_t granted = rawCount(
+    const std::int64_t all = rawNumber(*session, linkedPairs);
+    const std::int64_t granted = rawNumber(
         *session,
         linkedPairs + QStringLiteral(" AND C.SEQUENCIAL_REGIAO_VENDA IN (SELECT SEQUENCIAL_REGIAO_VENDA FROM "
                                      "ZANTO_FIN.REGIAO_USUARIO WHERE USUARIO = 'GERENTE')"));
@@ -144,16 +134,16 @@ TEST_F(ReportVisibility, TeamModeFollowsEachUsersTeams) {
         "M.CODIGO_REPRESENTANTE = CR.CODIGO_REPRESENTANTE "
         "WHERE CR.DATA_EXCLUSAO IS NULL AND M.ID_EQUIPE_VENDA IN (SELECT ID_EQUIPE_VENDA FROM "
         "ZANTO_VEN.EQUIPE_VENDA_USUARIO WHERE USERNAME = '%1') %2)");
-    const std::int64_t everyTeam = rawCount(*session, pairsOfTeams.arg(QStringLiteral("ZANTO"), QString()));
+    const std::int64_t everyTeam = rawNumber(*session, pairsOfTeams.arg(QStringLiteral("ZANTO"), QString()));
     const std::int64_t oneTeam =
-        rawCount(*session, pairsOfTeams.arg(QStringLiteral("SUPERVISOR"), QString()));
-    const std::int64_t himself = rawCount(
+        rawNumber(*session, pairsOfTeams.arg(QStringLiteral("SUPERVISOR"), QString()));
+    const std::int64_t himself = rawNumber(
         *session,
         pairsOfTeams.arg(QStringLiteral("VENDEDOR"),
                          QStringLiteral("AND CR.CODIGO_REPRESENTANTE = %1").arg(world.agents[0].codigo)));
     ASSERT_GT(oneTeam, 0);
     ASSERT_GT(himself, 0);
-    ASSERT_LT(himself, rawCount(*session, pairsOfTeams.arg(QStringLiteral("VENDEDOR"), QString())));
+    ASSERT_LT(himself, rawNumber(*session, pairsOfTeams.arg(QStringLiteral("VENDEDOR"), QString())));
     EXPECT_EQ(teamRows(QStringLiteral("ZANTO")), everyTeam);
     EXPECT_EQ(teamRows(QStringLiteral("SUPERVISOR")), oneTeam);
     EXPECT_EQ(teamRows(QStringLiteral("VENDEDOR")), himself)
@@ -177,7 +167,7 @@ TEST_F(ReportVisibility, AgentSearchOffersAgentsWithAPersonEntityInTheUsersRegio
     db::Query q(d);
     q.sql().setText(agentSet);
     q.open();
-    const std::int64_t expected = rawCount(
+    const std::int64_t expected = rawNumber(
         *session,
         QStringLiteral(
             "SELECT COUNT(DISTINCT RR.CODIGO_REPRESENTANTE) FROM ZANTO_FIN.REGIAO_REPRESENTANTE RR "

@@ -1,10 +1,9 @@
 // Queries: cursor navigation, lazy fetching, parameters, fields and their
 // types, local edits, and failures that leave the session usable.
 #include "DbFixture.h"
-#include "sqlite/Connection.h"
+#include "RawSqlite.h"
 
 #include <functional>
-#include <sqlite3.h>
 
 using namespace dbtest;
 using db::FieldType;
@@ -82,11 +81,9 @@ TEST_F(QueryTest, EmptyResult) {
 TEST_F(QueryTest, RowsAreFetchedOnlyAsTheCursorMoves) {
     // A million rows; a host function counts the rows SQLite has produced.
     exec(QStringLiteral("CREATE TABLE ZANTO.NUMEROS (N NUMBER(10))"));
-    ASSERT_EQ(sqlite3_exec(db::sqlite::connectionOf(*session),
-                           "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000000)"
-                           " INSERT INTO ZANTO.NUMEROS SELECT n FROM c",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_NO_THROW(testsupport::execRaw(
+        *session, "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000000)"
+                  " INSERT INTO ZANTO.NUMEROS SELECT n FROM c"));
     int produced = 0;
     session->registerRoutine(QStringLiteral("ZANTO.PKG_TESTE.CONTA"), db::RoutineKind::Function,
                              [&](db::Session&, const std::vector<Value>& args) {
@@ -217,11 +214,9 @@ TEST_F(QueryTest, LongResultsOpenSideBySideAndReopenedKeepTheirOwnRows) {
     // closed result passes on to the next
     const int rows = 100000;
     exec(QStringLiteral("CREATE TABLE ZANTO.LINHAS (N NUMBER(10), T VARCHAR2(40))"));
-    ASSERT_EQ(sqlite3_exec(db::sqlite::connectionOf(*session),
-                           "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 100000)"
-                           " INSERT INTO ZANTO.LINHAS SELECT n, 'linha ' || n FROM c",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_NO_THROW(testsupport::execRaw(
+        *session, "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 100000)"
+                  " INSERT INTO ZANTO.LINHAS SELECT n, 'linha ' || n FROM c"));
     auto textOf = [](int n) { return QStringLiteral("linha %1").arg(n); };
     db::Query up;
     db::Query down;

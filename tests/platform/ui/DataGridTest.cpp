@@ -3,7 +3,7 @@
 // row colours as painted.
 #include "ui/DataGrid.h"
 #include "DbFixture.h"
-#include "sqlite/Connection.h"
+#include "RawSqlite.h"
 #include "ui/Scripted.h"
 
 #include <QHeaderView>
@@ -12,7 +12,6 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
-#include <sqlite3.h>
 
 using namespace dbtest;
 using db::Value;
@@ -44,11 +43,9 @@ protected:
 
 TEST_F(DataGridTest, OpeningAMillionRowsFetchesOnlyWhatTheViewShows) {
     exec(QStringLiteral("CREATE TABLE ZANTO.NUMEROS (N NUMBER(10))"));
-    ASSERT_EQ(sqlite3_exec(db::sqlite::connectionOf(*session),
-                           "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000000)"
-                           " INSERT INTO ZANTO.NUMEROS SELECT n FROM c",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_NO_THROW(testsupport::execRaw(
+        *session, "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000000)"
+                  " INSERT INTO ZANTO.NUMEROS SELECT n FROM c"));
     // ROWID first, hidden, as the search dialogs select it.
     open(QStringLiteral("SELECT ROWID, N FROM ZANTO.NUMEROS ORDER BY N"));
     ui::DataGrid grid;
