@@ -171,9 +171,13 @@ std::vector<Param>& Query::params() {
 }
 
 Param* Query::findParam(const QString& name) {
-    const QString n = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
+    // Called per parameter per run: no copy of the name, and the full
+    // comparison only for a name of the same length (folding keeps lengths).
+    QStringView n(name);
+    if (n.startsWith(QLatin1Char(':'))) n = n.mid(1);
     for (Param& p : impl_->params)
-        if (p.name_.compare(n, Qt::CaseInsensitive) == 0) return &p;
+        if (p.name_.size() == n.size() && (p.name_ == n || p.name_.compare(n, Qt::CaseInsensitive) == 0))
+            return &p;
     return nullptr;
 }
 

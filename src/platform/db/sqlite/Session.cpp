@@ -78,16 +78,15 @@ oracle::ColumnKind kindOfDeclaredType(const char* declType) {
 // ---- Impl ----------------------------------------------------------------
 
 Session::Impl::~Impl() {
-    for (auto& [sql, stmt] : prepared_)
-        sqlite3_finalize(stmt);
+    for (auto& [sql, kept] : prepared_)
+        if (!kept.busy) sqlite3_finalize(kept.stmt);
     if (db) sqlite3_close_v2(db);
 }
 
 sqlite3_stmt* Session::Impl::takePrepared(const std::string& sql) {
-    if (auto it = prepared_.find(sql); it != prepared_.end()) {
-        sqlite3_stmt* stmt = it->second;
-        prepared_.erase(it);
-        return stmt;
+    if (auto it = prepared_.find(sql); it != prepared_.end() && !it->second.busy) {
+        it->second.busy = true;
+        return it->second.stmt;
     }
     sqlite::Statement fresh(db, sql);
     return fresh.release();
@@ -98,7 +97,17 @@ void Session::Impl::givePrepared(const std::string& sql, sqlite3_stmt* stmt, boo
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     constexpr std::size_t kMostPrepared = 64;
-    if (keep && prepared_.size() < kMostPrepared && prepared_.emplace(sql, stmt).second) return;
+    const auto it = prepared_.find(sql);
+    if (it != prepared_.end() && it->second.stmt == stmt) {
+        if (keep) {
+            it->second.busy = false;
+            return;
+        }
+        prepared_.erase(it);
+    } else if (keep && it == prepared_.end() && prepared_.size() < kMostPrepared) {
+        prepared_.emplace(sql, Prepared{stmt, false});
+        return;
+    }
     sqlite3_finalize(stmt);
 }
 
@@ -127,8 +136,9 @@ void Session::Impl::exec(const char* sql) {
 void Session::Impl::schemaChanged() {
     tables_.clear();
     translations_.clear();
-    for (auto& [sql, stmt] : prepared_)
-        sqlite3_finalize(stmt);
+    // a statement running now is finalized by whoever gives it back
+    for (auto& [sql, kept] : prepared_)
+        if (!kept.busy) sqlite3_finalize(kept.stmt);
     prepared_.clear();
 }
 

@@ -83,7 +83,12 @@ private:
     const TableInfo& tableInfo(std::string_view schema, std::string_view table) const;
     mutable std::unordered_map<std::string, TableInfo> tables_;
     std::unordered_map<std::string, std::shared_ptr<const oracle::Translation>> translations_;
-    std::unordered_map<std::string, sqlite3_stmt*> prepared_;
+    // A statement taken out stays listed, busy, so giving it back is a flag.
+    struct Prepared {
+        sqlite3_stmt* stmt;
+        bool busy;
+    };
+    std::unordered_map<std::string, Prepared> prepared_;
 };
 
 namespace detail {
