@@ -15,7 +15,6 @@
 #include "ui/Scripted.h"
 #include "ui/Services.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -30,12 +29,6 @@ namespace {
 class MirrorCommand : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char nome[] = "host_mirror_tests";
-        static char* argv[] = {nome, nullptr};
-        if (!QApplication::instance()) {
-            static QApplication app(argc, argv);
-        }
         pasta_ = new QTemporaryDir;
         auto session = db::Session::openFolder(pasta_->filePath(QStringLiteral("demo")), true);
         hostdb::createHostSchema(*session);

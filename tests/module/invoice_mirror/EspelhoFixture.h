@@ -10,7 +10,6 @@
 #include "ui/Scripted.h"
 #include "ui/Services.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -21,12 +20,6 @@ namespace espelho_teste {
 class EspelhoFixture : public ::testing::Test, public EspelhoBanco {
 protected:
     void SetUp() override {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char nome[] = "invoice_mirror_tests";
-            static char* argv[] = {nome, nullptr};
-            static QApplication app(argc, argv);
-        }
         previous = ui::setServices(&services);
         form = std::make_unique<TF_Espelho_Nota_Saida>(hostDatabase);
         form->RDprint.setSomenteMemoria(true);

@@ -2,21 +2,12 @@
 #include "i18n/LangDispatcher.h"
 #include "i18n/Localizer.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test_i18n";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
-}
 
 TEST(LangDispatcher, KeepsTheActiveLanguageWithinItsList) {
     i18n::LangDispatcher d(
@@ -30,7 +21,6 @@ TEST(LangDispatcher, KeepsTheActiveLanguageWithinItsList) {
 }
 
 TEST(FormTranslations, SubscribedFormsFollowTheDispatcher) {
-    app();
     i18n::LangDispatcher d(
         {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")});
     i18n::FormTranslations t;
