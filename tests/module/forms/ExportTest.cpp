@@ -10,9 +10,7 @@
 #include <QDir>
 #include <QFile>
 
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -156,15 +154,11 @@ TEST_F(Export, Excel2FailureLeavesTheOldFileAndSaysSo) {
                                   .arg(i * 7919));
     auto q = data.query();
 
-    struct rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 16 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    form.exportar_excel2(*q, path);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        FileSizeLimit limit(16 * 1024);
+        ASSERT_TRUE(limit.applied());
+        form.exportar_excel2(*q, path);
+    }
 
     ASSERT_EQ(script.messages.size(), 1);
     EXPECT_EQ(script.messages[0].text, kErro2);

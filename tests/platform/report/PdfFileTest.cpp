@@ -16,9 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <set>
-#include <sys/resource.h>
 
 namespace {
 
@@ -266,21 +264,17 @@ TEST_F(PdfFileOfSample, AFailedWriteLeavesTheExistingFileByteIdentical) {
     ASSERT_GT(before.size(), 16 * 1024);
     exec("UPDATE ZANTO.ITEM SET NOME = NOME || ' alterado'");
 
-    // files may not grow beyond 8 KB while the report is written
-    struct rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 8 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     QString message;
-    try {
-        report::writePdf(r, path);
-    } catch (const std::runtime_error& e) {
-        message = QString::fromUtf8(e.what());
+    {
+        // files may not grow beyond 8 KB while the report is written
+        FileSizeLimit limit(8 * 1024);
+        ASSERT_TRUE(limit.applied());
+        try {
+            report::writePdf(r, path);
+        } catch (const std::runtime_error& e) {
+            message = QString::fromUtf8(e.what());
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_TRUE(message.startsWith(QStringLiteral("Não foi possível gravar o PDF \"%1\".").arg(path)))
         << message.toStdString();

@@ -9,9 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,20 +79,16 @@ TEST(SafeTarget, AFailingWriteLeavesTheExistingWorkbookByteIdentical) {
 
     // Files may not grow beyond 16 KB while this workbook is written.
     xlsx::Application excel = bigWorkbook(20000);
-    struct rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 16 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     bool failed = false;
-    try {
-        excel.Workbooks[1].SaveAs(target);
-    } catch (const std::exception&) {
-        failed = true;
+    {
+        FileSizeLimit limit(16 * 1024);
+        ASSERT_TRUE(limit.applied());
+        try {
+            excel.Workbooks[1].SaveAs(target);
+        } catch (const std::exception&) {
+            failed = true;
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_TRUE(failed);
     EXPECT_EQ(fileContents(target), before);
