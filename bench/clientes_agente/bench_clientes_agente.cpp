@@ -3,7 +3,9 @@
 // - PDF against the report query stepped alone (goal <= 3);
 // - workbook (exportar_excel2) against the query stepped into libxlsxwriter
 //   (goal <= 1.5);
-// - the first page in the preview's viewer, from the click (goal <= 0.2 s);
+// - the first page in the preview's viewer, from the click (goal <= 0.2 s),
+//   and two of its stages: the last-purchase cache load, and the report
+//   query from open to its first row;
 // - the peak memory of a PDF run at scales 100 and 1000, each in a process
 //   of its own (goal: flat, within 1.2).
 // ZANTO_BENCH_SCALE changes the scale of the timed runs.
@@ -75,12 +77,13 @@ std::unique_ptr<TF_RClienteRepresentante> janela() {
     return w;
 }
 
-// The report query of the window's run, cache primed, parameters bound.
-void abreConsulta(db::Query& q) {
+// The report query of the window's run, parameters bound, opened after the
+// cache block (or over the cache as it is).
+void abreConsulta(db::Query& q, bool carregaCache = true) {
     MontaSqlRelatorioAgente(q, SqlRClienteRepresentante::RelatorioRegiao(), ModoAgrupamento::Regiao, 0);
     VinculaGrupoRelatorioAgente(q, ModoAgrupamento::Regiao, QStringLiteral("0"));
     VinculaFiltrosRelatorioAgente(q, {});
-    AtualizaCacheUltimaCompra();
+    if (carregaCache) AtualizaCacheUltimaCompra();
     q.open();
 }
 
@@ -157,6 +160,24 @@ void ReportWorkbook(benchmark::State& state) {
         state.SkipWithError("the export failed");
 }
 
+// The stages of the first page: the cache block alone, then the query opened
+// to its first row over a primed cache.
+void CacheLoad(benchmark::State& state) {
+    bound();
+    for (auto _ : state)
+        AtualizaCacheUltimaCompra();
+}
+
+void QueryFirstRow(benchmark::State& state) {
+    bound();
+    AtualizaCacheUltimaCompra();
+    for (auto _ : state) {
+        db::Query q;
+        abreConsulta(q, false);
+        if (q.eof()) state.SkipWithError("no data");
+    }
+}
+
 // From the click to the first page drawn: statement, cache, query, layout.
 void PreviewFirstPage(benchmark::State& state) {
     bound();
@@ -176,6 +197,8 @@ BENCHMARK(ReportPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(
 BENCHMARK(QueryPlusLibxlsxwriter)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(ReportWorkbook)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(PreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(CacheLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(QueryFirstRow)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 long statusKb(const char* key) {
     QFile f(QStringLiteral("/proc/self/status"));
