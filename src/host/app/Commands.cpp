@@ -268,7 +268,8 @@ int runCommand(const QStringList& args, int& argc, char** argv, QTextStream& out
     }
     const QString command = args[0];
     const QStringList rest = args.mid(1);
-    if (command != QLatin1String("gui")) prepareBatchPlatform();
+    if (command != QLatin1String("gui"))
+        prepareBatchPlatform(command == QLatin1String("mirror") && rest.contains(QLatin1String("--preview")));
     if (command == QLatin1String("init")) return initCommand(rest, out);
     if (command == QLatin1String("info")) return infoCommand(rest, out);
     if (command == QLatin1String("mirror")) return mirrorCommand(rest, argc, argv, out, err);

@@ -12,8 +12,8 @@ bool hasDisplay() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-void prepareBatchPlatform() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !hasDisplay())
+void prepareBatchPlatform(bool showsWindows) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !(showsWindows && hasDisplay()))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         // Qt wants a folder only its user may enter; it warns about any other.

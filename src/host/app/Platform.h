@@ -7,6 +7,8 @@
 // DISPLAY or WAYLAND_DISPLAY is set.
 bool hasDisplay();
 
-// For every command but gui: offscreen when there is no display and no
-// platform was chosen; a private runtime folder when none is set.
-void prepareBatchPlatform();
+// For every command but gui: offscreen unless a platform was chosen, or the
+// command shows windows and a display is set (a display that is set but gone
+// must not abort a command that draws nothing on it); a private runtime
+// folder when none is set.
+void prepareBatchPlatform(bool showsWindows);

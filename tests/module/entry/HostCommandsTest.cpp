@@ -10,6 +10,7 @@
 namespace {
 
 using Result = testsupport::HostRun;
+using testsupport::hostEnvironment;
 using testsupport::runProgram;
 
 class HostCommands : public ::testing::Test {
@@ -94,12 +95,23 @@ TEST_F(HostCommands, BatchCommandsRunWithoutADisplayAndQuietly) {
          pdf},
         {QStringLiteral("soap"), QStringLiteral("list")},
     };
-    for (const QStringList& args : commands) {
-        const Result r = runProgram(host, args, true);
-        EXPECT_EQ(r.exitCode, 0) << args.join(QLatin1Char(' ')).toStdString() << ": " << r.err.toStdString();
-        EXPECT_EQ(r.err, QString()) << args.join(QLatin1Char(' ')).toStdString();
+    // A server without a display, and a session whose display has gone away
+    // (DISPLAY still names it): neither may reach the commands that draw nothing.
+    QProcessEnvironment goneDisplay = hostEnvironment(true);
+    goneDisplay.insert(QStringLiteral("DISPLAY"), QStringLiteral(":64999"));
+    const QProcessEnvironment environments[] = {hostEnvironment(true), goneDisplay};
+    for (const QProcessEnvironment& env : environments) {
+        QFile::remove(pdf);
+        QDir(dir.filePath(QStringLiteral("outra"))).removeRecursively();
+        for (const QStringList& args : commands) {
+            const Result r = runProgram(host, args, env);
+            const std::string what = env.value(QStringLiteral("DISPLAY")).toStdString() + " " +
+                                     args.join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(r.exitCode, 0) << what << ": " << r.err.toStdString();
+            EXPECT_EQ(r.err, QString()) << what;
+        }
+        EXPECT_TRUE(QFile::exists(pdf));
     }
-    EXPECT_TRUE(QFile::exists(pdf));
 }
 
 } // namespace

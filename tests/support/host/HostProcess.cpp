@@ -18,9 +18,9 @@ QProcessEnvironment hostEnvironment(bool onAServer) {
     return env;
 }
 
-HostRun runProgram(const QString& program, const QStringList& args, bool onAServer) {
+HostRun runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
     QProcess p;
-    p.setProcessEnvironment(hostEnvironment(onAServer));
+    p.setProcessEnvironment(env);
     p.start(program, args);
     // A program that never ran must not read as exit code 0.
     if (!p.waitForStarted()) return {-1, {}, program + QStringLiteral(" did not start: ") + p.errorString()};

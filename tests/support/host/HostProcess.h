@@ -21,7 +21,11 @@ QString hostProgram();
 QProcessEnvironment hostEnvironment(bool onAServer = false);
 
 // Runs program (a copy of zanto-host, say) to its end.
-HostRun runProgram(const QString& program, const QStringList& args, bool onAServer = false);
+HostRun runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env);
+
+inline HostRun runProgram(const QString& program, const QStringList& args, bool onAServer = false) {
+    return runProgram(program, args, hostEnvironment(onAServer));
+}
 
 inline HostRun runHost(const QStringList& args, bool onAServer = false) {
     return runProgram(hostProgram(), args, onAServer);
