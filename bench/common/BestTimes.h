@@ -18,17 +18,25 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-            auto [it, fresh] = times_.emplace(r.run_name.function_name, r.GetAdjustedCPUTime());
+            const std::string name =
+                r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+            auto [it, fresh] = times_.emplace(name, r.GetAdjustedCPUTime());
             if (!fresh) it->second = std::min(it->second, r.GetAdjustedCPUTime());
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
+    // The best CPU time per iteration of a benchmark ("Name" or "Name/arg"),
+    // in its unit, or 0 when it did not run.
+    double time(const std::string& name) const {
+        const auto it = times_.find(name);
+        return it == times_.end() ? 0.0 : it->second;
+    }
+
     // ours / limit, or 0 when either did not run.
     double ratio(const std::string& ours, const std::string& limit) const {
-        const auto o = times_.find(ours);
-        const auto l = times_.find(limit);
-        return o != times_.end() && l != times_.end() && l->second > 0 ? o->second / l->second : 0.0;
+        const double l = time(limit);
+        return l > 0 ? time(ours) / l : 0.0;
     }
 
     // Prints "<label> <ratio> (<what>)" when both ran.

@@ -2,7 +2,7 @@
 // the session's SQLite connection: a grouped join over 100,000 rows, a full
 // scan of them, and a one-row lookup. Prints each ratio layer/direct on a line
 // with its goal.
-#include "common/BestTimes.h"
+#include "common/Run.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
@@ -171,15 +171,12 @@ BENCHMARK(LookupDirectSqlite)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repe
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    zbench::BestTimes reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("ratio", "ThroughLayer", "DirectSqlite",
-                        "grouped join over 100000 rows: db::Query / direct sqlite3; goal <= 1.3");
-    reporter.printRatio("scan ratio", "ScanThroughLayer", "ScanDirectSqlite",
-                        "100000 rows read through the cursor / direct sqlite3; goal <= 1.5");
-    reporter.printRatio("lookup ratio", "LookupThroughLayer", "LookupDirectSqlite",
-                        "one-row query reopened with a new parameter / direct sqlite3");
-    benchmark::Shutdown();
-    return 0;
+    return zbench::runAndPrintRatios(argc, argv, [](const zbench::BestTimes& times) {
+        times.printRatio("ratio", "ThroughLayer", "DirectSqlite",
+                         "grouped join over 100000 rows: db::Query / direct sqlite3; goal <= 1.3");
+        times.printRatio("scan ratio", "ScanThroughLayer", "ScanDirectSqlite",
+                         "100000 rows read through the cursor / direct sqlite3; goal <= 1.5");
+        times.printRatio("lookup ratio", "LookupThroughLayer", "LookupDirectSqlite",
+                         "one-row query reopened with a new parameter / direct sqlite3");
+    });
 }

@@ -3,6 +3,7 @@
 // against its nearest limit, the same rows inserted with bare sqlite3 calls,
 // and against db::Query, which binds Oracle SQL by parameter name. Prints
 // "ratio <db::BulkWriter/direct>" and the generation time of 100,000 clients.
+#include "common/Run.h"
 #include "db/BulkWriter.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -127,40 +128,16 @@ BENCHMARK(BM_InsertSalesDirectSqlite)->Unit(benchmark::kMillisecond)->Iterations
 
 // Keeps each benchmark's best CPU time per iteration (the least disturbed by
 // other work on a shared machine) so main can print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-            const std::string name =
-                r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
-            auto [it, fresh] = times.emplace(name, r.GetAdjustedCPUTime());
-            if (!fresh) it->second = std::min(it->second, r.GetAdjustedCPUTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times; // in the benchmark's unit (ms)
-};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const std::string& name) {
-        const auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? 0.0 : it->second;
-    };
-    const double direct = time("BM_InsertSalesDirectSqlite");
-    if (direct > 0 && time("BM_InsertSalesRowWriter") > 0)
-        std::printf("ratio %.3f (20000 sales rows: db::BulkWriter / bare sqlite3 insert)\n",
-                    time("BM_InsertSalesRowWriter") / direct);
-    if (direct > 0 && time("BM_InsertSalesQuery") > 0)
-        std::printf("query ratio %.3f (the same rows through db::Query / bare sqlite3 insert; goal <= 1.5)\n",
-                    time("BM_InsertSalesQuery") / direct);
-    if (const double t = time("BM_GenerateDemoData/1000"); t > 0)
-        std::printf("100000 clients generated in %.2f s of CPU\n", t / 1000.0);
-    benchmark::Shutdown();
-    return 0;
+    return zbench::runAndPrintRatios(argc, argv, [](const zbench::BestTimes& times) {
+        times.printRatio("ratio", "BM_InsertSalesRowWriter", "BM_InsertSalesDirectSqlite",
+                         "20000 sales rows: db::BulkWriter / bare sqlite3 insert");
+        times.printRatio("query ratio", "BM_InsertSalesQuery", "BM_InsertSalesDirectSqlite",
+                         "the same rows through db::Query / bare sqlite3 insert; goal <= 1.5");
+        if (const double t = times.time("BM_GenerateDemoData/1000"); t > 0)
+            std::printf("100000 clients generated in %.2f s of CPU\n", t / 1000.0);
+    });
 }

@@ -3,7 +3,8 @@
 // shown cell read), against stepping the same statement's first 50 rows
 // directly on sqlite3. Prints the ratio (goal <= 2) and the process's peak
 // memory above its size with the data loaded (goal < 50 MB).
-#include "common/BestTimes.h"
+#include "common/PeakMemory.h"
+#include "common/Run.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
@@ -35,14 +36,6 @@ const QStringList searchStatement = {
 };
 const QString pattern = QStringLiteral("%CLIENTE 1%");
 
-long statusKb(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 struct Fixture {
     Fixture() {
         session = db::Session::openMemory();
@@ -65,7 +58,7 @@ struct Fixture {
         // The peak from here on is what the search costs.
         QFile clear(QStringLiteral("/proc/self/clear_refs"));
         if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-        idleKb = statusKb("VmRSS:");
+        idleKb = zbench::statusKb("VmRSS:");
     }
     std::unique_ptr<db::Session> session;
     std::unique_ptr<db::Database> database;
@@ -147,19 +140,16 @@ BENCHMARK(First50RowsDirectSqlite)->Unit(benchmark::kMicrosecond)->MinTime(0.5)-
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    zbench::offscreenUnlessChosen();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    zbench::BestTimes reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio(
-        "ratio", "FirstScreenThroughGrid", "First50RowsDirectSqlite",
-        "first screen of a generation-5 search over 1000000 rows: grid / direct sqlite3; goal <= 2");
-    reporter.printRatio("painted ratio", "FirstScreenPainted", "First50RowsDirectSqlite",
-                        "the same with the grid painted / direct sqlite3");
-    const long peakKb = statusKb("VmHWM:");
-    std::printf("peak memory above idle %.1f MB (idle %.1f MB with the data loaded; goal < 50 MB)\n",
-                double(peakKb - fixture().idleKb) / 1024.0, double(fixture().idleKb) / 1024.0);
-    benchmark::Shutdown();
-    return 0;
+    return zbench::runAndPrintRatios(argc, argv, [](const zbench::BestTimes& times) {
+        times.printRatio(
+            "ratio", "FirstScreenThroughGrid", "First50RowsDirectSqlite",
+            "first screen of a generation-5 search over 1000000 rows: grid / direct sqlite3; goal <= 2");
+        times.printRatio("painted ratio", "FirstScreenPainted", "First50RowsDirectSqlite",
+                         "the same with the grid painted / direct sqlite3");
+        const long peakKb = zbench::statusKb("VmHWM:");
+        std::printf("peak memory above idle %.1f MB (idle %.1f MB with the data loaded; goal < 50 MB)\n",
+                    double(peakKb - fixture().idleKb) / 1024.0, double(fixture().idleKb) / 1024.0);
+    });
 }

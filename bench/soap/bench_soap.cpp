@@ -4,7 +4,7 @@
 // a plain element tree. Prints "ratio <layer/libxml2>" for the round trip and
 // for each direction, and the same round trip on Qt's own XML stream classes,
 // which the layer is built on, as the floor it can reach.
-#include "common/BestTimes.h"
+#include "common/Run.h"
 #include "services/RegisterServices.h"
 #include "services/ServiceContracts.h"
 
@@ -278,17 +278,14 @@ BENCHMARK(Libxml2Read)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     std::printf("document: %lld bytes\n", static_cast<long long>(fixture().xml.size()));
-    zbench::BestTimes reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("ratio", "LayerWriteRead", "Libxml2WriteRead",
-                        "CargaIntegracao with 100 invoices written and read back: soap layer / libxml2 text "
-                        "writer and reader");
-    reporter.printRatio("ratio to Qt", "LayerWriteRead", "QtWriteRead",
-                        "the same round trip: soap layer / QXmlStreamWriter and QXmlStreamReader alone");
-    reporter.printRatio("write ratio", "LayerWrite", "Libxml2Write", "soap layer / libxml2");
-    reporter.printRatio("read ratio", "LayerRead", "Libxml2Read", "soap layer / libxml2");
-    benchmark::Shutdown();
-    return 0;
+    return zbench::runAndPrintRatios(argc, argv, [](const zbench::BestTimes& times) {
+        times.printRatio("ratio", "LayerWriteRead", "Libxml2WriteRead",
+                         "CargaIntegracao with 100 invoices written and read back: soap layer / libxml2 text "
+                         "writer and reader");
+        times.printRatio("ratio to Qt", "LayerWriteRead", "QtWriteRead",
+                         "the same round trip: soap layer / QXmlStreamWriter and QXmlStreamReader alone");
+        times.printRatio("write ratio", "LayerWrite", "Libxml2Write", "soap layer / libxml2");
+        times.printRatio("read ratio", "LayerRead", "Libxml2Read", "soap layer / libxml2");
+    });
 }
