@@ -1,10 +1,12 @@
-// The PDF device: one PDF page per stored page, at the form's size.
+// The PDF device: one PDF page per stored page, at the form's size. The file
+// is written beside the target and renamed over it only when complete, so a
+// failed write (a full disk) leaves an existing file as it was.
 #include "textprint/PageRenderer.h"
 
-#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -16,34 +18,41 @@ constexpr int kResolution = 1200;
 QPageSize formPageSize(const Document& doc, int indice) {
     return QPageSize(pageSizePoints(doc, indice), QPageSize::Point, QString(), QPageSize::ExactMatch);
 }
+
+std::runtime_error failure(const QString& path, const QString& why = {}) {
+    QString text = QStringLiteral("Não foi possível gravar o PDF \"%1\".").arg(path);
+    if (!why.isEmpty()) text += QLatin1Char(' ') + why;
+    return std::runtime_error(text.toStdString());
+}
 } // namespace
 
 void writePdf(const Document& doc, const QString& path) {
-    QPdfWriter writer(path);
-    writer.setResolution(kResolution);
-    writer.setCreator(QStringLiteral("ZANTO"));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setPageSize(formPageSize(doc, 0));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível gravar o PDF \"%1\".").arg(path).toStdString());
-    const double scale = kResolution / 72.0;
-    // an empty report is still one blank page, as on paper
-    const int pages = std::max<int>(1, doc.paginas.size());
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0) {
-            writer.setPageSize(formPageSize(doc, i));
-            writer.newPage();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw failure(path, file.errorString());
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(kResolution);
+        writer.setCreator(QStringLiteral("ZANTO"));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setPageSize(formPageSize(doc, 0));
+        QPainter painter;
+        if (!painter.begin(&writer)) throw failure(path);
+        const double scale = kResolution / 72.0;
+        // an empty report is still one blank page, as on paper
+        const int pages = std::max<int>(1, doc.paginas.size());
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0) {
+                writer.setPageSize(formPageSize(doc, i));
+                if (!writer.newPage()) throw failure(path);
+            }
+            painter.save();
+            painter.scale(scale, scale);
+            paintPage(painter, doc, i);
+            painter.restore();
         }
-        painter.save();
-        painter.scale(scale, scale);
-        paintPage(painter, doc, i);
-        painter.restore();
+        if (!painter.end()) throw failure(path);
     }
-    if (!painter.end())
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível gravar o PDF \"%1\".").arg(path).toStdString());
+    if (!file.commit()) throw failure(path, file.errorString());
 }
 
 } // namespace textprint

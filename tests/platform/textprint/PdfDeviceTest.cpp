@@ -1,8 +1,10 @@
 // The PDF and printer devices: every cell at its true place, read back with pdftotext.
+#include "Files.h"
 #include "PdfText.h"
 #include "textprint/PageRenderer.h"
 #include "textprint/TextPrinter.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -124,6 +126,37 @@ TEST_F(Pdf, AccentsAreTransliteratedAndStylesUseTheirFaces) {
     EXPECT_TRUE(list.contains("LiberationMono-Italic")) << list.toStdString();
     EXPECT_TRUE(list.contains("LiberationMono ") || list.contains("LiberationMono-Regular"))
         << list.toStdString();
+}
+
+TEST_F(Pdf, AFailedWriteLeavesTheExistingFileByteIdentical) {
+    const auto pages = [this](const char* text) {
+        tp.Abrir();
+        for (int page = 0; page < 40; ++page) {
+            for (int line = 1; line <= 60; ++line)
+                tp.Imp(line, 1,
+                       QStringLiteral("%1 pagina %2 linha %3").arg(QLatin1String(text)).arg(page).arg(line));
+            tp.NovaPagina();
+        }
+    };
+    pages("PRIMEIRO");
+    tp.Fechar();
+    const QByteArray before = fileContents(path);
+    ASSERT_GT(before.size(), 16 * 1024);
+
+    QString message;
+    tp.OnErro = [&message](const QString& m) { message = m; };
+    pages("SEGUNDO");
+    {
+        // files may not grow beyond 8 KB while the PDF is written
+        FileSizeLimit limit(8 * 1024);
+        ASSERT_TRUE(limit.applied());
+        tp.Fechar();
+    }
+
+    EXPECT_TRUE(message.contains(QStringLiteral("Não foi possível gravar o PDF \"%1\".").arg(path)))
+        << message.toStdString();
+    EXPECT_EQ(fileContents(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"pagina.pdf"});
 }
 
 TEST(PrinterDevice, PrintsAtTrueSizeOrReducesTheFormToFitTheSheet) {
