@@ -18,29 +18,40 @@ OracleError::OracleError(int code, const std::string& text)
     : std::runtime_error(oraMessage(code, text))
     , code(code) {}
 
+namespace {
+
+// The character at s[i], moving i past it; a malformed byte reads as itself.
+char32_t decodeAt(std::string_view s, std::size_t& i) {
+    auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+        ++i;
+        return b;
+    }
+    int extra = b >= 0xF8 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 ? 1 : 0;
+    char32_t c = extra == 3 ? b & 0x07 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
+    bool ok = i + static_cast<std::size_t>(extra) < s.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+        auto n = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+        if ((n & 0xC0) != 0x80) ok = false;
+        c = (c << 6) | (n & 0x3F);
+    }
+    bool overlong = (extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000);
+    if (!ok || overlong || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++i;
+        return b;
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    return c;
+}
+
+} // namespace
+
 std::vector<char32_t> decodeUtf8(std::string_view s) {
     std::vector<char32_t> out;
     out.reserve(s.size());
     std::size_t i = 0;
-    while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int extra = b >= 0xF8 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 ? 1 : 0;
-        char32_t c = extra == 3 ? b & 0x07 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
-        bool ok = i + static_cast<std::size_t>(extra) < s.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            auto n = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((n & 0xC0) != 0x80) ok = false;
-            c = (c << 6) | (n & 0x3F);
-        }
-        bool overlong = (extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000);
-        if (!ok || overlong || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out.push_back(b);
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
+    while (i < s.size())
+        out.push_back(decodeAt(s, i));
     return out;
 }
 
@@ -132,31 +143,46 @@ char32_t baseLetter(char32_t c) {
     return upperChar(c);
 }
 
-namespace {
-
-// The three keys of a character, by level.
-long long sortKey(char32_t c, int level) {
-    char32_t upper = upperChar(c);
-    if (level == 0) return baseLetter(c);
-    if (level == 1) return upper == baseLetter(c) ? 0 : upper; // accented letters after plain ones
-    return upper != c ? 1 : 0;                                 // upper case first
-}
-
-} // namespace
-
 int compareWestEuropean(std::string_view a, std::string_view b) {
     // Sorts and groups compare a text with an equal one most of the time
     // (the agent's name on every row of the agent): no decoding for those.
     if (a == b) return 0;
-    auto x = decodeUtf8(a), y = decodeUtf8(b);
-    for (int level = 0; level < 3; ++level) {
-        std::size_t n = std::min(x.size(), y.size());
-        for (std::size_t i = 0; i < n; ++i) {
-            long long p = sortKey(x[i], level), q = sortKey(y[i], level);
-            if (p != q) return p < q ? -1 : 1;
+    // One pass, character by character: the first base letter that differs
+    // decides; otherwise the shorter text; otherwise the first accent, then
+    // the first case difference (upper first), then the bytes. Plain ASCII,
+    // most of every name, takes no decoding and no table.
+    int accent = 0, letterCase = 0;
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        auto p = static_cast<unsigned char>(a[i]), q = static_cast<unsigned char>(b[j]);
+        if ((p | q) < 0x80) {
+            ++i, ++j;
+            if (p == q) continue;
+            bool lowerP = p >= 'a' && p <= 'z', lowerQ = q >= 'a' && q <= 'z';
+            int up = lowerP ? p - 32 : p, uq = lowerQ ? q - 32 : q;
+            if (up != uq) return up < uq ? -1 : 1;
+            if (letterCase == 0) letterCase = lowerP ? 1 : -1;
+            continue;
         }
-        if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+        char32_t x = decodeAt(a, i), y = decodeAt(b, j);
+        if (x == y) continue;
+        char32_t bx = baseLetter(x), by = baseLetter(y);
+        if (bx != by) return bx < by ? -1 : 1;
+        char32_t ux = upperChar(x), uy = upperChar(y);
+        if (accent == 0) {
+            // Accented letters after plain ones.
+            char32_t kx = ux == bx ? 0 : ux, ky = uy == by ? 0 : uy;
+            if (kx != ky) accent = kx < ky ? -1 : 1;
+        }
+        if (letterCase == 0) {
+            int kx = ux != x ? 1 : 0, ky = uy != y ? 1 : 0;
+            if (kx != ky) letterCase = kx < ky ? -1 : 1;
+        }
     }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    if (accent != 0) return accent;
+    if (letterCase != 0) return letterCase;
     int c = a.compare(b);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
