@@ -9,7 +9,8 @@
 // - the peak memory of a PDF run at scales 100 and 1000, each in a process
 //   of its own (goal: flat, within 1.2).
 // ZANTO_BENCH_SCALE changes the scale of the timed runs.
-#include "common/BestTimes.h"
+#include "common/PeakMemory.h"
+#include "common/Run.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
@@ -21,14 +22,12 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -200,15 +199,6 @@ BENCHMARK(PreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repet
 BENCHMARK(CacheLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(QueryFirstRow)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-long statusKb(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(std::strlen(key))).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 // In a process of its own: the growth of the peak resident memory of a PDF
 // run over the resident memory before it, in KiB.
 int memoryRun(const QString& folder) {
@@ -224,41 +214,34 @@ int memoryRun(const QString& folder) {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly)) clear.write("5"); // resets the peak
     clear.close();
-    const long before = statusKb("VmRSS:");
+    const long before = zbench::statusKb("VmRSS:");
     r.textFileName = dir.filePath(QStringLiteral("clientes.pdf"));
     w->PreparaRelatorio();
     r.print();
-    std::printf("%ld\n", statusKb("VmHWM:") - before);
+    zbench::printPeak(before);
     return 0;
-}
-
-long peakOf(const char* self, int scale) {
-    QProcess p;
-    p.start(QString::fromLocal8Bit(self), {QStringLiteral("--memory=") + demoFolder(scale)});
-    p.waitForFinished(-1);
-    return p.readAllStandardOutput().trimmed().toLong();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    zbench::offscreenUnlessChosen();
     if (qEnvironmentVariableIsEmpty("ZANTO_ROLE_PASSWORD")) qputenv("ZANTO_ROLE_PASSWORD", "bench-role");
     QApplication app(argc, argv);
-    if (argc == 2 && std::strncmp(argv[1], "--memory=", 9) == 0)
-        return memoryRun(QString::fromLocal8Bit(argv[1] + 9));
-    benchmark::Initialize(&argc, argv);
-    zbench::BestTimes reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("pdf ratio", "ReportPdf", "BareQuery",
-                        "clients-per-agent report to PDF / its query stepped alone; goal <= 3");
-    reporter.printRatio("workbook ratio", "ReportWorkbook", "QueryPlusLibxlsxwriter",
-                        "report to workbook / its query into libxlsxwriter; goal <= 1.5");
-    const long small = peakOf(argv[0], 100);
-    const long large = peakOf(argv[0], 1000);
-    std::printf("peak memory of a PDF run: %ld KiB at scale 100, %ld KiB at scale 1000\n", small, large);
-    if (small > 0)
-        std::printf("memory ratio %.3f (scale 1000 / scale 100; goal <= 1.2)\n", double(large) / small);
-    benchmark::Shutdown();
-    return 0;
+    if (const auto folder = zbench::memoryRunArgument(argc, argv)) return memoryRun(*folder);
+    const char* self = argv[0];
+    return zbench::runAndPrintRatios(argc, argv, [self](const zbench::BestTimes& times) {
+        times.printRatio("pdf ratio", "ReportPdf", "BareQuery",
+                         "clients-per-agent report to PDF / its query stepped alone; goal <= 3");
+        times.printRatio("workbook ratio", "ReportWorkbook", "QueryPlusLibxlsxwriter",
+                         "report to workbook / its query into libxlsxwriter; goal <= 1.5");
+        if (const double t = times.time("PreviewFirstPage"); t > 0)
+            std::printf("first page in the preview %.3f s of CPU (goal <= 0.2 s)\n", t / 1000.0);
+        const long small = zbench::peakOfChild(self, demoFolder(100));
+        const long large = zbench::peakOfChild(self, demoFolder(1000));
+        std::printf("peak memory growth of a PDF run: %ld KiB at scale 100, %ld KiB at scale 1000\n", small,
+                    large);
+        if (small > 0)
+            std::printf("memory ratio %.3f (scale 1000 / scale 100; goal <= 1.2)\n", double(large) / small);
+    });
 }
