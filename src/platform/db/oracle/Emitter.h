@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -270,6 +271,25 @@ private:
     // that subquery's columns alone, with nothing that needs all rows first
     // (grouping, DISTINCT, aggregates, ROWNUM, a WHERE).
     bool sortsFirst(const Select& s, const Scope& scope, const std::vector<OrderItem>& keys) const;
+
+    // A grouped FROM subquery sorted first groups by the sort keys first, in
+    // the same terms as its ORDER BY, so SQLite sorts once for both.
+    struct GroupKey {
+        std::size_t term; // index into the GROUP BY
+        bool descending;
+        bool nullsFirst;
+    };
+    struct GroupedOrder {
+        const Select* select = nullptr; // the subquery's select
+        std::vector<GroupKey> keys;
+    };
+    // The keys as GROUP BY terms of the lone FROM subquery, when each of them
+    // is one (through its select list) and nothing there depends on order.
+    std::optional<GroupedOrder> groupedOrder(const Select& s, const Source& src,
+                                             const std::vector<OrderItem>& keys) const;
+    // GROUP BY of s as groupedOrder_ asks (keys first); its ORDER BY in sorted.
+    std::string groupedSort(const Select& s, const Scope& scope, std::string& sorted);
+    const GroupedOrder* groupedOrder_ = nullptr;
 
     std::string orderTerm(const Expr& e, const Scope* scope, const std::vector<ResultColumn>& columns,
                           bool compound, const Scope* parent);

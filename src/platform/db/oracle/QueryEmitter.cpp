@@ -288,8 +288,18 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
         // The subquery's rows sorted under its own name; the select list reads
         // them in that order (SQLite keeps the order of a lone FROM subquery).
         Source& src = scope->sources[0];
-        src.sql = "(SELECT * FROM " + src.sql + orderBy(*sortFirst, scope.get(), {}, false, parent) +
-                  ") AS " + quote(src.alias);
+        if (auto grouped = groupedOrder(s, src, *sortFirst)) {
+            // Emitted again, now grouping in the order of the keys.
+            groupedOrder_ = &*grouped;
+            std::vector<ResultColumn> subColumns;
+            bool subComplete = true;
+            std::string text = query(*s.from[0].query, parent, subColumns, subComplete);
+            groupedOrder_ = nullptr;
+            src.sql = "(" + text + ") AS " + quote(src.alias);
+        } else {
+            src.sql = "(SELECT * FROM " + src.sql + orderBy(*sortFirst, scope.get(), {}, false, parent) +
+                      ") AS " + quote(src.alias);
+        }
         *sortedFirst = true;
     }
     bool ansi = std::any_of(s.from.begin(), s.from.end(), [](const TableRef& r) { return !r.join.empty(); });
@@ -435,7 +445,10 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
             out += paren(expr(*filters[i], *scope), PAnd + 1);
         }
     }
-    if (!s.groupBy.empty()) {
+    std::string sorted;
+    if (!s.groupBy.empty() && groupedOrder_ && groupedOrder_->select == &s) {
+        out += groupedSort(s, *scope, sorted);
+    } else if (!s.groupBy.empty()) {
         out += " GROUP BY ";
         for (std::size_t i = 0; i < s.groupBy.size(); ++i) {
             if (i) out += ", ";
@@ -443,6 +456,7 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
         }
     }
     if (s.having) out += " HAVING " + expr(*s.having, *scope).sql;
+    out += sorted;
     if (!limit.empty()) {
         // ROWNUM counts rows before any ORDER BY or set operation.
         if (wrapLimit)

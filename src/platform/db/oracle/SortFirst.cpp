@@ -32,6 +32,19 @@ bool namesColumn(const Expr& e, const Source& src, const std::string& column) {
     return p.size() == 2 && p[0] == src.alias && sameName(p[1], column);
 }
 
+// The same expression as written, apart from its place and parentheses.
+bool sameExpr(const Expr& a, const Expr& b) {
+    if (a.kind != b.kind || a.text != b.text || a.name.parts != b.name.parts || a.outer != b.outer ||
+        a.negated != b.negated || a.distinct != b.distinct || a.star != b.star ||
+        a.hasOperand != b.hasOperand || a.hasElse != b.hasElse ||
+        a.conversionDefault != b.conversionDefault || a.typeLength != b.typeLength || a.query || b.query ||
+        a.args.size() != b.args.size())
+        return false;
+    for (std::size_t i = 0; i < a.args.size(); ++i)
+        if (!sameExpr(*a.args[i], *b.args[i])) return false;
+    return true;
+}
+
 } // namespace
 
 bool Emitter::costly(const Expr& e) const {
@@ -102,6 +115,62 @@ bool Emitter::sortsFirst(const Select& s, const Scope& scope, const std::vector<
     if (!worth) return false;
     return std::all_of(keys.begin(), keys.end(),
                        [&](const OrderItem& o) { return sortKeyOfSource(*o.expr, s, src, true); });
+}
+
+// Grouping does not depend on the order rows come in, so the GROUP BY may
+// list the sort keys first. SQLite then sorts once, for the grouping, and
+// reads the groups in that order when the ORDER BY names the same terms.
+std::optional<Emitter::GroupedOrder> Emitter::groupedOrder(const Select& s, const Source& src,
+                                                           const std::vector<OrderItem>& keys) const {
+    const Query& q = *s.from[0].query;
+    if (!q.with.empty() || q.members.size() != 1 || !q.orderBy.empty()) return std::nullopt;
+    const Select& m = q.members[0];
+    if (m.nested || m.distinct || m.groupBy.empty()) return std::nullopt;
+    if ((m.where && containsRownum(*m.where)) || (m.having && containsRownum(*m.having))) return std::nullopt;
+    for (const auto& item : m.items)
+        if (item.expr->kind == ExprKind::Star || containsRownum(*item.expr)) return std::nullopt;
+    GroupedOrder grouped;
+    grouped.select = &m;
+    std::vector<bool> used(m.groupBy.size());
+    for (const OrderItem& o : keys) {
+        const Expr& e = *o.expr;
+        if (e.kind != ExprKind::Column || e.outer) return std::nullopt;
+        const auto& p = e.name.parts;
+        if (p.empty() || p.size() > 2 || (p.size() == 2 && p[0] != src.alias)) return std::nullopt;
+        auto item = std::find_if(m.items.begin(), m.items.end(),
+                                 [&](const SelectItem& i) { return sameName(resultName(i), p.back()); });
+        if (item == m.items.end()) return std::nullopt;
+        std::size_t term = 0;
+        while (term < m.groupBy.size() && !sameExpr(*item->expr, *m.groupBy[term]))
+            ++term;
+        if (term == m.groupBy.size() || used[term] || isConstant(*m.groupBy[term])) return std::nullopt;
+        used[term] = true;
+        // Oracle sorts nulls as the greatest values.
+        bool nullsFirst = o.nulls == 1 || (o.nulls == 0 && o.descending);
+        grouped.keys.push_back({term, o.descending, nullsFirst});
+    }
+    return grouped;
+}
+
+std::string Emitter::groupedSort(const Select& s, const Scope& scope, std::string& sorted) {
+    std::string group;
+    auto add = [&](const std::string& term, bool descending) {
+        group += (group.empty() ? " GROUP BY " : ", ") + term;
+        sorted += (sorted.empty() ? " ORDER BY " : ", ") + term + (descending ? " DESC" : "");
+    };
+    std::vector<bool> used(s.groupBy.size());
+    for (const GroupKey& k : groupedOrder_->keys) {
+        used[k.term] = true;
+        Out o = expr(*s.groupBy[k.term], scope);
+        // GROUP BY takes no NULLS FIRST or LAST: where nulls go is a term of its own.
+        add("(" + o.sql + ") IS NULL", k.nullsFirst);
+        bool text = o.kind != Kind::Number && o.kind != Kind::Date;
+        add(text ? paren(o, PPrimary) + " COLLATE ORA_NLS_SORT" : o.sql, k.descending);
+    }
+    // The rest only split the groups; the order among them does not matter.
+    for (std::size_t i = 0; i < s.groupBy.size(); ++i)
+        if (!used[i]) add(expr(*s.groupBy[i], scope).sql, false);
+    return group;
 }
 
 } // namespace db::oracle::detail

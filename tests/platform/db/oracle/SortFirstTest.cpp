@@ -5,6 +5,7 @@
 // sorts first: the rows and their order must be identical.
 #include "OracleFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -45,6 +46,20 @@ protected:
                 onTop = true;
         sqlite3_finalize(stmt);
         return onTop;
+    }
+
+    // The temporary B-trees SQLite sorts in: one when grouping and order share a sort.
+    int sortTrees(const std::string& oracleSql) {
+        const std::string sql = "EXPLAIN QUERY PLAN " + db.translate(oracleSql).statements.back();
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db.db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
+        int trees = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            if (std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)))
+                    .rfind("USE TEMP B-TREE", 0) == 0)
+                ++trees;
+        sqlite3_finalize(stmt);
+        return trees;
     }
 
     // The routine calls made until the first row is there.
@@ -124,6 +139,95 @@ TEST_F(SortFirst, SortsFirstOnlyWhereTheRowsAndOrderStayTheSame) {
         EXPECT_EQ(got.names, expected.names);
         EXPECT_EQ(got.rows, expected.rows);
         EXPECT_FALSE(got.rows.empty());
+    }
+}
+
+// The key columns come first in each select list: rows with equal keys may
+// come in any order (Oracle promises none), all else must match.
+struct GroupedCase {
+    const char* what;
+    std::string head, tail;
+    std::size_t keys;
+    bool oneSort;
+};
+
+std::vector<std::vector<std::string>> keysOf(const Result& r, std::size_t keys) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& row : r.rows)
+        out.emplace_back(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(keys));
+    return out;
+}
+
+TEST_F(SortFirst, GroupsInTheOrderOfTheKeysWithOneSort) {
+    for (const char* sql :
+         {"INSERT INTO ZANTO_FIN.PESSOA VALUES (7, 'Ána', 1)",
+          "INSERT INTO ZANTO_FIN.PESSOA VALUES (8, 'Ana', 1)",
+          "INSERT INTO ZANTO_FIN.PESSOA VALUES (9, NULL, NULL)",
+          "INSERT INTO ZANTO_FIN.PESSOA VALUES (10, 'Bia', 2)", "INSERT INTO ZANTO_FIN.NOTA VALUES (10, 2)",
+          "INSERT INTO ZANTO_FIN.NOTA VALUES (9, 4)"})
+        db.run(sql);
+    const std::string call = "ZANTO_FIN.PKG_TESTE.ROTULO(T.NOME) R";
+    const std::string groups =
+        "(SELECT P.K, P.NOME, P.GRUPO, UPPER(P.NOME) U, COUNT(N.V) NOTAS, SUM(N.V) TOTAL "
+        "FROM ZANTO_FIN.PESSOA P, ZANTO_FIN.NOTA N WHERE N.K (+) = P.K "
+        "GROUP BY P.K, UPPER(P.NOME), P.GRUPO, P.NOME";
+    const std::string grouped = groups + ") T";
+    const std::string byName = "(SELECT P.NOME, P.GRUPO, COUNT(*) C, MAX(P.K) K FROM ZANTO_FIN.PESSOA P "
+                               "GROUP BY P.GRUPO, P.NOME) T";
+    const GroupedCase cases[] = {
+        {"keys in another order than the GROUP BY, nulls last",
+         "SELECT T.GRUPO, T.NOME, T.K, T.NOTAS, T.TOTAL, " + call + " FROM " + grouped,
+         "ORDER BY T.GRUPO, T.NOME, T.K", 3, true},
+        {"descending keys, nulls first", "SELECT T.NOME, T.GRUPO, T.K, T.TOTAL, " + call + " FROM " + grouped,
+         "ORDER BY T.NOME DESC, T.GRUPO DESC, T.K", 3, true},
+        {"nulls placed as written", "SELECT T.NOME, T.GRUPO, T.C, " + call + " FROM " + byName,
+         "ORDER BY T.NOME NULLS FIRST, T.GRUPO DESC NULLS LAST", 2, true},
+        {"ties on the only key", "SELECT T.GRUPO, T.NOME, T.C, T.K, " + call + " FROM " + byName,
+         "ORDER BY T.GRUPO DESC", 1, true},
+        {"bare names, accents and case under the linguistic sort",
+         "SELECT T.NOME, T.K, T.GRUPO, " + call + " FROM " + grouped, "ORDER BY NOME, K", 2, true},
+        {"a computed term through its alias", "SELECT T.U, T.K, T.NOME, " + call + " FROM " + grouped,
+         "ORDER BY T.U DESC, T.K", 2, true},
+        {"HAVING",
+         "SELECT T.GRUPO, T.NOME, T.C, " + call + " FROM (" + byName.substr(1, byName.size() - 4) +
+             " HAVING COUNT(*) >= 1) T",
+         "ORDER BY T.GRUPO, T.NOME", 2, true},
+        {"an aggregate as key", "SELECT T.NOTAS, T.K, T.NOME, " + call + " FROM " + grouped,
+         "ORDER BY T.NOTAS DESC, T.K", 2, false},
+        {"an expression of a term as key", "SELECT T.K, T.NOME, " + call + " FROM " + grouped,
+         "ORDER BY NVL(T.GRUPO, 0), T.K", 1, false},
+        {"DISTINCT in the subquery",
+         "SELECT T.GRUPO, T.NOME, " + call +
+             " FROM (SELECT DISTINCT P.GRUPO, P.NOME, COUNT(*) C FROM ZANTO_FIN.PESSOA P GROUP BY P.GRUPO, "
+             "P.NOME) "
+             "T",
+         "ORDER BY T.GRUPO, T.NOME", 2, false},
+        {"ROWNUM in the subquery",
+         "SELECT T.GRUPO, T.NOME, " + call +
+             " FROM (SELECT P.GRUPO, P.NOME, COUNT(*) C FROM ZANTO_FIN.PESSOA P WHERE ROWNUM <= 100 "
+             "GROUP BY P.GRUPO, P.NOME) T",
+         "ORDER BY T.GRUPO, T.NOME", 2, false},
+        {"a set operation in the subquery",
+         "SELECT T.GRUPO, T.NOME, " + call +
+             " FROM (SELECT P.GRUPO, P.NOME FROM ZANTO_FIN.PESSOA P GROUP BY P.GRUPO, P.NOME UNION ALL "
+             "SELECT P.GRUPO, P.NOME FROM ZANTO_FIN.PESSOA P WHERE P.K > 8 GROUP BY P.GRUPO, P.NOME) T",
+         "ORDER BY T.GRUPO, T.NOME", 2, false},
+    };
+    for (const GroupedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string sql = c.head + " " + c.tail;
+        const std::string plain = c.head + " WHERE 1 = 1 " + c.tail;
+        EXPECT_EQ(sortTrees(sql) == 1, c.oneSort) << db.translate(sql).statements.back();
+        const Result expected = db.run(plain);
+        const Result got = db.run(sql);
+        EXPECT_EQ(got.names, expected.names);
+        EXPECT_EQ(keysOf(got, c.keys), keysOf(expected, c.keys));
+        auto sortedRows = [](std::vector<std::vector<std::string>> rows) {
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        };
+        EXPECT_EQ(sortedRows(got.rows), sortedRows(expected.rows));
+        EXPECT_GE(got.rows.size(), 5u);
     }
 }
 
