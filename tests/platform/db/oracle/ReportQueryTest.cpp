@@ -5,6 +5,7 @@
 #include "OracleFixture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace oracletest;
 using Rows = std::vector<std::vector<std::string>>;
@@ -126,6 +127,20 @@ TEST_F(RegionReport, ListsTheClientsOfEachAgentInTheUsersRegions) {
                              "Bloqueado - Cheque", "0"},
                             {"1", "100", "Zeta Ltda", "Rua A 10", "Regular", "Venda do cliente 100 em fevere",
                              "Desbloqueado", "9"}}));
+}
+
+TEST_F(RegionReport, GroupsAndSortsInOneSort) {
+    // The ORDER BY keys are GROUP BY terms of TMP: one temporary B-tree serves both.
+    const std::string sql = "EXPLAIN QUERY PLAN " + db.translate(kRegionReport).statements.back();
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
+    std::vector<std::string> trees;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        std::string detail = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3));
+        if (detail.rfind("USE TEMP B-TREE", 0) == 0) trees.push_back(detail);
+    }
+    sqlite3_finalize(stmt);
+    EXPECT_EQ(trees, std::vector<std::string>{"USE TEMP B-TREE FOR GROUP BY"}) << sql;
 }
 
 TEST_F(RegionReport, FiltersByTheBoundCodesAndTheUsersRights) {
