@@ -293,6 +293,55 @@ private:
 
     std::string orderTerm(const Expr& e, const Scope* scope, const std::vector<ResultColumn>& columns,
                           bool compound, const Scope* parent);
+
+    static bool isAggregate(const Expr& e);
+    // An aggregate of this query level (subqueries are levels of their own).
+    static bool aggregates(const Expr& e);
+
+    // ---- rows that need no grouping (UniqueRows.cpp) ----
+
+    // A column of one of the scope's sources, by the source's position.
+    struct ColumnRef {
+        int source = -1;
+        std::string column; // upper case
+        bool operator<(const ColumnRef& o) const {
+            return source != o.source ? source < o.source : column < o.column;
+        }
+    };
+    // What a select's conditions say of its rows: columns equal to each
+    // other, columns equal to a value fixed for the whole statement, columns
+    // no row holds NULL in, and the outer-joined sources.
+    struct Equality {
+        ColumnRef from, to;
+        bool bothWays; // an outer join's condition tells the joined side from the other only
+    };
+    struct JoinFacts {
+        std::vector<Equality> equal;
+        std::set<ColumnRef> fixed;
+        std::set<ColumnRef> nonNull;        // by a WHERE equality
+        std::set<ColumnRef> matchedNonNull; // by an outer join's condition: in matched rows only
+        std::set<int> optional;
+    };
+    JoinFacts joinFacts(const Scope& scope, const std::vector<const Expr*>& filters,
+                        const std::vector<OuterJoin>& joins) const;
+    std::optional<ColumnRef> columnRef(const Expr& e, const Scope& scope) const;
+    // The same value for every row of the statement: literals, binds, USER, SYSDATE.
+    bool fixedValue(const Expr& e) const;
+    bool neverNull(const ColumnRef& c, const Scope& scope, const JoinFacts& facts) const;
+    bool isBaseTable(const Source& src) const;
+    bool leadsAnIndex(const Source& src, const std::string& column) const;
+    // A FROM subquery over one table that pins a unique key to fixed values.
+    bool atMostOneRow(const Source& src) const;
+    // The GROUP BY terms of s (no aggregates, no HAVING) tell apart every row
+    // its join gives: each row is a group of its own.
+    bool eachRowOwnGroup(const Select& s, const Scope& scope, const JoinFacts& facts) const;
+    // A join order for the inner sources that starts from an index along the
+    // leading sort key and reaches every other source through an index, so
+    // SQLite sorts only within runs of equal leading keys; empty when none.
+    std::vector<int> sortedJoinOrder(const Scope& scope, const JoinFacts& facts,
+                                     const std::vector<int>& inner, const Expr& leadingKey) const;
+    // The ORDER BY of groupedOrder_'s keys, for a select whose rows are its groups.
+    std::string ungroupedSort(const Select& s, const Scope& scope, const JoinFacts& facts);
 };
 
 } // namespace db::oracle::detail

@@ -373,6 +373,24 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
         }
         if (!progress) fail(1416, "two tables cannot be outer-joined to each other");
     }
+    // A GROUP BY regrouped for a sort, when every row is its own group, only sorts.
+    const bool regrouped = !s.groupBy.empty() && groupedOrder_ && groupedOrder_->select == &s;
+    std::optional<JoinFacts> facts;
+    if (regrouped && !ansi) {
+        facts = joinFacts(*scope, filters, joins);
+        if (!eachRowOwnGroup(s, *scope, *facts)) facts.reset();
+    }
+    bool crossJoin = false;
+    if (facts) {
+        const std::vector<int> written(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(inner));
+        const std::vector<int> sorted =
+            sortedJoinOrder(*scope, *facts, written, *s.groupBy[groupedOrder_->keys.front().term]);
+        if (!sorted.empty()) {
+            // CROSS JOIN keeps SQLite to this order.
+            std::copy(sorted.begin(), sorted.end(), order.begin());
+            crossJoin = true;
+        }
+    }
     std::string from;
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Source& src = scope->sources[static_cast<std::size_t>(order[k])];
@@ -383,7 +401,7 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
             continue;
         }
         if (k < inner) {
-            from += (k ? ", " : "") + src.sql;
+            from += (k ? (crossJoin ? " CROSS JOIN " : ", ") : "") + src.sql;
             continue;
         }
         std::string on;
@@ -446,7 +464,9 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
         }
     }
     std::string sorted;
-    if (!s.groupBy.empty() && groupedOrder_ && groupedOrder_->select == &s) {
+    if (facts) {
+        sorted = ungroupedSort(s, *scope, *facts);
+    } else if (regrouped) {
         out += groupedSort(s, *scope, sorted);
     } else if (!s.groupBy.empty()) {
         out += " GROUP BY ";

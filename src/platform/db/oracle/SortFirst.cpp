@@ -13,18 +13,6 @@ namespace db::oracle::detail {
 
 namespace {
 
-bool isAggregate(const Expr& e) {
-    if (e.kind != ExprKind::Function || e.name.parts.size() != 1) return false;
-    const std::string& n = e.name.parts[0];
-    return n == "COUNT" || n == "SUM" || n == "AVG" || n == "MIN" || n == "MAX";
-}
-
-// An aggregate of this query level (subqueries are levels of their own).
-bool aggregates(const Expr& e) {
-    if (isAggregate(e)) return true;
-    return std::any_of(e.args.begin(), e.args.end(), [](const ExprPtr& a) { return aggregates(*a); });
-}
-
 bool namesColumn(const Expr& e, const Source& src, const std::string& column) {
     if (e.kind != ExprKind::Column || e.outer) return false;
     const auto& p = e.name.parts;
@@ -46,6 +34,17 @@ bool sameExpr(const Expr& a, const Expr& b) {
 }
 
 } // namespace
+
+bool Emitter::isAggregate(const Expr& e) {
+    if (e.kind != ExprKind::Function || e.name.parts.size() != 1) return false;
+    const std::string& n = e.name.parts[0];
+    return n == "COUNT" || n == "SUM" || n == "AVG" || n == "MIN" || n == "MAX";
+}
+
+bool Emitter::aggregates(const Expr& e) {
+    if (isAggregate(e)) return true;
+    return std::any_of(e.args.begin(), e.args.end(), [](const ExprPtr& a) { return aggregates(*a); });
+}
 
 bool Emitter::costly(const Expr& e) const {
     switch (e.kind) {

@@ -23,6 +23,14 @@ public:
 
 enum class ColumnKind { Unknown, Date, Number, Text, Blob };
 
+// An index of a table (a primary or unique key has one too): its columns in
+// order, upper case; unique when no two rows share a value of all of them
+// that has no NULL in it.
+struct TableIndex {
+    std::vector<std::string> columns;
+    bool unique = false;
+};
+
 // What the translator may ask about the schema: column kinds (to tell a date
 // TRUNC from a numeric one, and to type result columns) and whether a dotted
 // name is a registered host routine rather than a column.
@@ -41,6 +49,17 @@ public:
         return {};
     }
     virtual bool isRoutine(std::string_view fullName) const = 0;
+    // Indexes and NOT NULL columns let the translator see that a join gives
+    // each row once, and which join order reads rows already sorted. Without
+    // them (the defaults) statements are translated as they are written.
+    virtual std::vector<TableIndex> indexes(std::string_view schema, std::string_view table) const {
+        (void)schema, (void)table;
+        return {};
+    }
+    virtual bool notNull(std::string_view schema, std::string_view table, std::string_view column) const {
+        (void)schema, (void)table, (void)column;
+        return false;
+    }
 };
 
 enum class StatementKind { Query, Dml, Ddl, Block, SetRole, Commit, Rollback };

@@ -8,6 +8,7 @@ set(ZANTO_DB_ORACLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ExpressionEmitter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryEmitter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SortFirst.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UniqueRows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OracleText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OracleDates.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OracleNls.cpp)

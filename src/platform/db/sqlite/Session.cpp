@@ -7,6 +7,7 @@
 #include "sqlite/Constraints.h"
 #include "sqlite/DateTime.h"
 #include "sqlite/Errors.h"
+#include "sqlite/SchemaInfo.h"
 #include "sqlite/SessionImpl.h"
 #include "sqlite/Statement.h"
 
@@ -148,19 +149,12 @@ const Session::Impl::TableInfo& Session::Impl::tableInfo(std::string_view schema
     auto it = tables_.find(key);
     if (it != tables_.end()) return it->second;
     TableInfo info;
-    const std::string sql = schema.empty()
-                                ? "PRAGMA table_info(" + sqlQuoted(table) + ")"
-                                : "PRAGMA " + sqlQuoted(schema) + ".table_info(" + sqlQuoted(table) + ")";
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            info.names.push_back(upper(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))));
-            const char* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-            info.kinds.push_back(kindOfDeclaredType(type));
-            info.types.emplace_back(type ? type : "");
-        }
+    for (sqlite::ColumnInfo& c : sqlite::readColumns(db, schema, table)) {
+        info.kinds.push_back(kindOfDeclaredType(c.type.c_str()));
+        info.notNull.push_back(c.notNull);
+        info.types.push_back(std::move(c.type));
+        info.names.push_back(std::move(c.name));
     }
-    sqlite3_finalize(stmt);
     return tables_.emplace(key, std::move(info)).first->second;
 }
 
@@ -184,6 +178,21 @@ std::string Session::Impl::declaredType(std::string_view schema, std::string_vie
 
 std::vector<std::string> Session::Impl::columns(std::string_view schema, std::string_view table) const {
     return tableInfo(schema, table).names;
+}
+
+std::vector<oracle::TableIndex> Session::Impl::indexes(std::string_view schema,
+                                                       std::string_view table) const {
+    const TableInfo& info = tableInfo(schema, table);
+    if (!info.indexes) info.indexes = sqlite::readIndexes(db, schema, table);
+    return *info.indexes;
+}
+
+bool Session::Impl::notNull(std::string_view schema, std::string_view table, std::string_view column) const {
+    const TableInfo& info = tableInfo(schema, table);
+    const std::string name = upper(column);
+    for (size_t i = 0; i < info.names.size(); ++i)
+        if (info.names[i] == name) return info.notNull[i];
+    return false;
 }
 
 bool Session::Impl::isRoutine(std::string_view fullName) const {

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <functional>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -32,6 +33,8 @@ struct Session::Impl : oracle::Catalog, sqlite::FunctionHost {
     std::string declaredType(std::string_view schema, std::string_view table,
                              std::string_view column) const override;
     bool isRoutine(std::string_view fullName) const override;
+    std::vector<oracle::TableIndex> indexes(std::string_view schema, std::string_view table) const override;
+    bool notNull(std::string_view schema, std::string_view table, std::string_view column) const override;
 
     // sqlite::FunctionHost
     double now() const override;
@@ -79,6 +82,8 @@ private:
         std::vector<std::string> names; // upper case
         std::vector<oracle::ColumnKind> kinds;
         std::vector<std::string> types; // as declared
+        std::vector<bool> notNull;
+        mutable std::optional<std::vector<oracle::TableIndex>> indexes; // read when first asked
     };
     const TableInfo& tableInfo(std::string_view schema, std::string_view table) const;
     mutable std::unordered_map<std::string, TableInfo> tables_;

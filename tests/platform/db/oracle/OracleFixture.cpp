@@ -4,6 +4,7 @@
 
 #include "oracle/OracleDates.h"
 #include "sqlite/Constraints.h"
+#include "sqlite/SchemaInfo.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -22,46 +23,18 @@ std::string upper(std::string_view s) {
     return out;
 }
 
-// Built by appending: g++ 12 at -O3 reports the operator+ chain as an
-// overlapping copy (-Wrestrict), a false positive of that release.
-void appendQuoted(std::string& out, std::string_view s) {
-    out.append(1, '"').append(s).append(1, '"');
-}
-
 } // namespace
-
-std::vector<SqliteCatalog::Column> SqliteCatalog::tableInfo(std::string_view schema,
-                                                            std::string_view table) const {
-    std::string sql = "PRAGMA ";
-    if (!schema.empty()) {
-        appendQuoted(sql, schema);
-        sql.append(".");
-    }
-    sql.append("table_info(");
-    appendQuoted(sql, table);
-    sql.append(")");
-    std::vector<Column> out;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-            out.push_back({upper(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))),
-                           upper(type ? type : "")});
-        }
-    }
-    sqlite3_finalize(stmt);
-    return out;
-}
 
 std::optional<db::oracle::ColumnKind>
 SqliteCatalog::columnKind(std::string_view schema, std::string_view table, std::string_view column) const {
     using db::oracle::ColumnKind;
-    for (const auto& c : tableInfo(schema, table)) {
+    for (const auto& c : db::sqlite::readColumns(db_, schema, table)) {
         if (c.name != upper(column)) continue;
-        if (c.type == "DATE") return ColumnKind::Date;
-        if (c.type.rfind("NUMBER", 0) == 0 || c.type == "INTEGER") return ColumnKind::Number;
-        if (c.type.find("CHAR") != std::string::npos || c.type == "CLOB") return ColumnKind::Text;
-        if (c.type == "BLOB") return ColumnKind::Blob;
+        const std::string type = upper(c.type);
+        if (type == "DATE") return ColumnKind::Date;
+        if (type.rfind("NUMBER", 0) == 0 || type == "INTEGER") return ColumnKind::Number;
+        if (type.find("CHAR") != std::string::npos || type == "CLOB") return ColumnKind::Text;
+        if (type == "BLOB") return ColumnKind::Blob;
         return ColumnKind::Unknown;
     }
     return std::nullopt;
@@ -69,16 +42,27 @@ SqliteCatalog::columnKind(std::string_view schema, std::string_view table, std::
 
 std::string SqliteCatalog::declaredType(std::string_view schema, std::string_view table,
                                         std::string_view column) const {
-    for (const auto& c : tableInfo(schema, table))
-        if (c.name == upper(column)) return c.type;
+    for (const auto& c : db::sqlite::readColumns(db_, schema, table))
+        if (c.name == upper(column)) return upper(c.type);
     return {};
 }
 
 std::vector<std::string> SqliteCatalog::columns(std::string_view schema, std::string_view table) const {
     std::vector<std::string> names;
-    for (const auto& c : tableInfo(schema, table))
+    for (const auto& c : db::sqlite::readColumns(db_, schema, table))
         names.push_back(c.name);
     return names;
+}
+
+std::vector<db::oracle::TableIndex> SqliteCatalog::indexes(std::string_view schema,
+                                                           std::string_view table) const {
+    return db::sqlite::readIndexes(db_, schema, table);
+}
+
+bool SqliteCatalog::notNull(std::string_view schema, std::string_view table, std::string_view column) const {
+    for (const auto& c : db::sqlite::readColumns(db_, schema, table))
+        if (c.name == upper(column)) return c.notNull;
+    return false;
 }
 
 db::Value TestHost::callRoutine(const QString& fullName, const std::vector<db::Value>& args) {

@@ -29,13 +29,12 @@ public:
     bool isRoutine(std::string_view fullName) const override {
         return routines.count(std::string(fullName)) > 0;
     }
+    std::vector<db::oracle::TableIndex> indexes(std::string_view schema,
+                                                std::string_view table) const override;
+    bool notNull(std::string_view schema, std::string_view table, std::string_view column) const override;
     std::set<std::string> routines;
 
 private:
-    struct Column {
-        std::string name, type;
-    };
-    std::vector<Column> tableInfo(std::string_view schema, std::string_view table) const;
     sqlite3* db_;
 };
 

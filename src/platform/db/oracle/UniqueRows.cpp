@@ -1,0 +1,266 @@
+// Grouping that changes nothing. A report often groups by every column it
+// shows, to drop rows a join might repeat. When the GROUP BY terms pin down
+// the row of every source (through primary and unique keys and the join's
+// equalities), the join cannot repeat a row and each row is its own group:
+// the select then only sorts. Sorting alone lets SQLite read the rows along
+// an index of the leading sort key and sort each run of equal leading keys
+// on its own, so the first rows come after the first run instead of after
+// every row has been grouped.
+#include "Emitter.h"
+
+#include <algorithm>
+
+namespace db::oracle::detail {
+
+namespace {
+
+bool isFixedName(const Expr& e) {
+    if (e.kind != ExprKind::Column || e.name.parts.size() != 1) return false;
+    const std::string& n = e.name.parts[0];
+    return n == "USER" || n == "SYSDATE" || n == "CURRENT_DATE" || n == "SYSTIMESTAMP";
+}
+
+bool isEquality(const Expr& e) {
+    return e.kind == ExprKind::Binary && e.text == "=";
+}
+
+} // namespace
+
+std::optional<Emitter::ColumnRef> Emitter::columnRef(const Expr& e, const Scope& scope) const {
+    if (e.kind != ExprKind::Column || isFixedName(e)) return std::nullopt;
+    const int o = owner(e, scope);
+    if (o < 0) return std::nullopt;
+    return ColumnRef{o, upperAscii(e.name.parts.back())};
+}
+
+bool Emitter::fixedValue(const Expr& e) const {
+    switch (e.kind) {
+    case ExprKind::Number:
+    case ExprKind::String:
+    case ExprKind::Null:
+    case ExprKind::Date:
+    case ExprKind::Bind:
+        return true;
+    case ExprKind::Column:
+        return isFixedName(e);
+    case ExprKind::Function:
+        if (e.name.parts.size() != 1 || e.star || e.args.empty() || isAggregate(e) ||
+            catalog_.isRoutine(e.name.joined()))
+            return false;
+        break;
+    case ExprKind::Unary:
+    case ExprKind::Binary:
+    case ExprKind::Case:
+        break;
+    default:
+        return false;
+    }
+    return std::all_of(e.args.begin(), e.args.end(), [this](const ExprPtr& a) { return fixedValue(*a); });
+}
+
+Emitter::JoinFacts Emitter::joinFacts(const Scope& scope, const std::vector<const Expr*>& filters,
+                                      const std::vector<OuterJoin>& joins) const {
+    JoinFacts facts;
+    // optional: the outer-joined source whose condition c is, or -1.
+    auto learn = [&](const Expr& c, int optional) {
+        if (!isEquality(c)) return;
+        const auto a = columnRef(*c.args[0], scope);
+        const auto b = columnRef(*c.args[1], scope);
+        // Equality holds for no NULL: both sides are values wherever it holds
+        // (in an outer join, only the joined source's side, and only where it matched).
+        for (const auto& side : {a, b}) {
+            if (!side) continue;
+            if (optional < 0)
+                facts.nonNull.insert(*side);
+            else if (side->source == optional)
+                facts.matchedNonNull.insert(*side);
+        }
+        if (a && b) {
+            // An unmatched outer-joined row says nothing of the other side.
+            if (optional < 0 || b->source == optional)
+                facts.equal.push_back({*a, *b, optional < 0});
+            else if (a->source == optional)
+                facts.equal.push_back({*b, *a, false});
+        } else if (a && fixedValue(*c.args[1])) {
+            facts.fixed.insert(*a);
+        } else if (b && fixedValue(*c.args[0])) {
+            facts.fixed.insert(*b);
+        }
+    };
+    for (const Expr* c : filters)
+        learn(*c, -1);
+    for (std::size_t i = 0; i < joins.size(); ++i) {
+        if (!joins[i].optional) continue;
+        facts.optional.insert(static_cast<int>(i));
+        for (const Expr* c : joins[i].conditions)
+            learn(*c, static_cast<int>(i));
+    }
+    return facts;
+}
+
+bool Emitter::isBaseTable(const Source& src) const {
+    return !src.isQuery && !src.catTable.empty() && src.catSchema != "temp";
+}
+
+bool Emitter::leadsAnIndex(const Source& src, const std::string& column) const {
+    if (!isBaseTable(src)) return false;
+    const auto indexes = catalog_.indexes(src.catSchema, src.catTable);
+    return std::any_of(indexes.begin(), indexes.end(),
+                       [&](const TableIndex& i) { return i.columns.front() == column; });
+}
+
+bool Emitter::neverNull(const ColumnRef& c, const Scope& scope, const JoinFacts& facts) const {
+    if (facts.nonNull.count(c)) return true;
+    // An outer-joined source gives NULL in every column where nothing matched.
+    if (facts.optional.count(c.source)) return false;
+    const Source& src = scope.sources[static_cast<std::size_t>(c.source)];
+    return isBaseTable(src) && catalog_.notNull(src.catSchema, src.catTable, c.column);
+}
+
+bool Emitter::atMostOneRow(const Source& src) const {
+    if (!src.isQuery || !src.ref || !src.ref->query) return false;
+    const Query& q = *src.ref->query;
+    if (!q.with.empty() || q.members.size() != 1) return false;
+    const Select& m = q.members[0];
+    if (m.nested || !m.groupBy.empty() || m.having || m.from.size() != 1 || !m.where) return false;
+    const TableRef& t = m.from[0];
+    if (t.query || !t.join.empty() || t.table.parts.empty() || t.table.parts.size() > 2) return false;
+    const std::string schema = t.table.parts.size() == 2 ? t.table.parts[0] : "";
+    const std::string& table = t.table.parts.back();
+    const std::string& qualifier = t.alias.empty() ? table : t.alias;
+    const std::vector<std::string> columns = catalog_.columns(schema, table);
+    auto ownColumn = [&](const Expr& e) -> std::string {
+        if (e.kind != ExprKind::Column || isFixedName(e)) return {};
+        const auto& p = e.name.parts;
+        if (p.size() == 2 && p[0] != qualifier) return {};
+        if (p.size() > 2) return {};
+        const std::string name = upperAscii(p.back());
+        return std::find(columns.begin(), columns.end(), name) != columns.end() ? name : std::string();
+    };
+    std::set<std::string> pinned;
+    std::vector<const Expr*> where;
+    conjuncts(m.where.get(), where);
+    for (const Expr* c : where) {
+        if (!isEquality(*c)) continue;
+        for (int side = 0; side < 2; ++side) {
+            const std::string name = ownColumn(*c->args[static_cast<std::size_t>(side)]);
+            if (!name.empty() && fixedValue(*c->args[static_cast<std::size_t>(1 - side)]))
+                pinned.insert(name);
+        }
+    }
+    const auto indexes = catalog_.indexes(schema, table);
+    return std::any_of(indexes.begin(), indexes.end(), [&](const TableIndex& i) {
+        return i.unique && std::all_of(i.columns.begin(), i.columns.end(),
+                                       [&](const std::string& c) { return pinned.count(c) > 0; });
+    });
+}
+
+bool Emitter::eachRowOwnGroup(const Select& s, const Scope& scope, const JoinFacts& facts) const {
+    if (s.groupBy.empty() || s.having) return false;
+    for (const auto& item : s.items)
+        if (item.expr->kind == ExprKind::Star || aggregates(*item.expr)) return false;
+    // Columns whose value follows from the group's terms.
+    std::set<ColumnRef> known(facts.fixed.begin(), facts.fixed.end());
+    for (const auto& g : s.groupBy)
+        if (auto c = columnRef(*g, scope)) known.insert(*c);
+    const std::size_t n = scope.sources.size();
+    std::vector<bool> pinned(n);
+    auto pinAll = [&](std::size_t i) {
+        pinned[i] = true;
+        const Source& src = scope.sources[i];
+        std::vector<std::string> names;
+        if (src.isQuery)
+            for (const auto& c : src.columns)
+                names.push_back(upperAscii(c.name));
+        else
+            names = catalog_.columns(src.catSchema, src.catTable);
+        for (auto& name : names)
+            known.insert({static_cast<int>(i), std::move(name)});
+    };
+    // A unique key may hold NULL in many rows: its columns must hold a value.
+    auto keyed = [&](std::size_t i) {
+        const Source& src = scope.sources[i];
+        if (src.isQuery) return atMostOneRow(src);
+        if (!isBaseTable(src)) return false;
+        const int at = static_cast<int>(i);
+        for (const TableIndex& index : catalog_.indexes(src.catSchema, src.catTable)) {
+            if (!index.unique) continue;
+            if (std::all_of(index.columns.begin(), index.columns.end(), [&](const std::string& c) {
+                    const ColumnRef ref{at, c};
+                    return known.count(ref) &&
+                           (facts.matchedNonNull.count(ref) || neverNull(ref, scope, facts));
+                }))
+                return true;
+        }
+        return false;
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const Equality& eq : facts.equal) {
+            if (known.count(eq.from) && known.insert(eq.to).second) changed = true;
+            if (eq.bothWays && known.count(eq.to) && known.insert(eq.from).second) changed = true;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            if (pinned[i] || !keyed(i)) continue;
+            pinAll(i);
+            changed = true;
+        }
+    }
+    return std::all_of(pinned.begin(), pinned.end(), [](bool p) { return p; });
+}
+
+std::vector<int> Emitter::sortedJoinOrder(const Scope& scope, const JoinFacts& facts,
+                                          const std::vector<int>& inner, const Expr& leadingKey) const {
+    const auto lead = columnRef(leadingKey, scope);
+    if (!lead || std::find(inner.begin(), inner.end(), lead->source) == inner.end()) return {};
+    const Source& first = scope.sources[static_cast<std::size_t>(lead->source)];
+    // A text key sorts under the linguistic collation, which no index follows;
+    // a NULL would sort where the index does not put it.
+    const auto kind = isBaseTable(first) ? catalog_.columnKind(first.catSchema, first.catTable, lead->column)
+                                         : std::nullopt;
+    if (kind != Kind::Number && kind != Kind::Date) return {};
+    if (!neverNull(*lead, scope, facts) || !leadsAnIndex(first, lead->column)) return {};
+    // A source looked up by a fixed value may hold few rows: SQLite's own
+    // order, starting there, is the better one.
+    for (const ColumnRef& f : facts.fixed)
+        if (f.source != lead->source &&
+            leadsAnIndex(scope.sources[static_cast<std::size_t>(f.source)], f.column))
+            return {};
+    std::vector<int> order{lead->source};
+    auto placed = [&](int i) { return std::find(order.begin(), order.end(), i) != order.end(); };
+    auto reachable = [&](int i) {
+        const Source& src = scope.sources[static_cast<std::size_t>(i)];
+        if (src.isQuery) return atMostOneRow(src);
+        return std::any_of(facts.equal.begin(), facts.equal.end(), [&](const Equality& eq) {
+            if (!eq.bothWays) return false;
+            const ColumnRef* own = eq.from.source == i && placed(eq.to.source)   ? &eq.from
+                                   : eq.to.source == i && placed(eq.from.source) ? &eq.to
+                                                                                 : nullptr;
+            return own && leadsAnIndex(src, own->column);
+        });
+    };
+    while (order.size() < inner.size()) {
+        auto next =
+            std::find_if(inner.begin(), inner.end(), [&](int i) { return !placed(i) && reachable(i); });
+        if (next == inner.end()) return {};
+        order.push_back(*next);
+    }
+    return order;
+}
+
+std::string Emitter::ungroupedSort(const Select& s, const Scope& scope, const JoinFacts& facts) {
+    std::string out;
+    for (const GroupKey& k : groupedOrder_->keys) {
+        const Expr& e = *s.groupBy[k.term];
+        Out o = expr(e, scope);
+        const bool text = o.kind != Kind::Number && o.kind != Kind::Date;
+        out += (out.empty() ? " ORDER BY " : ", ") +
+               (text ? paren(o, PPrimary) + " COLLATE ORA_NLS_SORT" : o.sql);
+        if (k.descending) out += " DESC";
+        const auto c = columnRef(e, scope);
+        if (!c || !neverNull(*c, scope, facts)) out += k.nullsFirst ? " NULLS FIRST" : " NULLS LAST";
+    }
+    return out;
+}
+
+} // namespace db::oracle::detail
