@@ -334,12 +334,18 @@ private:
     bool atMostOneRow(const Source& src) const;
     // The GROUP BY terms of s (no aggregates, no HAVING) tell apart every row
     // its join gives: each row is a group of its own.
-    bool eachRowOwnGroup(const Select& s, const Scope& scope, const JoinFacts& facts) const;
+    bool eachRowOwnGroup(const Select& s, const Scope& scope, const JoinFacts& facts);
+    // Grows known (columns whose value follows) as far as the facts allow;
+    // marks the sources whose row it pins down.
+    std::vector<bool> pinRows(const Scope& scope, const JoinFacts& facts, std::set<ColumnRef>& known);
+    // A grouped or DISTINCT FROM subquery whose rows these of its columns
+    // tell apart.
+    bool subqueryKeyedBy(const Source& src, const std::set<std::string>& columns);
     // A join order for the inner sources that starts from an index along the
     // leading sort key and reaches every other source through an index, so
     // SQLite sorts only within runs of equal leading keys; empty when none.
     std::vector<int> sortedJoinOrder(const Scope& scope, const JoinFacts& facts,
-                                     const std::vector<int>& inner, const Expr& leadingKey) const;
+                                     const std::vector<int>& inner, const Expr& leadingKey);
     // The ORDER BY of groupedOrder_'s keys, for a select whose rows are its groups.
     std::string ungroupedSort(const Select& s, const Scope& scope, const JoinFacts& facts);
 };

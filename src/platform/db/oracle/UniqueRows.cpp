@@ -155,14 +155,7 @@ bool Emitter::atMostOneRow(const Source& src) const {
     });
 }
 
-bool Emitter::eachRowOwnGroup(const Select& s, const Scope& scope, const JoinFacts& facts) const {
-    if (s.groupBy.empty() || s.having) return false;
-    for (const auto& item : s.items)
-        if (item.expr->kind == ExprKind::Star || aggregates(*item.expr)) return false;
-    // Columns whose value follows from the group's terms.
-    std::set<ColumnRef> known(facts.fixed.begin(), facts.fixed.end());
-    for (const auto& g : s.groupBy)
-        if (auto c = columnRef(*g, scope)) known.insert(*c);
+std::vector<bool> Emitter::pinRows(const Scope& scope, const JoinFacts& facts, std::set<ColumnRef>& known) {
     const std::size_t n = scope.sources.size();
     std::vector<bool> pinned(n);
     auto pinAll = [&](std::size_t i) {
@@ -180,9 +173,14 @@ bool Emitter::eachRowOwnGroup(const Select& s, const Scope& scope, const JoinFac
     // A unique key may hold NULL in many rows: its columns must hold a value.
     auto keyed = [&](std::size_t i) {
         const Source& src = scope.sources[i];
-        if (src.isQuery) return atMostOneRow(src);
-        if (!isBaseTable(src)) return false;
         const int at = static_cast<int>(i);
+        if (src.isQuery) {
+            std::set<std::string> columns;
+            for (auto c = known.lower_bound({at, ""}); c != known.end() && c->source == at; ++c)
+                columns.insert(c->column);
+            return atMostOneRow(src) || subqueryKeyedBy(src, columns);
+        }
+        if (!isBaseTable(src)) return false;
         for (const TableIndex& index : catalog_.indexes(src.catSchema, src.catTable)) {
             if (!index.unique) continue;
             if (std::all_of(index.columns.begin(), index.columns.end(), [&](const std::string& c) {
@@ -206,11 +204,67 @@ bool Emitter::eachRowOwnGroup(const Select& s, const Scope& scope, const JoinFac
             changed = true;
         }
     }
+    return pinned;
+}
+
+bool Emitter::subqueryKeyedBy(const Source& src, const std::set<std::string>& columns) {
+    if (columns.empty() || !src.isQuery || !src.ref || !src.ref->query) return false;
+    const Query& q = *src.ref->query;
+    if (!q.with.empty() || q.members.size() != 1) return false;
+    const Select& m = q.members[0];
+    if (m.nested || m.having || (!m.distinct && m.groupBy.empty()) || m.items.size() != src.columns.size())
+        return false;
+    for (const auto& item : m.items)
+        if (item.expr->kind == ExprKind::Star || aggregates(*item.expr)) return false;
+    // Its own tables, joined without (+): no two of its rows share the terms
+    // it groups by (or, with DISTINCT, its whole row).
+    Scope inner;
+    for (const auto& ref : m.from) {
+        if (ref.query || !ref.join.empty()) return false;
+        inner.sources.push_back(tableSource(ref.table, ref.alias));
+        inner.sources.back().ref = &ref;
+    }
+    std::vector<const Expr*> filters;
+    if (m.where) conjuncts(m.where.get(), filters);
+    for (const Expr* c : filters) {
+        std::vector<const Expr*> cols;
+        bool orOrIn = false;
+        columnsOf(*c, cols, orOrIn);
+        if (std::any_of(cols.begin(), cols.end(), [](const Expr* col) { return col->outer; })) return false;
+    }
+    const JoinFacts facts = joinFacts(inner, filters, std::vector<OuterJoin>(inner.sources.size()));
+    std::set<ColumnRef> known(facts.fixed.begin(), facts.fixed.end());
+    for (std::size_t k = 0; k < m.items.size(); ++k)
+        if (columns.count(upperAscii(src.columns[k].name)))
+            if (auto c = columnRef(*m.items[k].expr, inner)) known.insert(*c);
+    pinRows(inner, facts, known);
+    std::vector<const Expr*> distinctOn;
+    if (m.distinct)
+        for (const auto& item : m.items)
+            distinctOn.push_back(item.expr.get());
+    else
+        for (const auto& g : m.groupBy)
+            distinctOn.push_back(g.get());
+    return std::all_of(distinctOn.begin(), distinctOn.end(), [&](const Expr* e) {
+        const auto c = columnRef(*e, inner);
+        return c && known.count(*c) > 0;
+    });
+}
+
+bool Emitter::eachRowOwnGroup(const Select& s, const Scope& scope, const JoinFacts& facts) {
+    if (s.groupBy.empty() || s.having) return false;
+    for (const auto& item : s.items)
+        if (item.expr->kind == ExprKind::Star || aggregates(*item.expr)) return false;
+    // Columns whose value follows from the group's terms.
+    std::set<ColumnRef> known(facts.fixed.begin(), facts.fixed.end());
+    for (const auto& g : s.groupBy)
+        if (auto c = columnRef(*g, scope)) known.insert(*c);
+    const std::vector<bool> pinned = pinRows(scope, facts, known);
     return std::all_of(pinned.begin(), pinned.end(), [](bool p) { return p; });
 }
 
 std::vector<int> Emitter::sortedJoinOrder(const Scope& scope, const JoinFacts& facts,
-                                          const std::vector<int>& inner, const Expr& leadingKey) const {
+                                          const std::vector<int>& inner, const Expr& leadingKey) {
     const auto lead = columnRef(leadingKey, scope);
     if (!lead || std::find(inner.begin(), inner.end(), lead->source) == inner.end()) return {};
     const Source& first = scope.sources[static_cast<std::size_t>(lead->source)];
@@ -228,22 +282,46 @@ std::vector<int> Emitter::sortedJoinOrder(const Scope& scope, const JoinFacts& f
             return {};
     std::vector<int> order{lead->source};
     auto placed = [&](int i) { return std::find(order.begin(), order.end(), i) != order.end(); };
-    auto reachable = [&](int i) {
-        const Source& src = scope.sources[static_cast<std::size_t>(i)];
-        if (src.isQuery) return atMostOneRow(src);
-        return std::any_of(facts.equal.begin(), facts.equal.end(), [&](const Equality& eq) {
-            if (!eq.bothWays) return false;
-            const ColumnRef* own = eq.from.source == i && placed(eq.to.source)   ? &eq.from
-                                   : eq.to.source == i && placed(eq.from.source) ? &eq.to
-                                                                                 : nullptr;
-            return own && leadsAnIndex(src, own->column);
-        });
+    // The columns of source i equal to a column of a source placed before it.
+    auto joinedColumns = [&](int i) {
+        std::set<std::string> columns;
+        for (const Equality& eq : facts.equal) {
+            if (!eq.bothWays) continue;
+            if (eq.from.source == i && placed(eq.to.source)) columns.insert(eq.from.column);
+            if (eq.to.source == i && placed(eq.from.source)) columns.insert(eq.to.column);
+        }
+        return columns;
     };
+    // 2: one row at most for each row before it (a unique key, or a FROM
+    // subquery those columns tell apart, which SQLite indexes for the join);
+    // 1: through an index; 0: not yet.
+    auto reach = [&](int i) {
+        const Source& src = scope.sources[static_cast<std::size_t>(i)];
+        const std::set<std::string> columns = joinedColumns(i);
+        if (src.isQuery) return atMostOneRow(src) || subqueryKeyedBy(src, columns) ? 2 : 0;
+        int best = 0;
+        for (const TableIndex& index : catalog_.indexes(src.catSchema, src.catTable)) {
+            if (!columns.count(index.columns.front())) continue;
+            const bool oneRow =
+                index.unique &&
+                std::all_of(index.columns.begin(), index.columns.end(), [&](const std::string& c) {
+                    return columns.count(c) || facts.fixed.count({i, c});
+                });
+            best = std::max(best, oneRow ? 2 : 1);
+        }
+        return best;
+    };
+    // Lookups that cannot multiply rows go first: they only filter.
     while (order.size() < inner.size()) {
-        auto next =
-            std::find_if(inner.begin(), inner.end(), [&](int i) { return !placed(i) && reachable(i); });
-        if (next == inner.end()) return {};
-        order.push_back(*next);
+        int next = -1, nextReach = 0;
+        for (int i : inner) {
+            if (placed(i)) continue;
+            const int r = reach(i);
+            if (r > nextReach) next = i, nextReach = r;
+            if (r == 2) break;
+        }
+        if (next < 0) return {};
+        order.push_back(next);
     }
     return order;
 }

@@ -115,6 +115,18 @@ TEST_F(UniqueRows, DropsTheGroupingOnlyWhereTheKeysTellEveryRowApart) {
          replaced(replaced(report, ", C.COD, A.NOME", ", A.NOME"), "C.COD CLIENTE, ", ""),
          "SELECT T.REGIAO, T.COD, T.NOME, T.AGENTE, ZANTO_FIN.PKG_TESTE.ROTULO(T.NOME) X", reportOrder, 3,
          false, false},
+        {"a grouped subquery whose rows its joined column tells apart",
+         replaced(replaced(report, "(SELECT VER FROM ZANTO_FIN.FUNC WHERE USERNAME = USER) F",
+                           "(SELECT L2.AGENTE, F2.VER FROM ZANTO_FIN.LIGA L2, ZANTO_FIN.FUNC F2 "
+                           "WHERE F2.USERNAME = USER GROUP BY L2.AGENTE, F2.VER) F"),
+                  "AND F.VER = 1", "AND F.VER = 1 AND F.AGENTE = A.COD"),
+         head, reportOrder, 3, true, true},
+        {"a grouped subquery that repeats the joined column",
+         replaced(replaced(report, "(SELECT VER FROM ZANTO_FIN.FUNC WHERE USERNAME = USER) F",
+                           "(SELECT L2.AGENTE, L2.CLIENTE, F2.VER FROM ZANTO_FIN.LIGA L2, ZANTO_FIN.FUNC F2 "
+                           "WHERE F2.USERNAME = USER GROUP BY L2.AGENTE, L2.CLIENTE, F2.VER) F"),
+                  "AND F.VER = 1", "AND F.VER = 1 AND F.AGENTE = A.COD"),
+         head, reportOrder, 3, false, false},
         {"a subquery that may give many rows", replaced(report, "WHERE USERNAME = USER", "WHERE VER = 1"),
          head, reportOrder, 3, false, false},
         {"an aggregate", replaced(report, "S.DESCR FROM", "S.DESCR, COUNT(*) N FROM"), head + ", T.N",
@@ -141,7 +153,15 @@ TEST_F(UniqueRows, DropsTheGroupingOnlyWhereTheKeysTellEveryRowApart) {
         const std::string sql = c.head + from + c.order;
         const std::string plain = c.head + from + "WHERE 1 = 1 " + c.order;
         const std::string translated = db.translate(sql).statements.back();
-        EXPECT_EQ(translated.find(" GROUP BY ") == std::string::npos, c.ungrouped) << translated;
+        auto groupings = [](const std::string& text) {
+            std::size_t n = 0;
+            for (auto at = text.find(" GROUP BY "); at != std::string::npos;
+                 at = text.find(" GROUP BY ", at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(groupings(translated) + 1 == groupings(db.translate(plain).statements.back()), c.ungrouped)
+            << translated;
         EXPECT_EQ(translated.find(" CROSS JOIN ") != std::string::npos, c.alongIndex) << translated;
         const Result expected = db.run(plain, binds);
         const Result got = db.run(sql, binds);
