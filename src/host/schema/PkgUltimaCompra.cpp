@@ -4,59 +4,63 @@
 // sales ledger; cancelled documents do not count.
 //
 // CACHE_DATA_ULTIMA_COMPRA loads every client's and every firm's last
-// purchase into session memory in one pass, so the report that calls
+// purchase into session memory, so the report that calls
 // GET_DATA_ULTIMA_COMPRA_CLIENTE once per row does not query per row. The
 // cache holds until the next CACHE call; without one, GET asks the ledger.
 #include "HostRoutines.h"
+#include "LastPurchaseCache.h"
 #include "SessionSql.h"
 
-#include <QHash>
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace hostdb {
 
 namespace {
 
-struct LastPurchaseCache {
+struct Cache {
     bool loaded = false;
-    QHash<std::int64_t, double> byClient;
-    QHash<QString, double> byFirm; // CGC_BASE
+    LastPurchaseCache dates;
 };
 
-using Cache = std::shared_ptr<LastPurchaseCache>;
-
-void keepLatest(double& slot, double date) {
-    if (date > slot) slot = date;
-}
-
-db::Value cacheDataUltimaCompra(db::Session& session, const Cache& cache,
-                                const std::vector<db::Value>& args) {
+db::Value cacheDataUltimaCompra(db::Session& session, Cache& cache, const std::vector<db::Value>& args) {
     requireArguments("CACHE_DATA_ULTIMA_COMPRA", args, 0);
-    // The old contents go before the new load, not after it, and the ledger
-    // is read forward only: a reload holds one copy of the cache at a time.
+    // The old contents go before the new load, not after it, and both reads
+    // are forward only: a reload holds one copy of the cache at a time.
     // Until the load ends the cache counts as not loaded, so GET asks the ledger.
-    LastPurchaseCache& c = *cache;
-    c = LastPurchaseCache{};
-    // Each client's latest date first, read from the ledger's index in client
-    // order; then one look-up of the client's firm per client, not per sale.
-    SessionQuery q(session, QStringLiteral("SELECT H.CODIGO_CLIENTE, C.CGC_BASE, H.ULTIMA\n"
-                                           "FROM (SELECT CODIGO_CLIENTE, MAX(DATA_VENDA) ULTIMA\n"
-                                           "        FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE\n"
-                                           "       WHERE CANCELADA = 0\n"
-                                           "       GROUP BY CODIGO_CLIENTE) H,\n"
-                                           "     ZANTO_FIN.CLIENTE C\n"
-                                           "WHERE C.CODIGO_CLIENTE (+) = H.CODIGO_CLIENTE"));
+    cache.loaded = false;
+    LastPurchaseCache& c = cache.dates;
+    c.clear();
+    // Two sequential reads merged here rather than one join: joining each
+    // grouped client to CLIENTE by key descends an index and the table per
+    // client, several times the cost of reading both tables through.
+    // The ledger's index gives each client's latest date in client order
+    // (NULLS FIRST is that order, so nothing is sorted).
+    {
+        SessionQuery q(session, QStringLiteral("SELECT CODIGO_CLIENTE, MAX(DATA_VENDA) ULTIMA\n"
+                                               "FROM ZANTO_VEN.HISTORICO_VENDA_CLIENTE\n"
+                                               "WHERE CANCELADA = 0\n"
+                                               "GROUP BY CODIGO_CLIENTE\n"
+                                               "ORDER BY CODIGO_CLIENTE NULLS FIRST"));
+        q->setUniDirectional(true);
+        q.open();
+        db::Field& cliente = q->field(0);
+        db::Field& ultima = q->field(1);
+        for (; !q->eof(); q->next())
+            c.addClient(cliente.asInteger(), ultima.asDateTime());
+    }
+    c.endClients();
+    // Then every client's firm; the firm's text is read only for clients
+    // that bought.
+    SessionQuery q(session, QStringLiteral("SELECT CODIGO_CLIENTE, CGC_BASE FROM ZANTO_FIN.CLIENTE"));
     q->setUniDirectional(true);
     q.open();
     db::Field& cliente = q->field(0);
     db::Field& base = q->field(1);
-    db::Field& ultima = q->field(2);
-    for (; !q->eof(); q->next()) {
-        const double date = ultima.asDateTime();
-        c.byClient.insert(cliente.asInteger(), date);
-        if (!base.isNull()) keepLatest(c.byFirm[base.asString()], date);
-    }
-    c.loaded = true;
+    for (; !q->eof(); q->next())
+        if (c.clientBought(cliente.asInteger())) c.addToFirm(base.asString());
+    cache.loaded = true;
     return {};
 }
 
@@ -66,20 +70,12 @@ db::Value getDataUltimaCompraCliente(db::Session& session, const Cache& cache,
     if (args[0].isNull()) return {};
     const std::int64_t cliente = args[0].asInteger();
     const QString base = args[1].asString();
-    if (cache->loaded) {
-        double latest = 0;
-        bool found = false;
-        if (auto it = cache->byClient.constFind(cliente); it != cache->byClient.cend()) {
-            latest = *it;
-            found = true;
-        }
-        if (!base.isEmpty()) {
-            if (auto it = cache->byFirm.constFind(base); it != cache->byFirm.cend()) {
-                latest = found ? std::max(latest, *it) : *it;
-                found = true;
-            }
-        }
-        return found ? db::Value::dateTime(latest) : db::Value();
+    if (cache.loaded) {
+        const std::optional<double> own = cache.dates.client(cliente);
+        const std::optional<double> firm = cache.dates.firm(base);
+        if (own && firm) return db::Value::dateTime(std::max(*own, *firm));
+        if (own || firm) return db::Value::dateTime(own ? *own : *firm);
+        return {};
     }
     SessionQuery q(session,
                    QStringLiteral("SELECT MAX(H.DATA_VENDA) ULTIMA\n"
@@ -132,15 +128,15 @@ db::Value ultimaVenda(db::Session& session, LastSaleStatement& kept, const std::
 } // namespace
 
 void installPkgUltimaCompra(db::Session& session) {
-    const Cache cache = std::make_shared<LastPurchaseCache>();
+    const auto cache = std::make_shared<Cache>();
     const QString pkg = QStringLiteral("ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.");
     session.registerRoutine(pkg + QStringLiteral("CACHE_DATA_ULTIMA_COMPRA"), db::RoutineKind::Procedure,
                             [cache](db::Session& s, const std::vector<db::Value>& a) {
-                                return cacheDataUltimaCompra(s, cache, a);
+                                return cacheDataUltimaCompra(s, *cache, a);
                             });
     session.registerRoutine(pkg + QStringLiteral("GET_DATA_ULTIMA_COMPRA_CLIENTE"), db::RoutineKind::Function,
                             [cache](db::Session& s, const std::vector<db::Value>& a) {
-                                return getDataUltimaCompraCliente(s, cache, a);
+                                return getDataUltimaCompraCliente(s, *cache, a);
                             });
     const auto lastSale = std::make_shared<LastSaleStatement>();
     session.registerRoutine(
