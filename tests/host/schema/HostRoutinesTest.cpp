@@ -363,6 +363,61 @@ TEST_F(HostSchema, LastPurchaseAccumulatesBranchesWithAndWithoutCache) {
                            QStringLiteral("31/08/2025 - NF 1004"), QStringLiteral("10/12/2025 - NF 1006")}));
 }
 
+// Called with any code and root, not only a client's own pair; the cache
+// must answer as the ledger does, whatever order CLIENTE keeps its rows in.
+TEST_F(HostSchema, LastPurchaseFromTheCacheAnswersAsTheLedgerForAnyCodeAndRoot) {
+    // stored out of code order
+    insertClient(*this, 30, "J", "01234567000190", "01234567", false);
+    insertClient(*this, 10, "J", "01234567000190", "1234567", false); // same digits, no leading zero
+    insertClient(*this, 20, "J", "01234567000190", "1234567", false); // never bought
+    insertClient(*this, 50, "E", "", "X1234", false);
+    insertClient(*this, 40, "E", "", "", false);      // bought, no root
+    insertClient(*this, 51, "E", "", "X1234", false); // never bought
+    insertSale(*this, 1, 30, 46100.5, 100);
+    insertSale(*this, 2, 10, 46050.5, 100);
+    insertSale(*this, 3, 10, 46040.5, 100);
+    insertSale(*this, 4, 50, 46080.5, 100);
+    insertSale(*this, 5, 40, 46070.25, 100);
+    insertSale(*this, 6, 99, 46090.5, 100);    // a client missing from CLIENTE
+    insertSale(*this, 7, 20, 46200.5, 100, 1); // cancelled
+
+    struct Case {
+        int cliente;
+        const char* base;
+        double date; // 0: null
+    } cases[] = {
+        {30, "01234567", 46100.5},
+        {10, "1234567", 46050.5},
+        {20, "1234567", 46050.5},
+        {50, "X1234", 46080.5},
+        {51, "X1234", 46080.5},
+        {40, "", 46070.25},
+        {99, "", 46090.5},
+        {40, "01234567", 46100.5},
+        {77, "1234567", 46050.5},
+        {10, "01234567", 46100.5},
+        {77, "0001234567", 0},
+        {77, "x1234", 0},
+        {20, "", 0},
+        {77, "", 0},
+    };
+    const QString get = QStringLiteral(
+        "SELECT ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.GET_DATA_ULTIMA_COMPRA_CLIENTE(:c, :b) D FROM DUAL");
+    const auto check = [&](const char* when) {
+        for (const Case& c : cases) {
+            const Value d = scalar(get, {{QStringLiteral("c"), Value::integer(c.cliente)},
+                                         {QStringLiteral("b"), Value::text(QString::fromLatin1(c.base))}});
+            if (c.date == 0)
+                EXPECT_TRUE(d.isNull()) << when << " " << c.cliente << " " << c.base;
+            else
+                EXPECT_DOUBLE_EQ(d.asDateTime(), c.date) << when << " " << c.cliente << " " << c.base;
+        }
+    };
+    check("without cache");
+    exec(QStringLiteral("BEGIN ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.CACHE_DATA_ULTIMA_COMPRA; END;"));
+    check("with cache");
+}
+
 TEST_F(HostSchema, NlsParametersComeFromConfigurationAndTheUsersLanguage) {
     exec(QStringLiteral("UPDATE ZANTO.CONFIG_ZANTO SET NLS_DATE_FORMAT = 'DD/MM/RRRR'"));
     exec(QStringLiteral("BEGIN ZANTO.SET_NLS_PARAMETERS; END;"));
