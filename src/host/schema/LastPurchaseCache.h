@@ -1,11 +1,12 @@
 // The session's snapshot of every client's and every firm's last purchase,
 // as CACHE_DATA_ULTIMA_COMPRA loads it and GET_DATA_ULTIMA_COMPRA_CLIENTE
-// reads it. Built in two sequential passes: the ledger's maxima in client
+// reads it. Filled in two sequential passes: the ledger's maxima in client
 // order, then every client's firm.
 #pragma once
 
 #include <QHash>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -19,33 +20,38 @@ public:
     void clear();
 
     // First pass: one client's latest date. Codes normally come in ascending
-    // order; any other order costs a sort at the end of the pass.
+    // order; any other order costs a sort in endClients.
     void addClient(std::int64_t cliente, double date);
     void endClients();
 
-    // Second pass: a client of the firm base; counts only when the client
-    // bought. Returns false when it did not, so the caller need not read the
-    // firm at all: clientBought comes first.
+    // Second pass, client by client: clientBought tells whether the client
+    // bought (so the caller reads its firm only then), and addToFirm counts
+    // that client's date for its firm root.
     bool clientBought(std::int64_t cliente);
-    void addToFirm(const QString& base); // of the client clientBought last found
+    void addToFirm(const QString& base);
+    void endFirms();
 
     std::optional<double> client(std::int64_t cliente) const;
     std::optional<double> firm(const QString& base) const;
 
 private:
-    using Entry = std::pair<std::int64_t, double>;
-    std::vector<Entry>::const_iterator find(std::int64_t cliente,
-                                            std::vector<Entry>::const_iterator hint) const;
+    using ClientDate = std::pair<std::int64_t, double>;
+    using FirmDate = std::pair<std::uint64_t, double>;
+    std::size_t place(std::int64_t cliente, std::size_t hint) const;
 
-    // Ascending by code: a third of a hash's memory, no hashing per client.
-    std::vector<Entry> clients_;
-    // Where the next client of an ascending scan is, and the last one found.
-    std::vector<Entry>::const_iterator next_;
-    double found_ = 0;
-    // A firm root of up to nine digits (every CNPJ and CPF root) is keyed by
-    // a number: no text kept per firm and cheap hashing; any other root by
-    // its text.
-    QHash<std::uint64_t, double> digitFirms_;
+    // Codes are usually dense: then a date per code from the first one
+    // (NaN where the client never bought), no larger than the sorted pairs
+    // kept otherwise, and found without a search.
+    std::vector<double> dense_;
+    std::int64_t first_ = 0;
+    std::vector<ClientDate> sparse_; // ascending by code
+    std::size_t next_ = 0;           // where the next code of an ascending scan is
+    double found_ = 0;               // the date clientBought found last
+
+    // A root of up to nine digits (every CNPJ and CPF root) is keyed by a
+    // number, sorted once when the pass ends: no text kept per firm and no
+    // hashing per client. Any other root is kept by its text.
+    std::vector<FirmDate> digitFirms_;
     QHash<QString, double> otherFirms_;
 };
 

@@ -60,6 +60,7 @@ db::Value cacheDataUltimaCompra(db::Session& session, Cache& cache, const std::v
     db::Field& base = q->field(1);
     for (; !q->eof(); q->next())
         if (c.clientBought(cliente.asInteger())) c.addToFirm(base.asString());
+    c.endFirms();
     cache.loaded = true;
     return {};
 }

@@ -1,6 +1,9 @@
 #include "HostDbFixture.h"
 
 #include <QTemporaryDir>
+#include <cstdint>
+#include <iterator>
+#include <span>
 
 using db::Value;
 
@@ -198,7 +201,7 @@ TEST_F(HostSchema, MensagemErroTranslatesARealFailureAndUsesConstraintTexts) {
 
 namespace {
 
-void insertClient(HostDbFixture& f, int codigo, const char* tipo, const char* cgc, const char* base,
+void insertClient(HostDbFixture& f, std::int64_t codigo, const char* tipo, const char* cgc, const char* base,
                   bool withRegion) {
     f.session->execute(QStringLiteral("INSERT INTO ZANTO_FIN.CLIENTE (CODIGO_CLIENTE, TIPO_PESSOA, "
                                       "RAZAO_SOCIAL, CGC, CGC_BASE, SEQUENCIAL_REGIAO_VENDA) "
@@ -211,7 +214,7 @@ void insertClient(HostDbFixture& f, int codigo, const char* tipo, const char* cg
                         {QStringLiteral("reg"), withRegion ? Value::integer(1) : Value()}});
 }
 
-void insertSale(HostDbFixture& f, int seq, int cliente, double data, double valor, int cancelada = 0,
+void insertSale(HostDbFixture& f, int seq, std::int64_t cliente, double data, double valor, int cancelada = 0,
                 int empresa = 1) {
     f.session->execute(
         QStringLiteral("INSERT INTO ZANTO_VEN.HISTORICO_VENDA_CLIENTE (SEQUENCIAL_VENDA, CODIGO_EMPRESA, "
@@ -364,47 +367,51 @@ TEST_F(HostSchema, LastPurchaseAccumulatesBranchesWithAndWithoutCache) {
 }
 
 // Called with any code and root, not only a client's own pair; the cache
-// must answer as the ledger does, whatever order CLIENTE keeps its rows in.
+// must answer as the ledger does, whatever order CLIENTE keeps its rows in,
+// with codes close together and with codes far apart.
 TEST_F(HostSchema, LastPurchaseFromTheCacheAnswersAsTheLedgerForAnyCodeAndRoot) {
     // stored out of code order
-    insertClient(*this, 30, "J", "01234567000190", "01234567", false);
-    insertClient(*this, 10, "J", "01234567000190", "1234567", false); // same digits, no leading zero
-    insertClient(*this, 20, "J", "01234567000190", "1234567", false); // never bought
-    insertClient(*this, 50, "E", "", "X1234", false);
-    insertClient(*this, 40, "E", "", "", false);      // bought, no root
-    insertClient(*this, 51, "E", "", "X1234", false); // never bought
-    insertSale(*this, 1, 30, 46100.5, 100);
-    insertSale(*this, 2, 10, 46050.5, 100);
-    insertSale(*this, 3, 10, 46040.5, 100);
-    insertSale(*this, 4, 50, 46080.5, 100);
-    insertSale(*this, 5, 40, 46070.25, 100);
-    insertSale(*this, 6, 99, 46090.5, 100);    // a client missing from CLIENTE
-    insertSale(*this, 7, 20, 46200.5, 100, 1); // cancelled
+    insertClient(*this, 5, "E", "", "X1234", false);
+    insertClient(*this, 2, "J", "01234567000190", "1234567", false);
+    insertClient(*this, 3, "J", "01234567000190", "1234567", false);  // never bought
+    insertClient(*this, 1, "J", "01234567000190", "01234567", false); // same digits, leading zero
+    insertClient(*this, 4, "E", "", "", false);                       // bought, no root
+    insertClient(*this, 6, "E", "", "X1234", false);                  // never bought
+    insertSale(*this, 1, 1, 46100.5, 100);
+    insertSale(*this, 2, 2, 46050.5, 100);
+    insertSale(*this, 3, 2, 46040.5, 100);
+    insertSale(*this, 4, 5, 46080.5, 100);
+    insertSale(*this, 5, 4, 46070.25, 100);
+    insertSale(*this, 6, 9, 46090.5, 100);    // a client missing from CLIENTE
+    insertSale(*this, 7, 3, 46200.5, 100, 1); // cancelled
 
     struct Case {
-        int cliente;
+        std::int64_t cliente;
         const char* base;
         double date; // 0: null
     } cases[] = {
-        {30, "01234567", 46100.5},
-        {10, "1234567", 46050.5},
-        {20, "1234567", 46050.5},
-        {50, "X1234", 46080.5},
-        {51, "X1234", 46080.5},
-        {40, "", 46070.25},
-        {99, "", 46090.5},
-        {40, "01234567", 46100.5},
+        {1, "01234567", 46100.5},
+        {2, "1234567", 46050.5},
+        {3, "1234567", 46050.5},
+        {5, "X1234", 46080.5},
+        {6, "X1234", 46080.5},
+        {4, "", 46070.25},
+        {9, "", 46090.5},
+        {4, "01234567", 46100.5},
         {77, "1234567", 46050.5},
-        {10, "01234567", 46100.5},
+        {2, "01234567", 46100.5},
         {77, "0001234567", 0},
         {77, "x1234", 0},
-        {20, "", 0},
+        {3, "", 0},
+        {8, "", 0},
+        {0, "", 0},
         {77, "", 0},
+        {9999999999, "7", 46300.5},
     };
     const QString get = QStringLiteral(
         "SELECT ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.GET_DATA_ULTIMA_COMPRA_CLIENTE(:c, :b) D FROM DUAL");
-    const auto check = [&](const char* when) {
-        for (const Case& c : cases) {
+    const auto check = [&](const char* when, std::size_t caseCount) {
+        for (const Case& c : std::span(cases, caseCount)) {
             const Value d = scalar(get, {{QStringLiteral("c"), Value::integer(c.cliente)},
                                          {QStringLiteral("b"), Value::text(QString::fromLatin1(c.base))}});
             if (c.date == 0)
@@ -413,9 +420,18 @@ TEST_F(HostSchema, LastPurchaseFromTheCacheAnswersAsTheLedgerForAnyCodeAndRoot) 
                 EXPECT_DOUBLE_EQ(d.asDateTime(), c.date) << when << " " << c.cliente << " " << c.base;
         }
     };
-    check("without cache");
-    exec(QStringLiteral("BEGIN ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.CACHE_DATA_ULTIMA_COMPRA; END;"));
-    check("with cache");
+    const QString cache =
+        QStringLiteral("BEGIN ZANTO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.CACHE_DATA_ULTIMA_COMPRA; END;");
+    const std::size_t close = std::size(cases) - 1;
+    check("without cache", close);
+    exec(cache);
+    check("with cache", close);
+
+    // one code far from the others
+    insertClient(*this, 9999999999, "J", "", "7", false);
+    insertSale(*this, 8, 9999999999, 46300.5, 100);
+    exec(cache);
+    check("with cache, codes apart", std::size(cases));
 }
 
 TEST_F(HostSchema, NlsParametersComeFromConfigurationAndTheUsersLanguage) {
