@@ -5,6 +5,7 @@
 // NUMBER(p,s) columns, triggers "ORA$ROUND$T$I" and "$U" in S that round
 // the stored values to their scale.
 #include "sqlite/Constraints.h"
+#include "sqlite/SqlNames.h"
 
 #include "db/DatabaseError.h"
 #include "sqlite/Statement.h"
@@ -18,21 +19,6 @@
 namespace db::sqlite {
 
 namespace {
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
-
-std::string quote(std::string_view name) {
-    std::string r = "\"";
-    for (char c : name) {
-        r += c;
-        if (c == '"') r += '"';
-    }
-    return r + "\"";
-}
 
 std::string literal(std::string_view text) {
     std::string r = "'";
@@ -66,15 +52,15 @@ std::vector<std::string> splitList(const std::string& list) {
 bool sameNames(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
+        if (upperName(a[i]) != upperName(b[i])) return false;
     return true;
 }
 
 bool sameNameSet(std::vector<std::string> a, std::vector<std::string> b) {
     for (auto& n : a)
-        n = upper(n);
+        n = upperName(n);
     for (auto& n : b)
-        n = upper(n);
+        n = upperName(n);
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     return a == b;
@@ -93,10 +79,10 @@ struct Key {
     std::string deleteRule;
 
     bool of(const std::string& s, const std::string& t) const {
-        return schema == s && upper(table) == upper(t);
+        return schema == s && upperName(table) == upperName(t);
     }
     bool references(const std::string& s, const std::string& t) const {
-        return type == 'R' && refSchema == s && upper(refTable) == upper(t);
+        return type == 'R' && refSchema == s && upperName(refTable) == upperName(t);
     }
 };
 
@@ -106,21 +92,22 @@ std::string qualified(const std::string& schema, const std::string& name) {
 }
 
 std::string columnPath(const std::string& schema, const std::string& table, const std::string& column) {
-    return (schema == "MAIN" ? std::string() : quote(schema) + ".") + quote(table) + "." + quote(column);
+    return (schema == "MAIN" ? std::string() : quotedName(schema) + ".") + quotedName(table) + "." +
+           quotedName(column);
 }
 
 std::vector<std::string> attachedSchemas(sqlite3* db) {
     std::vector<std::string> names;
     Statement list(db, "PRAGMA database_list");
     while (list.step()) {
-        std::string name = upper(columnText(list.get(), 1));
+        std::string name = upperName(columnText(list.get(), 1));
         if (name != "TEMP") names.push_back(name);
     }
     return names;
 }
 
 bool hasTable(sqlite3* db, const std::string& schema, const std::string& table) {
-    Statement st(db, "SELECT 1 FROM " + quote(schema) +
+    Statement st(db, "SELECT 1 FROM " + quotedName(schema) +
                          ".sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
     bindText(st.get(), 1, table);
     return st.step();
@@ -133,7 +120,7 @@ std::vector<Key> readCatalog(sqlite3* db) {
         Statement st(db,
                      "SELECT CONSTRAINT_NAME, CONSTRAINT_TYPE, TABLE_NAME, COLUMNS, R_OWNER, R_TABLE_NAME, "
                      "R_COLUMNS, DELETE_RULE FROM " +
-                         quote(schema) + ".ORA_CONSTRAINTS");
+                         quotedName(schema) + ".ORA_CONSTRAINTS");
         while (st.step()) {
             Key k;
             k.schema = schema;
@@ -141,7 +128,7 @@ std::vector<Key> readCatalog(sqlite3* db) {
             k.type = columnText(st.get(), 1).c_str()[0];
             k.table = columnText(st.get(), 2);
             k.columns = splitList(columnText(st.get(), 3));
-            k.refSchema = upper(columnText(st.get(), 4));
+            k.refSchema = upperName(columnText(st.get(), 4));
             if (k.type == 'R' && k.refSchema.empty()) k.refSchema = "MAIN";
             k.refTable = columnText(st.get(), 5);
             k.refColumns = splitList(columnText(st.get(), 6));
@@ -154,7 +141,7 @@ std::vector<Key> readCatalog(sqlite3* db) {
 
 std::vector<std::string> userTables(sqlite3* db, const std::string& schema) {
     std::vector<std::string> tables;
-    Statement st(db, "SELECT name FROM " + quote(schema) +
+    Statement st(db, "SELECT name FROM " + quotedName(schema) +
                          ".sqlite_master WHERE type = 'table' AND name NOT GLOB 'sqlite_*' "
                          "AND name NOT GLOB 'ORA_*' AND name NOT GLOB 'ZANTO_DB_*'");
     while (st.step())
@@ -170,10 +157,10 @@ struct Column {
 
 std::vector<Column> columnsOf(sqlite3* db, const std::string& schema, const std::string& table) {
     std::vector<Column> columns;
-    Statement st(db, "PRAGMA " + quote(schema) + ".table_info(" + quote(table) + ")");
+    Statement st(db, "PRAGMA " + quotedName(schema) + ".table_info(" + quotedName(table) + ")");
     while (st.step())
-        columns.push_back(
-            {columnText(st.get(), 1), upper(columnText(st.get(), 2)), sqlite3_column_int(st.get(), 3) != 0});
+        columns.push_back({columnText(st.get(), 1), upperName(columnText(st.get(), 2)),
+                           sqlite3_column_int(st.get(), 3) != 0});
     return columns;
 }
 
@@ -222,21 +209,22 @@ std::string keyMatch(const std::vector<std::string>& own, const std::string& row
                      const std::vector<std::string>& other) {
     std::string out;
     for (std::size_t i = 0; i < own.size(); ++i)
-        out += (i ? " AND " : "") + quote(own[i]) + " = " + row + "." + quote(other[i]);
+        out += (i ? " AND " : "") + quotedName(own[i]) + " = " + row + "." + quotedName(other[i]);
     return out;
 }
 
 std::string anyChanged(const std::vector<std::string>& columns) {
     std::string out;
     for (std::size_t i = 0; i < columns.size(); ++i)
-        out += (i ? " OR " : "") + ("NEW." + quote(columns[i])) + " IS NOT OLD." + quote(columns[i]);
+        out +=
+            (i ? " OR " : "") + ("NEW." + quotedName(columns[i])) + " IS NOT OLD." + quotedName(columns[i]);
     return "(" + out + ")";
 }
 
 std::string allPresent(const std::string& row, const std::vector<std::string>& columns) {
     std::string out;
     for (std::size_t i = 0; i < columns.size(); ++i)
-        out += (i ? " AND " : "") + row + "." + quote(columns[i]) + " IS NOT NULL";
+        out += (i ? " AND " : "") + row + "." + quotedName(columns[i]) + " IS NOT NULL";
     return out;
 }
 
@@ -266,10 +254,10 @@ void exec(sqlite3* db, const std::string& sql) {
 
 void createTrigger(sqlite3* db, const std::string& name, const std::string& event, const std::string& target,
                    const std::string& body) {
-    exec(db, "DROP TRIGGER IF EXISTS temp." + quote(name));
+    exec(db, "DROP TRIGGER IF EXISTS temp." + quotedName(name));
     if (body.empty()) return;
-    exec(db, "CREATE TEMP TRIGGER " + quote(name) + " BEFORE " + event + " ON " + target + " BEGIN " + body +
-                 " END");
+    exec(db, "CREATE TEMP TRIGGER " + quotedName(name) + " BEFORE " + event + " ON " + target + " BEGIN " +
+                 body + " END");
 }
 
 // The rounding of NUMBER(p,s) values to their scale: a trigger in the
@@ -280,7 +268,7 @@ void createRounding(sqlite3* db, const std::string& schema, const std::string& t
     for (const Column& c : columns) {
         const auto shape = numberShape(c.type);
         if (!shape) continue;
-        const std::string v = quote(c.name);
+        const std::string v = quotedName(c.name);
         const std::string rounded = "ora_round(" + v + ", " + std::to_string(shape->scale) + ")";
         const std::string types = shape->scale < 0 ? "('integer', 'real')" : "('real')";
         when += (when.empty() ? "" : " OR ") +
@@ -292,41 +280,41 @@ void createRounding(sqlite3* db, const std::string& schema, const std::string& t
     }
     for (const char* event : {"I", "U"}) {
         const std::string name = "ORA$ROUND$" + table + "$" + event;
-        if (replace) exec(db, "DROP TRIGGER IF EXISTS " + quote(schema) + "." + quote(name));
+        if (replace) exec(db, "DROP TRIGGER IF EXISTS " + quotedName(schema) + "." + quotedName(name));
         if (when.empty()) continue;
-        Statement exists(db, "SELECT 1 FROM " + quote(schema) +
+        Statement exists(db, "SELECT 1 FROM " + quotedName(schema) +
                                  ".sqlite_master WHERE type = 'trigger' AND name = ?1");
         bindText(exists.get(), 1, name);
         if (exists.step()) continue;
         const std::string on = std::string(event) == "I" ? "INSERT" : "UPDATE OF " + of;
-        exec(db, "CREATE TRIGGER " + quote(schema) + "." + quote(name) + " AFTER " + on + " ON " +
-                     quote(table) + " WHEN " + when + " BEGIN UPDATE " + quote(table) + " SET " + set +
-                     " WHERE rowid = NEW.rowid; END");
+        exec(db, "CREATE TRIGGER " + quotedName(schema) + "." + quotedName(name) + " AFTER " + on + " ON " +
+                     quotedName(table) + " WHEN " + when + " BEGIN UPDATE " + quotedName(table) + " SET " +
+                     set + " WHERE rowid = NEW.rowid; END");
     }
 }
 
 void buildTable(sqlite3* db, const std::string& schema, const std::string& table,
                 const std::vector<Key>& catalog, bool replaceRounding) {
-    const std::string prefix = "ORA$" + schema + "." + upper(table) + "$";
+    const std::string prefix = "ORA$" + schema + "." + upperName(table) + "$";
     const std::vector<Column> columns = columnsOf(db, schema, table);
     if (columns.empty()) {
         for (const char* event : {"I", "U", "D"})
-            exec(db, "DROP TRIGGER IF EXISTS temp." + quote(prefix + event));
+            exec(db, "DROP TRIGGER IF EXISTS temp." + quotedName(prefix + event));
         return;
     }
-    const std::string target = quote(schema) + "." + quote(table);
+    const std::string target = quotedName(schema) + "." + quotedName(table);
     std::set<std::string> keyColumns; // a primary key is never null
     for (const Key& k : catalog)
         if (k.type == 'P' && k.of(schema, table))
             for (const auto& c : k.columns)
-                keyColumns.insert(upper(c));
+                keyColumns.insert(upperName(c));
 
     std::vector<Check> inserted, updated;
     for (const Column& c : columns) {
-        const std::string v = "NEW." + quote(c.name);
-        const std::string changed = v + " IS NOT OLD." + quote(c.name);
+        const std::string v = "NEW." + quotedName(c.name);
+        const std::string changed = v + " IS NOT OLD." + quotedName(c.name);
         const std::string path = columnPath(schema, table, c.name);
-        if (c.notNull || keyColumns.count(upper(c.name))) {
+        if (c.notNull || keyColumns.count(upperName(c.name))) {
             inserted.push_back(
                 {v + " IS NULL", literal("ORA-01400: cannot insert NULL into (" + path + ")")});
             updated.push_back({v + " IS NULL", literal("ORA-01407: cannot update (" + path + ") to NULL")});
@@ -357,7 +345,7 @@ void buildTable(sqlite3* db, const std::string& schema, const std::string& table
         if (parentColumns.size() != k.columns.size()) continue;
         if (k.of(schema, table)) { // this table is the child
             const std::string missing = allPresent("NEW", k.columns) + " AND NOT EXISTS (SELECT 1 FROM " +
-                                        quote(k.refSchema) + "." + quote(k.refTable) + " WHERE " +
+                                        quotedName(k.refSchema) + "." + quotedName(k.refTable) + " WHERE " +
                                         keyMatch(parentColumns, "NEW", k.columns) + ")";
             const std::string message =
                 literal("ORA-02291: integrity constraint (" + qualified(k.schema, k.name) +
@@ -366,8 +354,9 @@ void buildTable(sqlite3* db, const std::string& schema, const std::string& table
             updated.push_back({anyChanged(k.columns) + " AND " + missing, message});
         }
         if (k.references(schema, table)) { // this table is the parent
-            const std::string children = "EXISTS (SELECT 1 FROM " + quote(k.schema) + "." + quote(k.table) +
-                                         " WHERE " + keyMatch(k.columns, "OLD", parentColumns) + ")";
+            const std::string children = "EXISTS (SELECT 1 FROM " + quotedName(k.schema) + "." +
+                                         quotedName(k.table) + " WHERE " +
+                                         keyMatch(k.columns, "OLD", parentColumns) + ")";
             const std::string message =
                 literal("ORA-02292: integrity constraint (" + qualified(k.schema, k.name) +
                         ") violated - child record found");
@@ -375,7 +364,7 @@ void buildTable(sqlite3* db, const std::string& schema, const std::string& table
             if (k.deleteRule == "CASCADE" || k.deleteRule == "SET NULL") {
                 cascades += "SELECT ora_cascade(" + literal(k.schema) + ", " + literal(k.name);
                 for (const auto& c : parentColumns)
-                    cascades += ", OLD." + quote(c);
+                    cascades += ", OLD." + quotedName(c);
                 cascades += ") WHERE " + allPresent("OLD", parentColumns) + ";";
             } else {
                 deleted.push_back({children, message});
@@ -389,7 +378,7 @@ void buildTable(sqlite3* db, const std::string& schema, const std::string& table
 }
 
 std::string schemaKey(const std::string& schema) {
-    return schema.empty() ? std::string("MAIN") : upper(schema);
+    return schema.empty() ? std::string("MAIN") : upperName(schema);
 }
 
 // ora_raise(text): fails the statement with text; null does nothing.
@@ -407,7 +396,7 @@ void oraCascade(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     try {
         const std::string schema = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
         const std::string name = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-        Statement rule(db, "SELECT TABLE_NAME, COLUMNS, DELETE_RULE FROM " + quote(schema) +
+        Statement rule(db, "SELECT TABLE_NAME, COLUMNS, DELETE_RULE FROM " + quotedName(schema) +
                                ".ORA_CONSTRAINTS WHERE CONSTRAINT_NAME = ?1");
         bindText(rule.get(), 1, name);
         if (!rule.step()) return sqlite3_result_null(ctx);
@@ -416,10 +405,10 @@ void oraCascade(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         if (int(columns.size()) != argc - 2) return sqlite3_result_null(ctx);
         std::string where, set;
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            where += (i ? " AND " : "") + quote(columns[i]) + " = ?" + std::to_string(i + 1);
-            set += (i ? ", " : "") + quote(columns[i]) + " = NULL";
+            where += (i ? " AND " : "") + quotedName(columns[i]) + " = ?" + std::to_string(i + 1);
+            set += (i ? ", " : "") + quotedName(columns[i]) + " = NULL";
         }
-        const std::string target = quote(schema) + "." + quote(table);
+        const std::string target = quotedName(schema) + "." + quotedName(table);
         Statement change(db, columnText(rule.get(), 2) == "CASCADE"
                                  ? "DELETE FROM " + target + " WHERE " + where
                                  : "UPDATE " + target + " SET " + set + " WHERE " + where);
@@ -458,7 +447,7 @@ void tableChanged(sqlite3* connection, const std::string& schemaName, const std:
             if (!cascadeConstraints)
                 throw DatabaseError(
                     2449, QStringLiteral("unique/primary keys in table referenced by foreign keys"));
-            Statement forget(connection, "DELETE FROM " + quote(k.schema) +
+            Statement forget(connection, "DELETE FROM " + quotedName(k.schema) +
                                              ".ORA_CONSTRAINTS WHERE CONSTRAINT_NAME = ?1");
             bindText(forget.get(), 1, k.name);
             forget.runToEnd();
@@ -468,7 +457,7 @@ void tableChanged(sqlite3* connection, const std::string& schemaName, const std:
         buildConstraints(connection);
         return;
     }
-    std::set<std::pair<std::string, std::string>> related{{schema, upper(table)}};
+    std::set<std::pair<std::string, std::string>> related{{schema, upperName(table)}};
     for (const Key& k : catalog) {
         if (k.type != 'R' || !k.of(schema, table)) continue;
         if (!hasTable(connection, k.refSchema, k.refTable))
@@ -486,10 +475,10 @@ void tableChanged(sqlite3* connection, const std::string& schemaName, const std:
         if (!keyed)
             throw DatabaseError(2270,
                                 QStringLiteral("no matching unique or primary key for this column-list"));
-        related.insert({k.refSchema, upper(k.refTable)});
+        related.insert({k.refSchema, upperName(k.refTable)});
     }
     for (const auto& [s, t] : related)
-        buildTable(connection, s, t, catalog, s == schema && t == upper(table));
+        buildTable(connection, s, t, catalog, s == schema && t == upperName(table));
 }
 
 QString uniqueConstraintName(sqlite3* connection, const QString& sqliteMessage) {
@@ -509,13 +498,15 @@ QString uniqueConstraintName(sqlite3* connection, const QString& sqliteMessage) 
         const std::vector<Key> catalog = readCatalog(connection);
         for (const std::string& schema : attachedSchemas(connection)) {
             if (!hasTable(connection, schema, table)) continue;
-            Statement indexes(connection, "PRAGMA " + quote(schema) + ".index_list(" + quote(table) + ")");
+            Statement indexes(connection,
+                              "PRAGMA " + quotedName(schema) + ".index_list(" + quotedName(table) + ")");
             while (indexes.step()) {
                 if (sqlite3_column_int(indexes.get(), 2) == 0) continue;
                 const std::string index = columnText(indexes.get(), 1);
                 const std::string origin = columnText(indexes.get(), 3);
                 std::vector<std::string> indexed;
-                Statement info(connection, "PRAGMA " + quote(schema) + ".index_info(" + quote(index) + ")");
+                Statement info(connection,
+                               "PRAGMA " + quotedName(schema) + ".index_info(" + quotedName(index) + ")");
                 while (info.step())
                     indexed.push_back(columnText(info.get(), 2));
                 if (!sameNames(indexed, columns)) continue;

@@ -1,4 +1,5 @@
 #include "sqlite/SchemaInfo.h"
+#include "sqlite/SqlNames.h"
 
 #include <sqlite3.h>
 
@@ -6,28 +7,16 @@ namespace db::sqlite {
 
 namespace {
 
-std::string upper(const unsigned char* text) {
-    std::string r = text ? reinterpret_cast<const char*>(text) : "";
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return r;
-}
-
-std::string quoted(std::string_view name) {
-    std::string r = "\"";
-    for (char c : name) {
-        r += c;
-        if (c == '"') r += '"';
-    }
-    return r + "\"";
+std::string_view text(const unsigned char* t) {
+    return t ? reinterpret_cast<const char*>(t) : "";
 }
 
 // PRAGMA schema.name(argument), one callback per row.
 template <typename Row>
 void pragma(sqlite3* db, std::string_view schema, const char* name, std::string_view argument, Row row) {
     std::string sql = "PRAGMA ";
-    if (!schema.empty()) sql += quoted(schema) + ".";
-    sql += std::string(name) + "(" + quoted(argument) + ")";
+    if (!schema.empty()) sql += quotedName(schema) + ".";
+    sql += std::string(name) + "(" + quotedName(argument) + ")";
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
         while (sqlite3_step(stmt) == SQLITE_ROW)
@@ -41,7 +30,8 @@ std::vector<ColumnInfo> readColumns(sqlite3* db, std::string_view schema, std::s
     std::vector<ColumnInfo> out;
     pragma(db, schema, "table_info", table, [&](sqlite3_stmt* s) {
         const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-        out.push_back({upper(sqlite3_column_text(s, 1)), type ? type : "", sqlite3_column_int(s, 3) != 0});
+        out.push_back(
+            {upperName(text(sqlite3_column_text(s, 1))), type ? type : "", sqlite3_column_int(s, 3) != 0});
     });
     return out;
 }
@@ -65,7 +55,7 @@ std::vector<oracle::TableIndex> readIndexes(sqlite3* db, std::string_view schema
             if (sqlite3_column_type(s, 2) == SQLITE_NULL)
                 plain = false; // an expression or the rowid
             else
-                index.columns.push_back(upper(sqlite3_column_text(s, 2)));
+                index.columns.push_back(upperName(text(sqlite3_column_text(s, 2))));
         });
         if (plain && !index.columns.empty()) out.push_back(std::move(index));
     }

@@ -9,6 +9,7 @@
 #include "sqlite/Errors.h"
 #include "sqlite/SchemaInfo.h"
 #include "sqlite/SessionImpl.h"
+#include "sqlite/SqlNames.h"
 #include "sqlite/Statement.h"
 
 #include <QCryptographicHash>
@@ -22,27 +23,14 @@ namespace db {
 
 namespace {
 
+using sqlite::quotedName;
+using sqlite::upperName;
+
 // The default session manager: every live session, by its handle.
 std::mutex registryMutex;
 std::set<void*>& liveSessions() {
     static std::set<void*> sessions;
     return sessions;
-}
-
-std::string upper(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return r;
-}
-
-std::string sqlQuoted(std::string_view name) {
-    std::string r = "\"";
-    for (char c : name) {
-        r += c;
-        if (c == '"') r += '"';
-    }
-    return r + "\"";
 }
 
 QByteArray passwordHash(const QByteArray& salt, const QString& password) {
@@ -145,7 +133,7 @@ void Session::Impl::schemaChanged() {
 
 const Session::Impl::TableInfo& Session::Impl::tableInfo(std::string_view schema,
                                                          std::string_view table) const {
-    const std::string key = upper(schema) + '.' + upper(table);
+    const std::string key = upperName(schema) + '.' + upperName(table);
     auto it = tables_.find(key);
     if (it != tables_.end()) return it->second;
     TableInfo info;
@@ -161,7 +149,7 @@ const Session::Impl::TableInfo& Session::Impl::tableInfo(std::string_view schema
 std::optional<oracle::ColumnKind> Session::Impl::columnKind(std::string_view schema, std::string_view table,
                                                             std::string_view column) const {
     const TableInfo& info = tableInfo(schema, table);
-    const std::string name = upper(column);
+    const std::string name = upperName(column);
     for (size_t i = 0; i < info.names.size(); ++i)
         if (info.names[i] == name) return info.kinds[i];
     return std::nullopt;
@@ -170,7 +158,7 @@ std::optional<oracle::ColumnKind> Session::Impl::columnKind(std::string_view sch
 std::string Session::Impl::declaredType(std::string_view schema, std::string_view table,
                                         std::string_view column) const {
     const TableInfo& info = tableInfo(schema, table);
-    const std::string name = upper(column);
+    const std::string name = upperName(column);
     for (size_t i = 0; i < info.names.size(); ++i)
         if (info.names[i] == name) return info.types[i];
     return {};
@@ -189,7 +177,7 @@ std::vector<oracle::TableIndex> Session::Impl::indexes(std::string_view schema,
 
 bool Session::Impl::notNull(std::string_view schema, std::string_view table, std::string_view column) const {
     const TableInfo& info = tableInfo(schema, table);
-    const std::string name = upper(column);
+    const std::string name = upperName(column);
     for (size_t i = 0; i < info.names.size(); ++i)
         if (info.names[i] == name) return info.notNull[i];
     return false;
@@ -394,7 +382,7 @@ void recreateStoredViews(sqlite3* db) {
     schemas.prepend(QStringLiteral("main"));
     std::vector<std::string> pending;
     for (const QString& schema : schemas) {
-        const std::string quoted = sqlQuoted(schema.toStdString());
+        const std::string quoted = quotedName(schema.toStdString());
         sqlite::Statement exists(db, "SELECT 1 FROM " + quoted +
                                          ".sqlite_master WHERE type = 'table' AND name = 'ORA_VIEWS'");
         if (!exists.step()) continue;
@@ -428,7 +416,7 @@ void connect(detail::SessionAccess::Impl& impl, const QString& mainPath, const Q
     sqlite3_busy_timeout(impl.db, 5000);
     const QStringList& names = Session::schemaNames();
     for (int i = 0; i < names.size(); ++i) {
-        sqlite::Statement attach(impl.db, "ATTACH DATABASE ?1 AS " + sqlQuoted(names[i].toStdString()));
+        sqlite::Statement attach(impl.db, "ATTACH DATABASE ?1 AS " + quotedName(names[i].toStdString()));
         const QByteArray path = schemaPaths.isEmpty() ? QByteArray(":memory:") : schemaPaths[i].toUtf8();
         sqlite3_bind_text(attach.get(), 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
         attach.runToEnd();
