@@ -1,10 +1,8 @@
 #include "LastPurchaseCache.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 namespace hostdb {
 
@@ -26,21 +24,6 @@ std::optional<std::uint64_t> digitKey(const QString& text) {
 
 void keepLatest(double& slot, double date) {
     if (date > slot) slot = date;
-}
-
-// Least significant twelve bits first: a key holds 36 bits (digitKey), so
-// three passes sort it, each one sequential.
-void sortByKey(std::vector<std::pair<std::uint64_t, double>>& v) {
-    std::vector<std::pair<std::uint64_t, double>> out(v.size());
-    for (int shift = 0; shift < 36; shift += 12) {
-        std::array<std::size_t, 4097> at{};
-        for (const auto& e : v)
-            ++at[((e.first >> shift) & 4095) + 1];
-        std::partial_sum(at.begin(), at.end(), at.begin());
-        for (const auto& e : v)
-            out[at[(e.first >> shift) & 4095]++] = e;
-        v.swap(out);
-    }
 }
 
 template <typename Pair> bool keyBefore(const Pair& a, const Pair& b) {
@@ -114,7 +97,7 @@ void LastPurchaseCache::addToFirm(const QString& base) {
 }
 
 void LastPurchaseCache::endFirms() {
-    sortByKey(digitFirms_);
+    std::sort(digitFirms_.begin(), digitFirms_.end(), keyBefore<FirmDate>);
     // one entry per root, with the latest date of its clients
     auto out = digitFirms_.begin();
     for (auto in = digitFirms_.cbegin(); in != digitFirms_.cend(); ++in) {
