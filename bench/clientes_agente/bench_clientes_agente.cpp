@@ -28,6 +28,7 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -199,8 +200,8 @@ BENCHMARK(PreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repet
 BENCHMARK(CacheLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(QueryFirstRow)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-// In a process of its own: the growth of the peak resident memory of a PDF
-// run over the resident memory before it, in KiB.
+// In a process of its own: the peak resident memory of a PDF run, and its
+// growth over the resident memory before it, in KiB.
 int memoryRun(const QString& folder) {
     Bound b(folder);
     QTemporaryDir dir;
@@ -218,7 +219,8 @@ int memoryRun(const QString& folder) {
     r.textFileName = dir.filePath(QStringLiteral("clientes.pdf"));
     w->PreparaRelatorio();
     r.print();
-    zbench::printPeak(before);
+    const long peak = zbench::statusKb("VmHWM:");
+    std::printf("%ld %ld\n", peak, peak - before);
     return 0;
 }
 
@@ -237,11 +239,18 @@ int main(int argc, char** argv) {
                          "report to workbook / its query into libxlsxwriter; goal <= 1.5");
         if (const double t = times.time("PreviewFirstPage"); t > 0)
             std::printf("first page in the preview %.3f s of CPU (goal <= 0.2 s)\n", t / 1000.0);
-        const long small = zbench::peakOfChild(self, demoFolder(100));
-        const long large = zbench::peakOfChild(self, demoFolder(1000));
-        std::printf("peak memory growth of a PDF run: %ld KiB at scale 100, %ld KiB at scale 1000\n", small,
-                    large);
-        if (small > 0)
-            std::printf("memory ratio %.3f (scale 1000 / scale 100; goal <= 1.2)\n", double(large) / small);
+        // The whole process at its peak, and what the run added to the
+        // process as it stood loaded (a few hundred KiB either way is noise).
+        const std::vector<long> small = zbench::numbersOfChild(self, demoFolder(100));
+        const std::vector<long> large = zbench::numbersOfChild(self, demoFolder(1000));
+        if (small.size() < 2 || large.size() < 2) {
+            std::printf("peak memory: a memory child printed no figures\n");
+            return;
+        }
+        std::printf("peak memory of a PDF run: %ld KiB at scale 100, %ld KiB at scale 1000 "
+                    "(%ld and %ld KiB above the loaded process)\n",
+                    small[0], large[0], small[1], large[1]);
+        std::printf("memory ratio %.3f (peak at scale 1000 / at scale 100; goal <= 1.2)\n",
+                    double(large[0]) / double(small[0]));
     });
 }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace zbench {
 
@@ -38,12 +39,22 @@ inline void printPeak(long baselineKb = 0) {
     std::printf("%ld\n", statusKb("VmHWM:") - baselineKb);
 }
 
-// Runs `self` as a memory child and returns the number it printed.
-inline long peakOfChild(const char* self, const QString& argument) {
+// Runs `self` as a memory child and returns the numbers of the last line it
+// printed (empty when it printed none).
+inline std::vector<long> numbersOfChild(const char* self, const QString& argument) {
     QProcess p;
     p.start(QString::fromLocal8Bit(self), {QStringLiteral("--memory=") + argument});
     p.waitForFinished(-1);
-    return p.readAllStandardOutput().trimmed().split('\n').last().toLong();
+    std::vector<long> numbers;
+    for (const QByteArray& n : p.readAllStandardOutput().trimmed().split('\n').last().split(' '))
+        if (!n.isEmpty()) numbers.push_back(n.toLong());
+    return numbers;
+}
+
+// The one number a child printed with printPeak.
+inline long peakOfChild(const char* self, const QString& argument) {
+    const std::vector<long> numbers = numbersOfChild(self, argument);
+    return numbers.empty() ? -1 : numbers.front();
 }
 
 } // namespace zbench
