@@ -4,8 +4,8 @@
 // - workbook (exportar_excel2) against the query stepped into libxlsxwriter
 //   (goal <= 1.5);
 // - the first page in the preview's viewer, from the click (goal <= 0.2 s),
-//   and two of its stages: the last-purchase cache load, and the report
-//   query from open to its first row;
+//   in region mode and, for information, in team mode, and two of its stages: the last-purchase cache load,
+//   and the report query from open to its first row;
 // - the peak memory of a PDF run at scales 100 and 1000, each in a process
 //   of its own (goal: flat, within 1.2).
 // ZANTO_BENCH_SCALE changes the scale of the timed runs.
@@ -192,11 +192,30 @@ void PreviewFirstPage(benchmark::State& state) {
     }
 }
 
+// The same in team mode: company 2 groups by sales team.
+void PreviewFirstPageTeams(benchmark::State& state) {
+    Bound& b = bound();
+    b.session->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(2); END;"));
+    {
+        auto w = janela();
+        report::Viewer viewer;
+        viewer.resize(1200, 800);
+        for (auto _ : state) {
+            if (!w->PreparaRelatorio()) state.SkipWithError("no data");
+            viewer.setReport(&w->Relatorio.ppReportAgente);
+            viewer.printToDevices();
+            viewer.grab();
+        }
+    }
+    b.session->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(1); END;"));
+}
+
 BENCHMARK(BareQuery)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(ReportPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(QueryPlusLibxlsxwriter)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(ReportWorkbook)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(PreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(PreviewFirstPageTeams)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(CacheLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(QueryFirstRow)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
@@ -239,6 +258,8 @@ int main(int argc, char** argv) {
                          "report to workbook / its query into libxlsxwriter; goal <= 1.5");
         if (const double t = times.time("PreviewFirstPage"); t > 0)
             std::printf("first page in the preview %.3f s of CPU (goal <= 0.2 s)\n", t / 1000.0);
+        if (const double t = times.time("PreviewFirstPageTeams"); t > 0)
+            std::printf("first page in the preview, team mode, %.3f s of CPU\n", t / 1000.0);
         // The whole process at its peak, and what the run added to the
         // process as it stood loaded (a few hundred KiB either way is noise).
         const std::vector<long> small = zbench::numbersOfChild(self, demoFolder(100));

@@ -346,8 +346,10 @@ private:
     // SQLite sorts only within runs of equal leading keys; empty when none.
     std::vector<int> sortedJoinOrder(const Scope& scope, const JoinFacts& facts,
                                      const std::vector<int>& inner, const Expr& leadingKey);
-    // The ORDER BY of groupedOrder_'s keys, for a select whose rows are its groups.
-    std::string ungroupedSort(const Select& s, const Scope& scope, const JoinFacts& facts);
+    // The ORDER BY of groupedOrder_'s keys, for a select whose rows are its
+    // groups, joined in joinOrder when that is not empty.
+    std::string ungroupedSort(const Select& s, const Scope& scope, const JoinFacts& facts,
+                              const std::vector<int>& joinOrder);
 };
 
 } // namespace db::oracle::detail

@@ -465,7 +465,7 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
     }
     std::string sorted;
     if (facts) {
-        sorted = ungroupedSort(s, *scope, *facts);
+        sorted = ungroupedSort(s, *scope, *facts, crossJoin ? order : std::vector<int>());
     } else if (regrouped) {
         out += groupedSort(s, *scope, sorted);
     } else if (!s.groupBy.empty()) {

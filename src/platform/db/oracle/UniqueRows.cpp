@@ -292,13 +292,14 @@ std::vector<int> Emitter::sortedJoinOrder(const Scope& scope, const JoinFacts& f
         }
         return columns;
     };
-    // 2: one row at most for each row before it (a unique key, or a FROM
-    // subquery those columns tell apart, which SQLite indexes for the join);
-    // 1: through an index; 0: not yet.
+    // 2: one row at most for each row before it, by a unique key; 1: through
+    // an index, or a FROM subquery those columns tell apart (SQLite indexes
+    // it for the join, but cannot know it gives one row, so it goes after
+    // the loops whose order the sort may follow); 0: not yet.
     auto reach = [&](int i) {
         const Source& src = scope.sources[static_cast<std::size_t>(i)];
         const std::set<std::string> columns = joinedColumns(i);
-        if (src.isQuery) return atMostOneRow(src) || subqueryKeyedBy(src, columns) ? 2 : 0;
+        if (src.isQuery) return atMostOneRow(src) || subqueryKeyedBy(src, columns) ? 1 : 0;
         int best = 0;
         for (const TableIndex& index : catalog_.indexes(src.catSchema, src.catTable)) {
             if (!columns.count(index.columns.front())) continue;
@@ -326,16 +327,37 @@ std::vector<int> Emitter::sortedJoinOrder(const Scope& scope, const JoinFacts& f
     return order;
 }
 
-std::string Emitter::ungroupedSort(const Select& s, const Scope& scope, const JoinFacts& facts) {
+std::string Emitter::ungroupedSort(const Select& s, const Scope& scope, const JoinFacts& facts,
+                                   const std::vector<int>& joinOrder) {
+    auto position = [&](int source) {
+        return std::find(joinOrder.begin(), joinOrder.end(), source) - joinOrder.begin();
+    };
     std::string out;
     for (const GroupKey& k : groupedOrder_->keys) {
         const Expr& e = *s.groupBy[k.term];
         Out o = expr(e, scope);
+        const auto c = columnRef(e, scope);
+        if (c && !joinOrder.empty()) {
+            // The same value from a table read earlier in the join: SQLite
+            // sees the order that table's index gives and sorts less.
+            const ColumnRef* earliest = nullptr;
+            for (const Equality& eq : facts.equal) {
+                const ColumnRef* other = !eq.bothWays ? nullptr
+                                         : eq.from.source == c->source && eq.from.column == c->column ? &eq.to
+                                         : eq.to.source == c->source && eq.to.column == c->column ? &eq.from
+                                                                                                  : nullptr;
+                if (other && isBaseTable(scope.sources[static_cast<std::size_t>(other->source)]) &&
+                    position(other->source) < position(earliest ? earliest->source : c->source))
+                    earliest = other;
+            }
+            if (earliest)
+                o.sql = quote(scope.sources[static_cast<std::size_t>(earliest->source)].alias) + "." +
+                        quote(earliest->column);
+        }
         const bool text = o.kind != Kind::Number && o.kind != Kind::Date;
         out += (out.empty() ? " ORDER BY " : ", ") +
                (text ? paren(o, PPrimary) + " COLLATE ORA_NLS_SORT" : o.sql);
         if (k.descending) out += " DESC";
-        const auto c = columnRef(e, scope);
         if (!c || !neverNull(*c, scope, facts)) out += k.nullsFirst ? " NULLS FIRST" : " NULLS LAST";
     }
     return out;
