@@ -327,6 +327,12 @@ private:
     std::optional<ColumnRef> columnRef(const Expr& e, const Scope& scope) const;
     // The same value for every row of the statement: literals, binds, USER, SYSDATE.
     bool fixedValue(const Expr& e) const;
+    // The kind under which = means the same value (numbers, dates, texts
+    // that are not CHAR); Unknown for any other column.
+    Kind exactKind(const std::string& schema, const std::string& table, const std::string& column) const;
+    Kind exactKind(const ColumnRef& c, const Scope& scope) const;
+    // A fixed value that, compared with a column of that kind, matches one value.
+    bool fixedValueOf(const Expr& e, Kind kind) const;
     bool neverNull(const ColumnRef& c, const Scope& scope, const JoinFacts& facts) const;
     bool isBaseTable(const Source& src) const;
     bool leadsAnIndex(const Source& src, const std::string& column) const;

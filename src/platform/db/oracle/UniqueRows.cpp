@@ -58,6 +58,42 @@ bool Emitter::fixedValue(const Expr& e) const {
     return std::all_of(e.args.begin(), e.args.end(), [this](const ExprPtr& a) { return fixedValue(*a); });
 }
 
+Kind Emitter::exactKind(const std::string& schema, const std::string& table,
+                        const std::string& column) const {
+    const auto kind = catalog_.columnKind(schema, table, column);
+    if (kind == Kind::Number || kind == Kind::Date) return *kind;
+    // CHAR values compare blank-padded: 'A' and 'A ' are equal yet differ.
+    if (kind == Kind::Text && fixedCharLength(catalog_.declaredType(schema, table, column)) == 0)
+        return Kind::Text;
+    return Kind::Unknown;
+}
+
+Kind Emitter::exactKind(const ColumnRef& c, const Scope& scope) const {
+    const Source& src = scope.sources[static_cast<std::size_t>(c.source)];
+    if (isBaseTable(src)) return exactKind(src.catSchema, src.catTable, c.column);
+    if (!src.isQuery) return Kind::Unknown;
+    for (const ResultColumn& r : src.columns)
+        if (upperAscii(r.name) == c.column)
+            return r.kind == Kind::Number || r.kind == Kind::Date ||
+                           (r.kind == Kind::Text && r.charLength == 0)
+                       ? r.kind
+                       : Kind::Unknown;
+    return Kind::Unknown;
+}
+
+bool Emitter::fixedValueOf(const Expr& e, Kind kind) const {
+    if (kind == Kind::Number || kind == Kind::Date) return fixedValue(e);
+    if (kind != Kind::Text) return false;
+    // A number compared with text turns the text into a number: '1' and '01'
+    // would both match. Only text values pin a text column.
+    if (e.kind == ExprKind::String || (isFixedName(e) && e.name.parts[0] == "USER")) return true;
+    if (e.kind != ExprKind::Function || e.name.parts.size() != 1 || e.args.empty()) return false;
+    const std::string& n = e.name.parts[0];
+    if (n != "TRIM" && n != "LTRIM" && n != "RTRIM" && n != "UPPER" && n != "LOWER") return false;
+    return std::all_of(e.args.begin(), e.args.end(),
+                       [this](const ExprPtr& a) { return fixedValueOf(*a, Kind::Text); });
+}
+
 Emitter::JoinFacts Emitter::joinFacts(const Scope& scope, const std::vector<const Expr*>& filters,
                                       const std::vector<OuterJoin>& joins) const {
     JoinFacts facts;
@@ -75,15 +111,19 @@ Emitter::JoinFacts Emitter::joinFacts(const Scope& scope, const std::vector<cons
             else if (side->source == optional)
                 facts.matchedNonNull.insert(*side);
         }
+        // Equal only as values of one kind: text compared with a number is
+        // compared as a number, so '1' and '01' both equal 1.
         if (a && b) {
+            const Kind kind = exactKind(*a, scope);
+            if (kind == Kind::Unknown || kind != exactKind(*b, scope)) return;
             // An unmatched outer-joined row says nothing of the other side.
             if (optional < 0 || b->source == optional)
                 facts.equal.push_back({*a, *b, optional < 0});
             else if (a->source == optional)
                 facts.equal.push_back({*b, *a, false});
-        } else if (a && fixedValue(*c.args[1])) {
+        } else if (a && fixedValueOf(*c.args[1], exactKind(*a, scope))) {
             facts.fixed.insert(*a);
-        } else if (b && fixedValue(*c.args[0])) {
+        } else if (b && fixedValueOf(*c.args[0], exactKind(*b, scope))) {
             facts.fixed.insert(*b);
         }
     };
@@ -144,7 +184,8 @@ bool Emitter::atMostOneRow(const Source& src) const {
         if (!isEquality(*c)) continue;
         for (int side = 0; side < 2; ++side) {
             const std::string name = ownColumn(*c->args[static_cast<std::size_t>(side)]);
-            if (!name.empty() && fixedValue(*c->args[static_cast<std::size_t>(1 - side)]))
+            if (!name.empty() &&
+                fixedValueOf(*c->args[static_cast<std::size_t>(1 - side)], exactKind(schema, table, name)))
                 pinned.insert(name);
         }
     }

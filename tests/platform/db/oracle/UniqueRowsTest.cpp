@@ -27,6 +27,10 @@ protected:
                  "PRIMARY KEY (CLIENTE, AGENTE))",
                  "CREATE TABLE ZANTO_FIN.LIGA_LIVRE (CLIENTE NUMBER(5), AGENTE NUMBER(5))",
                  "CREATE INDEX ZANTO_FIN.IX_LIGA_LIVRE ON ZANTO_FIN.LIGA_LIVRE (CLIENTE)",
+                 "CREATE TABLE ZANTO_FIN.ETIQUETA (COD VARCHAR2(5) PRIMARY KEY, NOME VARCHAR2(20))",
+                 "INSERT INTO ZANTO_FIN.ETIQUETA VALUES ('100', 'cem')",
+                 "INSERT INTO ZANTO_FIN.ETIQUETA VALUES ('0100', 'cem de novo')",
+                 "INSERT INTO ZANTO_FIN.ETIQUETA VALUES ('101', 'cento e um')",
                  "CREATE TABLE ZANTO_FIN.CARTAO (ID NUMBER(5) PRIMARY KEY, CLIENTE NUMBER(5))",
                  "CREATE TABLE ZANTO_FIN.FUNC (MAT NUMBER(5) PRIMARY KEY, USERNAME VARCHAR2(30), VER "
                  "NUMBER(1))",
@@ -138,6 +142,10 @@ TEST_F(UniqueRows, DropsTheGroupingOnlyWhereTheKeysTellEveryRowApart) {
          replaced(report, "C.REGIAO = R.ID AND", "C.REGIAO = R.ID (+) AND"), head, reportOrder, 3, true,
          false},
         {"a text leading key follows no index", report, head, "ORDER BY T.NOME, T.COD", 2, true, false},
+        {"a text key compared with a number: '100' and '0100' both match 100",
+         "SELECT C.COD, C.NOME FROM ZANTO_FIN.CLIENTE C, ZANTO_FIN.ETIQUETA E WHERE E.COD = C.COD "
+         "GROUP BY C.COD, C.NOME",
+         "SELECT T.COD, T.NOME, ZANTO_FIN.PKG_TESTE.ROTULO(T.NOME) X", "ORDER BY T.COD", 1, false, false},
         {"a unique key that may hold NULL",
          "SELECT A.CGC, A.NOME FROM ZANTO_FIN.AGENTE A GROUP BY A.CGC, A.NOME",
          "SELECT T.CGC, T.NOME, ZANTO_FIN.PKG_TESTE.ROTULO(T.NOME) X", "ORDER BY T.CGC", 1, false, false},
