@@ -179,8 +179,7 @@ void QueryFirstRow(benchmark::State& state) {
 }
 
 // From the click to the first page drawn: statement, cache, query, layout.
-void PreviewFirstPage(benchmark::State& state) {
-    bound();
+void firstPages(benchmark::State& state) {
     auto w = janela();
     report::Viewer viewer;
     viewer.resize(1200, 800);
@@ -192,21 +191,16 @@ void PreviewFirstPage(benchmark::State& state) {
     }
 }
 
+void PreviewFirstPage(benchmark::State& state) {
+    bound();
+    firstPages(state);
+}
+
 // The same in team mode: company 2 groups by sales team.
 void PreviewFirstPageTeams(benchmark::State& state) {
     Bound& b = bound();
     b.session->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(2); END;"));
-    {
-        auto w = janela();
-        report::Viewer viewer;
-        viewer.resize(1200, 800);
-        for (auto _ : state) {
-            if (!w->PreparaRelatorio()) state.SkipWithError("no data");
-            viewer.setReport(&w->Relatorio.ppReportAgente);
-            viewer.printToDevices();
-            viewer.grab();
-        }
-    }
+    firstPages(state);
     b.session->execute(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(1); END;"));
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -154,6 +155,22 @@ std::string OracleDb::value(const std::string& oracleSql, const std::map<std::st
     if (r.rows.size() != 1 || r.rows[0].size() != 1)
         throw std::runtime_error("expected one value from: " + oracleSql);
     return r.rows[0][0];
+}
+
+void expectSameRowsInKeyOrder(const Result& got, const Result& expected, std::size_t keys) {
+    EXPECT_EQ(got.names, expected.names);
+    auto keysOf = [keys](const Result& r) {
+        std::vector<std::vector<std::string>> out;
+        for (const auto& row : r.rows)
+            out.emplace_back(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(keys));
+        return out;
+    };
+    EXPECT_EQ(keysOf(got), keysOf(expected));
+    auto sortedRows = [](std::vector<std::vector<std::string>> rows) {
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    EXPECT_EQ(sortedRows(got.rows), sortedRows(expected.rows));
 }
 
 double day(int year, int month, int dayOfMonth, int hour, int minute, int second) {

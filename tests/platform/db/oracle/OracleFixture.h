@@ -88,6 +88,10 @@ public:
     SqliteCatalog catalog;
 };
 
+// The same rows, and the same order by their first `keys` columns: rows with
+// equal keys may come in any order, as Oracle promises none.
+void expectSameRowsInKeyOrder(const Result& got, const Result& expected, std::size_t keys);
+
 // Day count of a calendar date, for expected values.
 double day(int year, int month, int dayOfMonth, int hour = 0, int minute = 0, int second = 0);
 

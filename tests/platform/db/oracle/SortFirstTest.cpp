@@ -151,13 +151,6 @@ struct GroupedCase {
     bool oneSort;
 };
 
-std::vector<std::vector<std::string>> keysOf(const Result& r, std::size_t keys) {
-    std::vector<std::vector<std::string>> out;
-    for (const auto& row : r.rows)
-        out.emplace_back(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(keys));
-    return out;
-}
-
 TEST_F(SortFirst, GroupsInTheOrderOfTheKeysWithOneSort) {
     for (const char* sql :
          {"INSERT INTO ZANTO_FIN.PESSOA VALUES (7, 'Ána', 1)",
@@ -220,13 +213,7 @@ TEST_F(SortFirst, GroupsInTheOrderOfTheKeysWithOneSort) {
         EXPECT_EQ(sortTrees(sql) == 1, c.oneSort) << db.translate(sql).statements.back();
         const Result expected = db.run(plain);
         const Result got = db.run(sql);
-        EXPECT_EQ(got.names, expected.names);
-        EXPECT_EQ(keysOf(got, c.keys), keysOf(expected, c.keys));
-        auto sortedRows = [](std::vector<std::vector<std::string>> rows) {
-            std::sort(rows.begin(), rows.end());
-            return rows;
-        };
-        EXPECT_EQ(sortedRows(got.rows), sortedRows(expected.rows));
+        expectSameRowsInKeyOrder(got, expected, c.keys);
         EXPECT_GE(got.rows.size(), 5u);
     }
 }

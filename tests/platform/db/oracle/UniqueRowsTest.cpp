@@ -84,13 +84,6 @@ struct Case {
     bool alongIndex; // and the join starts from the leading key's index
 };
 
-std::vector<std::vector<std::string>> keysOf(const Result& r, std::size_t keys) {
-    std::vector<std::vector<std::string>> out;
-    for (const auto& row : r.rows)
-        out.emplace_back(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(keys));
-    return out;
-}
-
 TEST_F(UniqueRows, DropsTheGroupingOnlyWhereTheKeysTellEveryRowApart) {
     const std::string report =
         "SELECT C.REGIAO, A.COD, C.NOME, C.COD CLIENTE, A.NOME AGENTE, R.NOME REGIAO_NOME, S.DESCR "
@@ -173,13 +166,7 @@ TEST_F(UniqueRows, DropsTheGroupingOnlyWhereTheKeysTellEveryRowApart) {
         EXPECT_EQ(translated.find(" CROSS JOIN ") != std::string::npos, c.alongIndex) << translated;
         const Result expected = db.run(plain, binds);
         const Result got = db.run(sql, binds);
-        EXPECT_EQ(got.names, expected.names);
-        EXPECT_EQ(keysOf(got, c.keys), keysOf(expected, c.keys));
-        auto sortedRows = [](std::vector<std::vector<std::string>> rows) {
-            std::sort(rows.begin(), rows.end());
-            return rows;
-        };
-        EXPECT_EQ(sortedRows(got.rows), sortedRows(expected.rows));
+        expectSameRowsInKeyOrder(got, expected, c.keys);
         EXPECT_GE(got.rows.size(), 2u);
     }
 }
