@@ -34,28 +34,20 @@ std::optional<Emitter::ColumnRef> Emitter::columnRef(const Expr& e, const Scope&
 }
 
 bool Emitter::fixedValue(const Expr& e) const {
+    if (isFixedName(e)) return true;
     switch (e.kind) {
-    case ExprKind::Number:
-    case ExprKind::String:
-    case ExprKind::Null:
-    case ExprKind::Date:
-    case ExprKind::Bind:
-        return true;
-    case ExprKind::Column:
-        return isFixedName(e);
     case ExprKind::Function:
         if (e.name.parts.size() != 1 || e.star || e.args.empty() || isAggregate(e) ||
             catalog_.isRoutine(e.name.joined()))
             return false;
-        break;
+        [[fallthrough]];
     case ExprKind::Unary:
     case ExprKind::Binary:
     case ExprKind::Case:
-        break;
+        return std::all_of(e.args.begin(), e.args.end(), [this](const ExprPtr& a) { return fixedValue(*a); });
     default:
-        return false;
+        return isConstant(e); // literals and binds
     }
-    return std::all_of(e.args.begin(), e.args.end(), [this](const ExprPtr& a) { return fixedValue(*a); });
 }
 
 Kind Emitter::exactKind(const std::string& schema, const std::string& table,
