@@ -108,12 +108,17 @@ struct Source {
     std::string sql;               // the FROM item
     bool local = false;            // written without its schema (see Emitter::localSchema)
     const TableRef* ref = nullptr; // its ANSI join, if any
+    // Read through the select's numbered rows (ROWNUM): that select's alias,
+    // where this source's columns are named "<position>.<column>".
+    std::string numberedAs;
+    std::size_t position = 0;
 };
 
 struct Scope {
     std::vector<Source> sources;
     const Scope* parent = nullptr;
     const std::vector<ResultColumn>* selectNames = nullptr; // ORDER BY may name select aliases
+    std::string rownum; // ROWNUM of this level when its rows are numbered first
 };
 
 struct Limit {
@@ -160,6 +165,13 @@ public:
     std::string tableName(const Name& name);
 
     std::string subquery(const Query& q, const Scope& scope);
+
+    // An UPDATE or DELETE that ROWNUM limits (WHERE) or reads (SET).
+    static bool numbersTargetRows(const Statement& st);
+    // The rows of the scope's one table that where passes, as a FROM item
+    // "ora_numbered" of their rowids ("R") and ROWNUM ("N", which the
+    // scope's ROWNUM then reads when numbers).
+    std::string numberedTargetRows(const Expr* where, Scope& scope, bool numbers);
 
     const Catalog& catalog_;
     // Schemas of the tables a translation read ("" unqualified, "temp" views).
@@ -246,20 +258,36 @@ private:
     // Columns of this query level (subqueries excluded), with their (+) marks.
     static void columnsOf(const Expr& e, std::vector<const Expr*>& out, bool& orOrIn);
 
-    std::string rownumLimit(const Expr& c, const Scope& scope);
+    // ---- ROWNUM (Rownum.cpp) ----
 
+    // How many rows a WHERE condition on ROWNUM admits, as SQL.
+    std::string rownumLimit(const Expr& c, const Scope& scope);
+    // ROWNUM at this query level (subqueries number their own rows).
     static bool containsRownum(const Expr& e);
+    // The select reads ROWNUM outside its WHERE: in its list, grouping or order.
+    static bool readsRownum(const Select& s, const std::vector<OrderItem>* orderBy);
+    // The select numbers its rows (limit or ROWNUM read) and then groups,
+    // aggregates, removes duplicates or sorts them: LIMIT alone would come
+    // too late, so the numbered rows are a select of their own.
+    static bool numbersFirst(const Select& s, const std::vector<OrderItem>* orderBy, bool limited);
+    // That select over from and where, as a FROM item; the scope's sources
+    // and ROWNUM then read its columns.
+    std::string numberedRows(Scope& scope, const std::string& from, const std::string& where,
+                             const std::string& limit, bool readsNumber);
+    static std::string numberedColumn(const Source& src, const std::string& column);
+    // LIMIT for a subquery whose rows are taken before the outer select sorts.
+    static std::string keptLimit(const std::string& limit);
 
     // No columns, rows or subqueries: the value is known before any row.
     static bool isConstant(const Expr& e);
 
-    // A ROWNUM limit is wrapped around the select (wrapLimit), handed back in
-    // deferredLimit for the caller to place after its ORDER BY, or appended.
-    // With sortFirst, the ORDER BY goes inside the single FROM subquery when
-    // sortsFirst allows it; sortedFirst tells the caller.
+    // A ROWNUM limit is wrapped around the select (wrapLimit) or appended.
+    // sortFirst is the query's ORDER BY when the select is the whole query:
+    // it goes inside the single FROM subquery when sortsFirst allows it;
+    // sortedFirst tells the caller.
     std::string select(const Select& s, const Scope* parent, std::vector<ResultColumn>& columns,
-                       bool& complete, bool wrapLimit, std::string* deferredLimit = nullptr,
-                       const std::vector<OrderItem>* sortFirst = nullptr, bool* sortedFirst = nullptr);
+                       bool& complete, bool wrapLimit, const std::vector<OrderItem>* sortFirst = nullptr,
+                       bool* sortedFirst = nullptr);
     std::string orderBy(const std::vector<OrderItem>& items, const Scope* scope,
                         const std::vector<ResultColumn>& columns, bool compound, const Scope* parent);
 

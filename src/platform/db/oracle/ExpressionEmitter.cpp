@@ -35,6 +35,7 @@ Out Emitter::expr(const Expr& e, const Scope& scope) {
     case ExprKind::Bind:
         return {bind(e.text), Kind::Unknown};
     case ExprKind::Rownum:
+        if (!scope.rownum.empty()) return {scope.rownum, Kind::Number};
         return {"row_number() OVER ()", Kind::Number};
     case ExprKind::Column:
         return column(e, scope);
@@ -234,7 +235,8 @@ Out Emitter::column(const Expr& e, const Scope& scope) {
                     if (c.name == n) return {quote(n), c.kind};
             }
             for (const auto& src : s->sources) {
-                if (sourceHas(src, n)) return sourceColumn(src, n, quote(n));
+                if (sourceHas(src, n))
+                    return sourceColumn(src, n, src.numberedAs.empty() ? quote(n) : numberedColumn(src, n));
                 if (!src.known) allKnown = false;
             }
         }
@@ -252,9 +254,12 @@ Out Emitter::column(const Expr& e, const Scope& scope) {
             std::string qualifier = quote(src.alias);
             if (parts.size() == 3 && src.catSchema != "temp" && !src.local)
                 qualifier = quote(parts[0]) + "." + quote(parts[1]);
+            if (n == "ROWID" && !src.numberedAs.empty())
+                fail(3001, "unimplemented feature: ROWID with ROWNUM");
             if (n == "ROWID") return {qualifier + ".rowid", Kind::Unknown};
             if (src.known && !sourceHas(src, n)) invalidIdentifier(e.name);
-            return sourceColumn(src, n, qualifier + "." + quote(n));
+            return sourceColumn(src, n,
+                                src.numberedAs.empty() ? qualifier + "." + quote(n) : numberedColumn(src, n));
         }
     }
     std::string full = e.name.joined();

@@ -43,7 +43,6 @@ std::string Emitter::query(const Query& q, const Scope* parent, std::vector<Resu
         }
     } pop{commonTables_, !q.with.empty()};
     bool compound = q.members.size() > 1;
-    std::string sortedLimit;
     bool sortedFirst = false;
     for (std::size_t i = 0; i < q.members.size(); ++i) {
         if (i > 0) {
@@ -57,12 +56,8 @@ std::string Emitter::query(const Query& q, const Scope* parent, std::vector<Resu
         if (m.nested) {
             text = "SELECT * FROM (" + query(*m.nested, parent, memberColumns, memberComplete) + ")";
         } else {
-            // A single select sorts and then limits: its ORDER BY may name
-            // columns it does not return, which a wrapper would hide. Oracle
-            // may return any rows ROWNUM admits; the first ones in order are
-            // among them.
-            text = select(m, parent, memberColumns, memberComplete, compound,
-                          compound ? nullptr : &sortedLimit, compound ? nullptr : &q.orderBy, &sortedFirst);
+            text = select(m, parent, memberColumns, memberComplete, compound, compound ? nullptr : &q.orderBy,
+                          &sortedFirst);
         }
         if (i == 0) {
             columns = memberColumns;
@@ -76,7 +71,6 @@ std::string Emitter::query(const Query& q, const Scope* parent, std::vector<Resu
         const Scope* scope = memberScope && !compound ? memberScope.get() : nullptr;
         out += orderBy(q.orderBy, scope, columns, compound, parent);
     }
-    if (!sortedLimit.empty()) out += " LIMIT " + sortedLimit;
     return out;
 }
 
@@ -215,32 +209,6 @@ void Emitter::columnsOf(const Expr& e, std::vector<const Expr*>& out, bool& orOr
         columnsOf(*a, out, orOrIn);
 }
 
-std::string Emitter::rownumLimit(const Expr& c, const Scope& scope) {
-    if (c.kind != ExprKind::Binary) return {};
-    const Expr* l = c.args[0].get();
-    const Expr* r = c.args[1].get();
-    std::string op = c.text;
-    if (r->kind == ExprKind::Rownum && l->kind != ExprKind::Rownum) {
-        std::swap(l, r);
-        op = op == "<" ? ">" : op == ">" ? "<" : op == "<=" ? ">=" : op == ">=" ? "<=" : op;
-    }
-    if (l->kind != ExprKind::Rownum) return {};
-    if (!isConstant(*r)) fail(3001, "unimplemented feature: this use of ROWNUM");
-    std::string n = expr(*r, scope).sql;
-    // LIMIT wants a whole number, and takes a negative one as no limit at all.
-    if (op == "<=") return "max(0, ora_floor(ora_num(" + n + ")))";
-    if (op == "<") return "max(0, ora_ceil(ora_num(" + n + ")) - 1)";
-    if (op == "=") return "CASE WHEN ora_num(" + n + ") = 1 THEN 1 ELSE 0 END";
-    fail(3001, "unimplemented feature: this use of ROWNUM");
-}
-
-bool Emitter::containsRownum(const Expr& e) {
-    if (e.kind == ExprKind::Rownum) return true;
-    for (const auto& a : e.args)
-        if (containsRownum(*a)) return true;
-    return false;
-}
-
 bool Emitter::isConstant(const Expr& e) {
     switch (e.kind) {
     case ExprKind::Number:
@@ -259,8 +227,8 @@ bool Emitter::isConstant(const Expr& e) {
 }
 
 std::string Emitter::select(const Select& s, const Scope* parent, std::vector<ResultColumn>& columns,
-                            bool& complete, bool wrapLimit, std::string* deferredLimit,
-                            const std::vector<OrderItem>* sortFirst, bool* sortedFirst) {
+                            bool& complete, bool wrapLimit, const std::vector<OrderItem>* sortFirst,
+                            bool* sortedFirst) {
     auto scope = std::make_unique<Scope>();
     scope->parent = parent;
     // FROM: dual is no table here; SQLite selects without FROM.
@@ -312,7 +280,6 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
     for (const Expr* c : where) {
         if (containsRownum(*c)) {
             std::string l = rownumLimit(*c, *scope);
-            if (l.empty()) fail(3001, "unimplemented feature: this use of ROWNUM");
             limit = limit.empty() ? l : "min(" + limit + ", " + l + ")";
             continue;
         }
@@ -411,6 +378,16 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
         }
         from += " LEFT JOIN " + src.sql + " ON " + (on.empty() ? "1" : on);
     }
+    std::string filtered;
+    for (std::size_t i = 0; i < filters.size(); ++i)
+        filtered += (i ? " AND " : " WHERE ") + paren(expr(*filters[i], *scope), PAnd + 1);
+    if (numbersFirst(s, sortFirst, !limit.empty())) {
+        // The rows that pass the WHERE, numbered, are read from a select of
+        // their own; grouping, DISTINCT and ORDER BY come after.
+        from = numberedRows(*scope, from, filtered, limit, readsRownum(s, sortFirst));
+        filtered.clear();
+        limit.clear();
+    }
     // Select list.
     std::string items;
     columns.clear();
@@ -444,8 +421,10 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
                     continue;
                 }
                 for (const auto& c : src.columns)
-                    addItem(qualifier + "." + quote(c.name), c.name,
-                            src.isQuery ? c.kind : sourceKind(src, c.name), sourceCharLength(src, c.name));
+                    addItem(src.numberedAs.empty() ? qualifier + "." + quote(c.name)
+                                                   : numberedColumn(src, c.name),
+                            c.name, src.isQuery ? c.kind : sourceKind(src, c.name),
+                            sourceCharLength(src, c.name));
             }
             if (!any) invalidIdentifier(e.name);
             continue;
@@ -456,13 +435,7 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
     std::string out = s.distinct ? "SELECT DISTINCT " : "SELECT ";
     out += items;
     if (!from.empty()) out += " FROM " + from;
-    if (!filters.empty()) {
-        out += " WHERE ";
-        for (std::size_t i = 0; i < filters.size(); ++i) {
-            if (i) out += " AND ";
-            out += paren(expr(*filters[i], *scope), PAnd + 1);
-        }
-    }
+    out += filtered;
     std::string sorted;
     if (facts) {
         sorted = ungroupedSort(s, *scope, *facts, crossJoin ? order : std::vector<int>());
@@ -478,11 +451,10 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
     if (s.having) out += " HAVING " + expr(*s.having, *scope).sql;
     out += sorted;
     if (!limit.empty()) {
-        // ROWNUM counts rows before any ORDER BY or set operation.
+        // Rows come in the order they pass the WHERE: the first ones are
+        // those ROWNUM admits.
         if (wrapLimit)
-            out = "SELECT * FROM (" + out + " LIMIT " + limit + ")";
-        else if (deferredLimit)
-            *deferredLimit = limit;
+            out = "SELECT * FROM (" + out + keptLimit(limit) + ")";
         else
             out += " LIMIT " + limit;
     }

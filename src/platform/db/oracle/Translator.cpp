@@ -7,6 +7,7 @@
 #include "Lexer.h"
 #include "Parser.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -300,6 +301,49 @@ std::string charPadded(Emitter& em, const Statement& st, const std::string& rows
     return padded ? "SELECT " + items + " FROM (" + rows + ") AS ora_rows" : rows;
 }
 
+bool sameTable(const Name& a, const Name& b) {
+    if (a.parts.empty() || b.parts.empty() || a.parts.back() != b.parts.back()) return false;
+    return a.parts.size() == 1 || b.parts.size() == 1 || a.parts == b.parts;
+}
+
+bool readsTable(const Query& q, const Name& table);
+
+bool readsTable(const Expr* e, const Name& table) {
+    if (!e) return false;
+    if (e->query && readsTable(*e->query, table)) return true;
+    return std::any_of(e->args.begin(), e->args.end(),
+                       [&](const ExprPtr& a) { return readsTable(a.get(), table); });
+}
+
+// A query that reads the table anywhere, its subqueries included.
+bool readsTable(const Query& q, const Name& table) {
+    for (const auto& w : q.with)
+        if (readsTable(*w.query, table)) return true;
+    for (const Select& m : q.members) {
+        if (m.nested && readsTable(*m.nested, table)) return true;
+        for (const TableRef& ref : m.from) {
+            if (ref.query ? readsTable(*ref.query, table) : sameTable(ref.table, table)) return true;
+            if (readsTable(ref.on.get(), table)) return true;
+        }
+        for (const SelectItem& item : m.items)
+            if (readsTable(item.expr.get(), table)) return true;
+        for (const ExprPtr& g : m.groupBy)
+            if (readsTable(g.get(), table)) return true;
+        if (readsTable(m.where.get(), table) || readsTable(m.having.get(), table)) return true;
+    }
+    return std::any_of(q.orderBy.begin(), q.orderBy.end(),
+                       [&](const OrderItem& o) { return readsTable(o.expr.get(), table); });
+}
+
+// An UPDATE whose SET or WHERE reads the table it changes.
+bool readsItsTarget(const Statement& st) {
+    for (const ExprPtr& v : st.values)
+        if (readsTable(v.get(), st.target)) return true;
+    for (const QueryPtr& q : st.setQueries)
+        if (readsTable(*q, st.target)) return true;
+    return readsTable(st.where.get(), st.target);
+}
+
 std::string dml(Emitter& em, const Statement& st) {
     Scope scope;
     switch (st.kind) {
@@ -334,6 +378,11 @@ std::string dml(Emitter& em, const Statement& st) {
         std::string out = "UPDATE " + scope.sources[0].sql + " SET ";
         bool first = true;
         const Source& target = scope.sources[0];
+        // ROWNUM numbers the rows the WHERE passes: they are read first, with
+        // their numbers, and the SET reads the number of its row.
+        const bool numbered = em.numbersTargetRows(st);
+        std::string rows;
+        if (numbered) rows = em.numberedTargetRows(st.where.get(), scope, true);
         for (std::size_t i = 0; i < st.columns.size(); ++i) {
             auto kind = em.catalog_.columnKind(target.catSchema, target.catTable, st.columns[i]);
             out += (first ? "" : ", ") + quote(st.columns[i]) + " = " +
@@ -345,12 +394,22 @@ std::string dml(Emitter& em, const Statement& st) {
                    em.subquery(*st.setQueries[i], scope) + ")";
             first = false;
         }
+        if (numbered)
+            return out + " FROM " + rows + " WHERE " + quote(target.alias) +
+                   ".rowid = \"ora_numbered\".\"R\"";
+        // Oracle reads the table as it stood when the statement began. With
+        // a FROM, SQLite computes every new row before it changes any, where
+        // otherwise a subquery would see the rows already changed.
+        if (readsItsTarget(st)) out += " FROM (SELECT 1) AS \"ora_snapshot\"";
         if (st.where) out += " WHERE " + em.expr(*st.where, scope).sql;
         return out;
     }
     case StmtKind::Delete: {
         scope.sources.push_back(em.tableSource(st.target, st.alias));
         std::string out = "DELETE FROM " + scope.sources[0].sql;
+        if (em.numbersTargetRows(st))
+            return out + " WHERE rowid IN (SELECT \"R\" FROM " +
+                   em.numberedTargetRows(st.where.get(), scope, false) + ")";
         if (st.where) out += " WHERE " + em.expr(*st.where, scope).sql;
         return out;
     }

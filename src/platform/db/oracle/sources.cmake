@@ -7,6 +7,7 @@ set(ZANTO_DB_ORACLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Translator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExpressionEmitter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryEmitter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Rownum.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SortFirst.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UniqueRows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OracleText.cpp

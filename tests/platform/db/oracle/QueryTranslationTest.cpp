@@ -290,12 +290,13 @@ TEST_F(Clients, RownumLimitsRows) {
         db.run("select codigo_cliente from zanto_fin.cliente where :n >= rownum", {{"n", Param::num(3)}})
             .rows.size(),
         3u);
-    // Sorted by a column it does not return, then limited.
+    // Limited as the rows pass the WHERE (Alfa and Beta), then sorted by a
+    // column it does not return.
     auto sorted =
         db.run("select codigo_cliente from zanto_fin.cliente where rownum <= 2 order by razao_social desc");
     ASSERT_EQ(sorted.rows.size(), 2u);
-    EXPECT_EQ(sorted.rows[0][0], "3");
-    EXPECT_EQ(sorted.rows[1][0], "2");
+    EXPECT_EQ(sorted.rows[0][0], "2");
+    EXPECT_EQ(sorted.rows[1][0], "1");
 }
 
 TEST_F(Clients, UnknownNamesAreInvalidIdentifiers) {
