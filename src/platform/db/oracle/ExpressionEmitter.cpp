@@ -44,7 +44,10 @@ Out Emitter::expr(const Expr& e, const Scope& scope) {
     case ExprKind::Unary: {
         Out a = expr(*e.args[0], scope);
         if (e.text == "NOT") return {"NOT " + paren(a, PNot), Kind::Unknown, PNot};
-        if (e.text == "-") return {"-" + paren(a, PPrimary), a.kind, PUnary};
+        if (e.text == "-") {
+            if (a.kind != Kind::Date) a = convertTo(a, *e.args[0], Kind::Number);
+            return {"-" + paren(a, PPrimary), a.kind, PUnary};
+        }
         return a;
     }
     case ExprKind::Binary:
@@ -362,6 +365,10 @@ Out Emitter::binary(const Expr& e, const Scope& scope) {
         padComparison(a, {&b}, *e.args[0], {e.args[1].get()});
         return {paren(a, PAdd) + " " + op + " " + paren(b, PAdd), Kind::Unknown, PCompare};
     }
+    // Arithmetic reads text as a number (ORA-01722 when it is not one);
+    // a date stays a date.
+    if (a.kind != Kind::Date) a = convertTo(a, *e.args[0], Kind::Number);
+    if (b.kind != Kind::Date) b = convertTo(b, *e.args[1], Kind::Number);
     if (op == "/") return {"ora_div(" + a.sql + ", " + b.sql + ")", Kind::Number};
     Kind kind = Kind::Number;
     if (op == "+" && (a.kind == Kind::Date || b.kind == Kind::Date)) kind = Kind::Date;
@@ -503,7 +510,11 @@ Out Emitter::call(const Expr& e, const Scope& scope) {
     if (name == "GREATEST" || name == "LEAST") {
         count(1, 255);
         if (a.size() == 1) return a[0];
+        // The first argument's type is the result's; the others convert to
+        // it and compare in it ('10' comes before '9' as text).
         Kind kind = a[0].kind;
+        for (std::size_t i = 1; i < a.size(); ++i)
+            a[i] = convertTo(a[i], *e.args[i], kind);
         return {std::string(name == "GREATEST" ? "max(" : "min(") + joinArgs(a) + ")", kind};
     }
     if (name == "ABS") return simple("abs", 1, 1, Kind::Number);
