@@ -1,5 +1,6 @@
 #include "HostRun.h"
 
+#include "DatabaseFolder.h"
 #include "db/Query.h"
 #include "hostdb/HostSchema.h"
 
@@ -7,9 +8,7 @@
 #include <stdexcept>
 
 std::unique_ptr<db::Session> openHostDatabase(const QString& folder, const QString& user) {
-    if (!QDir(folder).exists())
-        throw std::runtime_error("no database at " + folder.toStdString() +
-                                 " (create it with: zanto-host init --db DIR)");
+    hostfolder::requireDatabase(folder);
     auto session = db::Session::openFolder(folder, false);
     session->setUser(user);
     hostdb::installHostObjects(*session);

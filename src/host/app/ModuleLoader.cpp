@@ -1,5 +1,7 @@
 #include "ModuleLoader.h"
 
+#include "hostmessages/Messages.h"
+
 #include <QFileInfo>
 #include <dlfcn.h>
 #include <stdexcept>
@@ -12,7 +14,10 @@ QString ModuleLoader::defaultPath() {
 ModuleLoader::ModuleLoader(const QString& path)
     : path_(path) {
     handle_ = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) throw std::runtime_error("cannot load the module " + path.toStdString() + ": " + dlerror());
+    if (!handle_)
+        throw std::runtime_error(
+            hostmsg::text(hostmsg::Msg::ModuleCannotLoad, {path, QString::fromLocal8Bit(dlerror())})
+                .toStdString());
     try {
         DBSync = reinterpret_cast<DBSyncFn>(resolve(zanto::kDBSync, true));
         LibExit = reinterpret_cast<LibExitFn>(resolve(zanto::kLibExit, true));
@@ -44,7 +49,9 @@ void* ModuleLoader::resolve(const char* name, bool required) {
     dlerror();
     void* symbol = dlsym(handle_, name);
     if (!symbol && required)
-        throw std::runtime_error("the module " + path_.toStdString() + " does not export " + name);
+        throw std::runtime_error(
+            hostmsg::text(hostmsg::Msg::ModuleMissingExport, {path_, QString::fromLatin1(name)})
+                .toStdString());
     return symbol;
 }
 

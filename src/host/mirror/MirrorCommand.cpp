@@ -8,15 +8,19 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
+#include "hostmessages/Messages.h"
+#include "text/CommandLine.h"
 #include "text/Progress.h"
 #include "ui/Services.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QScopeGuard>
 #include <QTextStream>
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,70 +35,59 @@ struct MirrorOptions {
 };
 
 QString usage() {
-    return QStringLiteral(
-        "uso: zanto-host mirror --db PASTA --layout morvane|bremoza|quintavell|pelor|dravolin "
-        "--invoices N,N,... [--text ARQUIVO] [--pdf ARQUIVO] [--preview] [--numero-controle N]");
+    return hostmsg::text(hostmsg::Msg::UsageMirror);
 }
 
-// Parses the words after "mirror"; an error text when they are wrong.
-std::optional<MirrorOptions> parse(const QStringList& args, QString& error) {
+// Reads the words after "mirror"; throws text::OptionError for a word that
+// is wrong, std::invalid_argument (with its message) for a bad invoice list.
+MirrorOptions parse(const QStringList& args) {
+    const text::CommandLine line(args, mirrorOptionSpecs());
+    for (const char* required : {"--db", "--layout", "--invoices"})
+        line.require(QString::fromLatin1(required));
     MirrorOptions o;
-    bool hasInvoices = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&]() -> std::optional<QString> {
-            if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--"))) {
-                error = QStringLiteral("falta o valor de %1").arg(a);
-                return std::nullopt;
-            }
-            return args[++i];
-        };
-        if (a == QLatin1String("--preview")) {
-            o.preview = true;
-            continue;
-        }
-        const std::optional<QString> v = value();
-        if (!v) return std::nullopt;
-        if (a == QLatin1String("--db")) {
-            o.database = *v;
-        } else if (a == QLatin1String("--layout")) {
-            o.layout = v->toLower();
-        } else if (a == QLatin1String("--invoices")) {
-            hasInvoices = true;
-            for (const QString& part : v->split(u',', Qt::SkipEmptyParts)) {
-                bool ok = false;
-                const qint64 n = part.trimmed().toLongLong(&ok);
-                if (!ok || n <= 0) {
-                    error = QStringLiteral("número de nota inválido: \"%1\"").arg(part);
-                    return std::nullopt;
-                }
-                o.invoices << n;
-            }
-        } else if (a == QLatin1String("--text")) {
-            o.textFile = *v;
-        } else if (a == QLatin1String("--pdf")) {
-            o.pdfFile = *v;
-        } else if (a == QLatin1String("--numero-controle")) {
-            bool ok = false;
-            o.numeroControle = v->toDouble(&ok);
-            if (!ok) {
-                error = QStringLiteral("número de controle inválido: \"%1\"").arg(*v);
-                return std::nullopt;
-            }
-        } else {
-            error = QStringLiteral("opção desconhecida: %1").arg(a);
-            return std::nullopt;
-        }
+    o.database = line.text(QStringLiteral("--db"));
+    o.layout = line.text(QStringLiteral("--layout")).toLower();
+    for (const QString& part : line.text(QStringLiteral("--invoices")).split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 n = part.trimmed().toLongLong(&ok);
+        if (!ok || n <= 0)
+            throw std::invalid_argument(hostmsg::text(hostmsg::Msg::MirrorBadInvoice, {part}).toStdString());
+        o.invoices << n;
     }
-    if (o.database.isEmpty())
-        error = QStringLiteral("falta --db");
-    else if (o.layout.isEmpty())
-        error = QStringLiteral("falta --layout");
-    else if (!hasInvoices || o.invoices.isEmpty())
-        error = QStringLiteral("falta --invoices");
-    if (!error.isEmpty()) return std::nullopt;
+    if (o.invoices.isEmpty())
+        throw text::OptionError{text::OptionError::Reason::EmptyValue, QStringLiteral("--invoices"), {}};
+    o.textFile = line.text(QStringLiteral("--text"));
+    o.pdfFile = line.text(QStringLiteral("--pdf"));
+    o.preview = line.has(QStringLiteral("--preview"));
+    o.numeroControle = line.number(QStringLiteral("--numero-controle"), 0);
     return o;
 }
+
+// What a file looked like before the run, to tell whether the run wrote it
+// (in place or by renaming a new file over it).
+class FileMark {
+public:
+    explicit FileMark(const QString& path)
+        : path_(QFile::encodeName(path))
+        , before_(look()) {}
+    bool written() const {
+        const std::optional<struct stat> now = look();
+        if (!now) return false;
+        if (!before_) return true;
+        return now->st_ino != before_->st_ino || now->st_size != before_->st_size ||
+               now->st_mtim.tv_sec != before_->st_mtim.tv_sec ||
+               now->st_mtim.tv_nsec != before_->st_mtim.tv_nsec;
+    }
+
+private:
+    std::optional<struct stat> look() const {
+        struct stat s {};
+        if (path_.isEmpty() || ::stat(path_.constData(), &s) != 0) return std::nullopt;
+        return s;
+    }
+    QByteArray path_;
+    std::optional<struct stat> before_;
+};
 
 // With files as the target the host's print dialog is already answered: the
 // files are what was chosen. Everything else goes to the services in place.
@@ -154,22 +147,38 @@ QList<qint64> missingInvoices(db::Database& database, const QList<qint64>& invoi
 
 } // namespace
 
+QList<text::OptionSpec> mirrorOptionSpecs() {
+    using text::OptionKind;
+    return {{QStringLiteral("--db")},
+            {QStringLiteral("--layout")},
+            {QStringLiteral("--invoices")},
+            {QStringLiteral("--text")},
+            {QStringLiteral("--pdf")},
+            {QStringLiteral("--preview"), OptionKind::Flag},
+            {QStringLiteral("--numero-controle"), OptionKind::Number}};
+}
+
 int runMirrorCommand(const QStringList& args, const zanto::MirrorExports& exports, QTextStream& out,
                      QTextStream& err) {
-    QString error;
-    const std::optional<MirrorOptions> options = parse(args, error);
-    if (!options) {
-        err << "zanto-host mirror: " << error << "\n" << usage() << "\n";
+    std::optional<MirrorOptions> options;
+    try {
+        options = parse(args);
+    } catch (const text::OptionError& e) {
+        err << "zanto-host mirror: " << hostmsg::optionError(e) << "\n" << usage() << "\n";
+        return 2;
+    } catch (const std::invalid_argument& e) {
+        err << "zanto-host mirror: " << QString::fromUtf8(e.what()) << "\n" << usage() << "\n";
         return 2;
     }
     const ExImpressaoNotaEspelhoFn exporta = exports.byLayout(options->layout);
     if (!exporta) {
-        err << "zanto-host mirror: modelo desconhecido ou ausente no módulo: " << options->layout << "\n"
+        err << "zanto-host mirror: " << hostmsg::text(hostmsg::Msg::MirrorUnknownLayout, {options->layout})
+            << "\n"
             << usage() << "\n";
         return 2;
     }
     if (!exports.openSession) {
-        err << "zanto-host mirror: nenhuma sessão do host disponível\n";
+        err << "zanto-host mirror: " << hostmsg::text(hostmsg::Msg::MirrorNoSession) << "\n";
         return 1;
     }
     try {
@@ -182,7 +191,8 @@ int runMirrorCommand(const QStringList& args, const zanto::MirrorExports& export
             QStringList numbers;
             for (qint64 n : missing)
                 numbers << QString::number(n);
-            err << "zanto-host mirror: nota(s) inexistente(s): " << numbers.join(QStringLiteral(", "))
+            err << "zanto-host mirror: "
+                << hostmsg::text(hostmsg::Msg::MirrorMissingInvoices, {numbers.join(QStringLiteral(", "))})
                 << "\n";
             return 1;
         }
@@ -199,6 +209,7 @@ int runMirrorCommand(const QStringList& args, const zanto::MirrorExports& export
         QStringList printerErrors;
         form.RDprint.OnErro = [&printerErrors](const QString& m) { printerErrors << m; };
 
+        FileMark textMark(options->textFile), pdfMark(options->pdfFile);
         writeSelection(database, options->invoices);
         form.preparaImpressao();
         {
@@ -223,12 +234,22 @@ int runMirrorCommand(const QStringList& args, const zanto::MirrorExports& export
             err << "zanto-host mirror: " << m << "\n";
             if (!m.startsWith(QLatin1String("Erro #09"))) status = 1;
         }
-        for (const QString& file : {options->textFile, options->pdfFile}) {
-            if (file.isEmpty()) continue;
-            if (QFileInfo(file).exists())
-                out << file << "\n";
-            else {
-                err << "zanto-host mirror: o arquivo não foi gravado: " << file << "\n";
+        // A file is listed only when this run wrote it: an old file of that
+        // name is not a result.
+        const struct {
+            const char* option;
+            const QString& path;
+            FileMark& mark;
+        } files[] = {{"--text", options->textFile, textMark}, {"--pdf", options->pdfFile, pdfMark}};
+        for (const auto& f : files) {
+            if (f.path.isEmpty()) continue;
+            if (f.mark.written()) {
+                out << f.path << "\n";
+            } else {
+                err << "zanto-host mirror: "
+                    << hostmsg::text(hostmsg::Msg::MirrorFileNotWritten,
+                                     {QString::fromLatin1(f.option), f.path})
+                    << "\n";
                 status = 1;
             }
         }

@@ -860,7 +860,8 @@ void recordInvoicesInSalesLedger(db::Session& session, DemoWorld& world) {
 } // namespace
 
 DemoWorld generateDemoData(db::Session& session, quint64 seed, int scale) {
-    if (scale < 1) throw db::DatabaseError(20901, QStringLiteral("demo scale must be at least 1"));
+    if (scale < 1 || scale > demoMaxScale)
+        throw db::DatabaseError(20901, QStringLiteral("demo scale must be 1 to %1").arg(demoMaxScale));
     Generator generator(session, seed, scale);
     DemoWorld world = generator.run();
     generateInvoiceDemoData(session, generator.random(), world, scale);

@@ -1,6 +1,8 @@
 // The soap command of zanto-host.
 #include "soapcmd/SoapCommand.h"
 
+#include "hostmessages/Messages.h"
+
 #include "soap/InvokableRegistry.h"
 #include "soap/MessageWriter.h"
 #include "soap/SampleValues.h"
@@ -9,7 +11,7 @@
 
 namespace {
 
-const char* const usage = "usage: zanto-host soap list | wsdl SERVICE | request SERVICE.OPERATION\n";
+using hostmsg::Msg;
 
 QStringList serviceNames() {
     QStringList names;
@@ -20,8 +22,8 @@ QStringList serviceNames() {
 
 const soap::InterfaceInfo* service(const QString& name, QTextStream& err) {
     if (const soap::InterfaceInfo* info = soap::invokableRegistry().find(name)) return info;
-    err << "zanto-host soap: no service " << name
-        << "; registered: " << serviceNames().join(QStringLiteral(", ")) << "\n";
+    err << "zanto-host soap: "
+        << hostmsg::text(Msg::SoapNoService, {name, serviceNames().join(QStringLiteral(", "))}) << "\n";
     return nullptr;
 }
 
@@ -44,7 +46,7 @@ int wsdl(const QString& name, QTextStream& out, QTextStream& err) {
 int request(const QString& qualified, QTextStream& out, QTextStream& err) {
     const int dot = qualified.indexOf(QLatin1Char('.'));
     if (dot <= 0 || dot == qualified.size() - 1) {
-        err << "zanto-host soap: expected SERVICE.OPERATION, got " << qualified << "\n";
+        err << "zanto-host soap: " << hostmsg::text(Msg::SoapExpectedOperation, {qualified}) << "\n";
         return 2;
     }
     const soap::InterfaceInfo* info = service(qualified.left(dot), err);
@@ -52,7 +54,7 @@ int request(const QString& qualified, QTextStream& out, QTextStream& err) {
     const QString operation = qualified.mid(dot + 1);
     const soap::MethodDecl* method = info->method(operation);
     if (!method) {
-        err << "zanto-host soap: " << info->name << " has no operation " << operation << "\n";
+        err << "zanto-host soap: " << hostmsg::text(Msg::SoapNoOperation, {info->name, operation}) << "\n";
         return 1;
     }
     soap::MessageWriter writer;
@@ -66,15 +68,14 @@ int request(const QString& qualified, QTextStream& out, QTextStream& err) {
 int runSoapCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     try {
         if (soap::invokableRegistry().interfaces().isEmpty()) {
-            err << "zanto-host soap: no SOAP services are registered (the module registers them when it "
-                   "loads)\n";
+            err << "zanto-host soap: " << hostmsg::text(Msg::SoapNoServices) << "\n";
             return 1;
         }
         const QString sub = args.value(0);
         if (sub == QLatin1String("list") && args.size() == 1) return list(out);
         if (sub == QLatin1String("wsdl") && args.size() == 2) return wsdl(args[1], out, err);
         if (sub == QLatin1String("request") && args.size() == 2) return request(args[1], out, err);
-        err << usage;
+        err << hostmsg::text(Msg::UsageSoap) << "\n";
         return 2;
     } catch (const soap::SoapError& e) {
         err << "zanto-host soap: " << e.message() << "\n";

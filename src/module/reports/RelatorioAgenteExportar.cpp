@@ -16,7 +16,7 @@ int ExportarRelatorioAgente(const PedidoRelatorioAgente& pedido) {
     const bool ok = ui::guarded([&] {
         const auto w = std::make_unique<TF_RClienteRepresentante>();
         w->FormShow();
-        AplicaFiltros(*w, pedido);
+        AplicaFiltros(*w, pedido); // as in the window: a code that names nothing falls back
         if (!w->PreparaRelatorio()) return false;
         w->exportar_relatorio(&w->Q_RelatorioAgente, &w->Relatorio.ppReportAgente, 0);
         return true;

@@ -4,10 +4,12 @@
 #include "reports/U_RClienteRepresentante.h"
 #include "text/Progress.h"
 #include "ui/Guarded.h"
+#include "ui/Messages.h"
 #include "ui/NumEdit.h"
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 
@@ -73,25 +75,51 @@ PedidoRelatorioAgente PedidoRelatorioAgente::fromText(const QString& text) {
     return p;
 }
 
-void AplicaFiltros(TF_RClienteRepresentante& w, const PedidoRelatorioAgente& pedido) {
+namespace {
+
+// The field's check found nothing for its code: its name label stays empty.
+// The window then falls back to all, or keeps a code that names nothing; a
+// scheduled run must not hand in a wider or empty report for a mistyped code.
+bool nomeou(const QLabel* rotulo, const char* aviso) {
+    if (!rotulo->text().isEmpty()) return true;
+    if (aviso) ui::messageDlg(QString::fromUtf8(aviso), ui::MessageKind::Warning, ui::Ok);
+    return false;
+}
+
+} // namespace
+
+bool AplicaFiltros(TF_RClienteRepresentante& w, const PedidoRelatorioAgente& pedido) {
     // Each value through its field's check, as a person leaving the field.
+    // The agent's and the client's checks give their own warnings.
     if (pedido.regiaoEquipe) {
         w.edtRegiaoEquipe->setText(*pedido.regiaoEquipe);
         w.edtRegiaoEquipeExit();
+        if (!nomeou(w.txtRegiaoEquipe, w.modo() == ModoAgrupamento::Equipe
+                                           ? "Equipe de Venda não encontrada! Verifique se o código foi "
+                                             "digitado corretamente!"
+                                           : "Região de Venda não encontrada! Verifique se o código foi "
+                                             "digitado corretamente!"))
+            return false;
     }
     if (pedido.agente) {
         w.edtAgente->setValue(*pedido.agente);
         w.edtAgenteExit();
+        if (!nomeou(w.txtAgente, nullptr)) return false;
     }
     if (pedido.cliente) {
         w.edtCliente->setValue(*pedido.cliente);
         w.edtClienteExit();
+        if (!nomeou(w.txtCliente, nullptr)) return false;
     }
     if (pedido.tipoCliente) {
         w.edtTipoCliente->setValue(*pedido.tipoCliente);
         w.edtTipoClienteExit();
+        if (!nomeou(w.txtTipoCliente,
+                    "Tipo de Cliente não encontrado! Verifique se o código foi digitado corretamente!"))
+            return false;
     }
     w.setClassificacaoIndex(pedido.classificacao);
+    return true;
 }
 
 int RelatorioAgenteEmLote(const PedidoRelatorioAgente& pedido) {
@@ -100,7 +128,7 @@ int RelatorioAgenteEmLote(const PedidoRelatorioAgente& pedido) {
     const bool ok = ui::guarded([&] {
         const auto w = std::make_unique<TF_RClienteRepresentante>();
         w->FormShow();
-        AplicaFiltros(*w, pedido);
+        if (!AplicaFiltros(*w, pedido)) return false;
         if (!w->PreparaRelatorio()) return false;
         if (!pedido.pdf.isEmpty()) {
             Marca antes(pedido.pdf);

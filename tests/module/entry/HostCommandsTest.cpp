@@ -40,7 +40,7 @@ TEST_F(HostCommands, InfoReportsTheBindingInEnglishWithNoRowsLeft) {
 TEST_F(HostCommands, InitRefusesAFolderInUse) {
     const Result r = runProgram(host, {QStringLiteral("init"), QStringLiteral("--db"), database});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("not empty"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("não está vazia"))) << r.err.toStdString();
 }
 
 TEST_F(HostCommands, TranslationFileBesideTheExecutableSelectsItsSecondLanguage) {
@@ -67,7 +67,7 @@ TEST_F(HostCommands, AModuleWithoutTheExportsIsRefused) {
     const Result r = runProgram(host, {QStringLiteral("info"), QStringLiteral("--db"), database,
                                        QStringLiteral("--module"), bin + QStringLiteral("/libzanto_db.so")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("does not export DBSync"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("não exporta DBSync"))) << r.err.toStdString();
 }
 
 } // namespace
@@ -79,7 +79,7 @@ TEST_F(HostCommands, GuiWithoutADisplayRefusesInsteadOfWaiting) {
         const Result r =
             runProgram(host, {QStringLiteral("gui"), QStringLiteral("--db"), database}, onAServer);
         EXPECT_EQ(r.exitCode, 1) << onAServer;
-        EXPECT_TRUE(r.err.contains(QStringLiteral("gui needs a display"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("gui precisa de uma tela"))) << r.err.toStdString();
     }
 }
 

@@ -93,16 +93,9 @@ TEST_F(ReportCommand, EachWayARunEnds) {
         {{QStringLiteral("--region-team"), QStringLiteral("abc"), QStringLiteral("--pdf"), file("abc.pdf")},
          1,
          "Número inválido"},
-        {{QStringLiteral("--agent"), QStringLiteral("9999"), QStringLiteral("--pdf"), file("agente.pdf")},
-         0,
-         "Agente não encontrado! Verifique se o código foi digitado corretamente!"},
-        {{QStringLiteral("--client"), QStringLiteral("999999"), QStringLiteral("--xlsx"),
-          file("cliente.xlsx")},
-         0,
-         "Cliente não encontrado! Verifique se o código foi digitado corretamente!"},
-        {{}, 1, "nothing to write"},
+        {{}, 1, "nada a gravar"},
         {{QStringLiteral("--order"), QStringLiteral("3"), QStringLiteral("--pdf"), file("x.pdf")},
-         1,
+         2,
          "--order"},
     };
     for (const auto& c : cases) {
@@ -112,9 +105,37 @@ TEST_F(ReportCommand, EachWayARunEnds) {
     }
     EXPECT_FALSE(QFile::exists(file("nada.pdf")));
     EXPECT_FALSE(QFile::exists(file("abc.pdf")));
-    // The unknown agent fell back to all agents, as the window does.
-    EXPECT_TRUE(
-        pdfLayoutText(file("agente.pdf")).simplified().contains(QStringLiteral("Agente: 0 - <Todos>")));
+}
+
+// A filter whose code names nothing the user may see: the window falls back
+// to all (or keeps the code), a batch run writes nothing and fails, with the
+// window's warning.
+TEST_F(ReportCommand, AFilterThatNamesNothingWritesNothing) {
+    const struct {
+        const char* company;
+        const char* option;
+        const char* value;
+        const char* warning;
+    } cases[] = {
+        {"1", "--agent", "9999", "Agente não encontrado! Verifique se o código foi digitado corretamente!"},
+        {"1", "--agent", "-5", "Agente não encontrado! Verifique se o código foi digitado corretamente!"},
+        {"1", "--client", "999999",
+         "Cliente não encontrado! Verifique se o código foi digitado corretamente!"},
+        {"1", "--client-type", "999", "Tipo de Cliente não encontrado!"},
+        {"1", "--region-team", "999", "Região de Venda não encontrada!"},
+        {"2", "--region-team", "999", "Equipe de Venda não encontrada!"},
+    };
+    for (const auto& c : cases) {
+        const QString pdf = file("filtro.pdf"), xlsx = file("filtro.xlsx");
+        const Result r = report({QStringLiteral("--company"), QString::fromLatin1(c.company),
+                                 QString::fromLatin1(c.option), QString::fromLatin1(c.value),
+                                 QStringLiteral("--pdf"), pdf, QStringLiteral("--xlsx"), xlsx});
+        const std::string what = std::string(c.option) + " " + c.value;
+        EXPECT_EQ(r.exitCode, 1) << what << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.warning))) << what << "\n" << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf)) << what;
+        EXPECT_FALSE(QFile::exists(xlsx)) << what;
+    }
 }
 
 } // namespace

@@ -105,18 +105,18 @@ TEST(SoapCommand, ReportsWhatItCannotDo) {
     } cases[] = {
         {{QStringLiteral("wsdl"), QStringLiteral("IFrete")},
          1,
-         "no service IFrete; registered: ICTe, IMDFe, INFe, ICargas"},
+         "nenhum serviço IFrete; registrados: ICTe, IMDFe, INFe, ICargas"},
         {{QStringLiteral("request"), QStringLiteral("ICTe.BuscarTudo")},
          1,
-         "ICTe has no operation BuscarTudo"},
-        {{QStringLiteral("request"), QStringLiteral("ICTe")}, 2, "expected SERVICE.OPERATION"},
-        {{QStringLiteral("lista")}, 2, "usage: zanto-host soap"},
-        {{}, 2, "usage: zanto-host soap"},
+         "ICTe não tem a operação BuscarTudo"},
+        {{QStringLiteral("request"), QStringLiteral("ICTe")}, 2, "esperado SERVIÇO.OPERAÇÃO"},
+        {{QStringLiteral("lista")}, 2, "uso: zanto-host soap"},
+        {{}, 2, "uso: zanto-host soap"},
     };
     for (const Case& c : cases) {
         const CommandRun r = soapCommand(c.args);
         EXPECT_EQ(r.status, c.status) << c.args.join(QLatin1Char(' '));
-        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << r.err;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err;
         EXPECT_TRUE(r.out.isEmpty());
     }
 }

@@ -8,6 +8,7 @@
 #include "db/Session.h"
 #include "sqlite/DateTime.h"
 #include "sqlite/SessionImpl.h"
+#include "text/CommandLine.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -68,35 +69,72 @@ QString bindName(const QString& name) {
     return n.toUpper();
 }
 
+QString describe(const text::OptionError& e) {
+    using R = text::OptionError::Reason;
+    switch (e.reason) {
+    case R::Unknown:
+        return QStringLiteral("unknown argument \"%1\"").arg(e.option);
+    case R::MissingValue:
+        return QStringLiteral("%1 needs a value").arg(e.option);
+    case R::EmptyValue:
+        return QStringLiteral("%1 takes no empty value").arg(e.option);
+    case R::NotWhole:
+    case R::NotANumber:
+    case R::OutOfRange:
+        return QStringLiteral("%1: \"%2\" is not a number").arg(e.option, e.value);
+    case R::Repeated:
+        return QStringLiteral("%1 was given twice").arg(e.option);
+    case R::Required:
+        return QStringLiteral("%1 is required").arg(e.option);
+    case R::Unexpected:
+        return QStringLiteral("unexpected word \"%1\"").arg(e.option);
+    }
+    return e.option;
+}
+
 Options parse(const QStringList& args) {
-    Options o;
-    auto value = [&](int& i) {
-        if (i + 1 >= args.size()) throw UsageError{QStringLiteral("%1 needs a value").arg(args[i])};
-        return args[++i];
+    if (args.contains(QStringLiteral("-h")) || args.contains(QStringLiteral("--help"))) throw UsageError{};
+    using text::OptionKind;
+    const QList<text::OptionSpec> specs = {
+        {QStringLiteral("--db")},
+        {QStringLiteral("--create"), OptionKind::Flag},
+        {QStringLiteral("--user")},
+        {QStringLiteral("--now")},
+        {QStringLiteral("--bind"), OptionKind::Text, true},
+        {QStringLiteral("--bind-num"), OptionKind::Text, true},
+        {QStringLiteral("--bind-null"), OptionKind::Text, true},
+        {QStringLiteral("-e"), OptionKind::Text, true},
+        {QStringLiteral("-f"), OptionKind::Text, true},
     };
+    std::optional<text::CommandLine> line;
+    try {
+        line.emplace(args.mid(1), specs);
+        line->require(QStringLiteral("--db"));
+    } catch (const text::OptionError& e) {
+        throw UsageError{describe(e)};
+    }
     auto split = [](const QString& arg) {
         const int eq = arg.indexOf(QLatin1Char('='));
         if (eq <= 0) throw UsageError{QStringLiteral("expected NAME=VALUE, got \"%1\"").arg(arg)};
         return std::pair{bindName(arg.left(eq)), arg.mid(eq + 1)};
     };
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--db")) {
-            o.db = value(i);
-        } else if (a == QLatin1String("--create")) {
-            o.create = true;
-        } else if (a == QLatin1String("--user")) {
-            o.user = value(i);
-        } else if (a == QLatin1String("--now")) {
-            const QString t = value(i);
-            o.now = db::sqlite::parseDateTime(t);
-            if (!o.now)
-                throw UsageError{QStringLiteral("--now expects 'YYYY-MM-DD HH:MM:SS', got \"%1\"").arg(t)};
-        } else if (a == QLatin1String("--bind")) {
-            auto [name, text] = split(value(i));
+    Options o;
+    o.db = line->text(QStringLiteral("--db"));
+    o.create = line->has(QStringLiteral("--create"));
+    o.user = line->text(QStringLiteral("--user"));
+    if (line->has(QStringLiteral("--now"))) {
+        const QString t = line->text(QStringLiteral("--now"));
+        o.now = db::sqlite::parseDateTime(t);
+        if (!o.now)
+            throw UsageError{QStringLiteral("--now expects 'YYYY-MM-DD HH:MM:SS', got \"%1\"").arg(t)};
+    }
+    // Binds, statements and scripts in the order given.
+    for (const auto& [option, value] : line->given()) {
+        if (option == QLatin1String("--bind")) {
+            auto [name, text] = split(value);
             o.binds.insert(name, db::Value::text(text));
-        } else if (a == QLatin1String("--bind-num")) {
-            auto [name, text] = split(value(i));
+        } else if (option == QLatin1String("--bind-num")) {
+            auto [name, text] = split(value);
             bool ok = false;
             const qlonglong n = text.trimmed().toLongLong(&ok);
             if (ok) {
@@ -107,23 +145,18 @@ Options parse(const QStringList& args) {
                     throw UsageError{QStringLiteral("--bind-num %1: \"%2\" is not a number").arg(name, text)};
                 o.binds.insert(name, db::Value::fromDouble(d));
             }
-        } else if (a == QLatin1String("--bind-null")) {
-            o.binds.insert(bindName(value(i)), db::Value());
-        } else if (a == QLatin1String("-e")) {
-            o.statements << value(i);
-        } else if (a == QLatin1String("-f")) {
+        } else if (option == QLatin1String("--bind-null")) {
+            o.binds.insert(bindName(value), db::Value());
+        } else if (option == QLatin1String("-e")) {
+            o.statements << value;
+        } else if (option == QLatin1String("-f")) {
             try {
-                o.statements << db::readScript(value(i));
+                o.statements << db::readScript(value);
             } catch (const std::runtime_error& e) {
                 throw UsageError{QString::fromStdString(e.what())};
             }
-        } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            throw UsageError{};
-        } else {
-            throw UsageError{QStringLiteral("unknown argument \"%1\"").arg(a)};
         }
     }
-    if (o.db.isEmpty()) throw UsageError{QStringLiteral("--db is required")};
     return o;
 }
 
@@ -195,6 +228,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (options.db != QLatin1String(":memory:") && QFileInfo(options.db).exists() &&
+        !QFileInfo(options.db).isDir()) {
+        write(stderr, QStringLiteral("zsql: --db %1 is a file, not a database folder\n").arg(options.db));
+        return 1;
+    }
     std::unique_ptr<db::Session> session;
     try {
         session = options.db == QLatin1String(":memory:")

@@ -3,6 +3,7 @@
 // `zanto-host gui`, both driving the module's print exports.
 #pragma once
 
+#include "text/CommandLine.h"
 #include "zanto/ModuleExports.h"
 
 #include <QString>
@@ -35,6 +36,10 @@ struct MirrorExports {
 };
 
 } // namespace zanto
+
+// The options of the mirror command, for a caller that checks them among its
+// own.
+QList<text::OptionSpec> mirrorOptionSpecs();
 
 // args are the words after "mirror":
 //   --db DIR --layout morvane|bremoza|quintavell|pelor|dravolin

@@ -77,8 +77,11 @@ struct DemoWorld {
 
 // Clients per unit of scale: scale 1000 gives 100,000 clients.
 constexpr int demoClientsPerScale = 100;
+// The largest scale: about 100,000 clients and a database of some hundred
+// megabytes, well inside the row counts and disk of a workstation.
+constexpr int demoMaxScale = 1000;
 
-// Fills an empty host schema; the caller commits.
+// Fills an empty host schema (scale 1 to demoMaxScale); the caller commits.
 DemoWorld generateDemoData(db::Session& session, quint64 seed, int scale);
 
 } // namespace hostdb

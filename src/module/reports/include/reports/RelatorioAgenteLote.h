@@ -24,9 +24,11 @@ struct PedidoRelatorioAgente {
 class TF_RClienteRepresentante;
 
 // Gives the window each given filter through its field's exit check, then the
-// ordering.
-void AplicaFiltros(TF_RClienteRepresentante& w, const PedidoRelatorioAgente& pedido);
+// ordering. False, after a warning, when a code names nothing the user may
+// see (the window has then reset it or kept it): the run stops there.
+bool AplicaFiltros(TF_RClienteRepresentante& w, const PedidoRelatorioAgente& pedido);
 
-// 0 when a file was written; 1 when there was no data, nothing to write, or
-// an error (which the module's exception handler has shown).
+// 0 when a file was written; 1 when a filter named nothing, there was no
+// data, nothing to write, or an error (which the module's exception handler
+// has shown).
 int RelatorioAgenteEmLote(const PedidoRelatorioAgente& pedido);
