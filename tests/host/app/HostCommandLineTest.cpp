@@ -250,10 +250,9 @@ TEST_F(HostCommandLine, OneLanguagePerRun) {
         }
     }
 
-    const testsupport::HostRun zsql =
-        testsupport::runProgram(qEnvironmentVariable("ZANTO_BIN_DIR") + QStringLiteral("/zsql"),
-                                {QStringLiteral("--db"), file("x.bin"), QStringLiteral("-e"),
-                                 QStringLiteral("select 1 from dual")});
+    const testsupport::HostRun zsql = testsupport::runProgram(
+        qEnvironmentVariable("ZANTO_BIN_DIR") + QStringLiteral("/zsql"),
+        {QStringLiteral("--db"), file("x.bin"), QStringLiteral("-e"), QStringLiteral("select 1 from dual")});
     EXPECT_EQ(zsql.exitCode, 1);
     EXPECT_EQ(zsql.err,
               QStringLiteral("zsql: --db %1 is a file, not a database folder\n").arg(file("x.bin")));
