@@ -86,7 +86,9 @@ int initCommand(const QStringList& args, QTextStream& out) {
         db::Transaction transaction(*session);
         hostdb::createHostSchema(*session);
         hostdb::installHostObjects(*session);
-        hostdb::generateDemoData(*session, seed, scale);
+        hostdb::generateDemoData(
+            *session, seed, scale,
+            {hostmsg::text(Msg::InitProgressClients), hostmsg::text(Msg::InitProgressInvoices)});
         transaction.commit();
     }
     mark.complete();
@@ -277,6 +279,10 @@ int runCommand(const QStringList& args, int& argc, char** argv, QTextStream& out
         return 2;
     }
     const QStringList rest = args.mid(1);
+    if (rest.contains(QLatin1String("--help"))) {
+        out << usage(known->usage) << "\n";
+        return 0;
+    }
     const bool preview = command == QLatin1String("mirror") && rest.contains(QLatin1String("--preview"));
     // Without a display the preview goes to the files, as in any batch run.
     if (preview) requireAnsweringDisplay(QStringLiteral("mirror --preview"));

@@ -54,9 +54,10 @@ QString word(DemoRandom& r, const char* const* items, int count) {
 // running keys.
 class Generator {
 public:
-    Generator(db::Session& session, quint64 seed, int scale)
+    Generator(db::Session& session, quint64 seed, int scale, const QString& clientsUnit)
         : session_(session)
-        , random_(seed) {
+        , random_(seed)
+        , clientsUnit_(clientsUnit) {
         world_.seed = seed;
         world_.scale = scale;
         world_.referenceDate = daysOf(QDate(2026, 11, 30));
@@ -422,7 +423,7 @@ private:
         int saleSeq = 0;
         int blockSeq = 0;
 
-        text::Progress progress(QStringLiteral("init"), QStringLiteral("clients"), 1000);
+        text::Progress progress(QStringLiteral("init"), clientsUnit_, 1000);
         for (int i = 0; i < count; ++i, progress.step()) {
             const int codigo = i + 1;
             // Fixed cases.
@@ -821,6 +822,7 @@ private:
 
     db::Session& session_;
     DemoRandom random_;
+    QString clientsUnit_;
     DemoWorld world_;
     std::vector<int> cumulative_;
     int totalWeight_ = 0;
@@ -859,12 +861,12 @@ void recordInvoicesInSalesLedger(db::Session& session, DemoWorld& world) {
 
 } // namespace
 
-DemoWorld generateDemoData(db::Session& session, quint64 seed, int scale) {
+DemoWorld generateDemoData(db::Session& session, quint64 seed, int scale, const DemoProgressUnits& units) {
     if (scale < 1 || scale > demoMaxScale)
         throw db::DatabaseError(20901, QStringLiteral("demo scale must be 1 to %1").arg(demoMaxScale));
-    Generator generator(session, seed, scale);
+    Generator generator(session, seed, scale, units.clients);
     DemoWorld world = generator.run();
-    generateInvoiceDemoData(session, generator.random(), world, scale);
+    generateInvoiceDemoData(session, generator.random(), world, scale, units.invoices);
     recordInvoicesInSalesLedger(session, world);
     return world;
 }

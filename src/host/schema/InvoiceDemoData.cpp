@@ -93,11 +93,13 @@ const char* const kEmbalagens[] = {"400g", "1kg", "5kg", "500g", "200g", "Cx 12u
 
 class InvoiceGenerator {
 public:
-    InvoiceGenerator(db::Session& session, DemoRandom& random, const DemoWorld& world, int scale)
+    InvoiceGenerator(db::Session& session, DemoRandom& random, const DemoWorld& world, int scale,
+                     const QString& invoicesUnit)
         : session_(session)
         , random_(random)
         , world_(world)
-        , scale_(scale) {}
+        , scale_(scale)
+        , invoicesUnit_(invoicesUnit) {}
 
     void run() {
         catalogo();
@@ -466,7 +468,7 @@ private:
             "Frete de retorno de paletes", "Armazenagem em câmara fria", "Montagem de gôndola promocional",
             "Locação de caixas plásticas", "Serviço de degustação em loja"};
         static const char* const especies[] = {"CAIXA", "FARDO", "PALETE", "", "   ", "VOLUMES"};
-        text::Progress progress(QStringLiteral("init"), QStringLiteral("invoices"), 600);
+        text::Progress progress(QStringLiteral("init"), invoicesUnit_, 600);
         for (int i = 0; i < quantas; ++i, progress.step()) {
             const DemoClient& cliente = clienteDa(i);
             const Romaneio& romaneio = romaneios_[std::size_t(i) % romaneios_.size()];
@@ -642,6 +644,7 @@ private:
     DemoRandom& random_;
     const DemoWorld& world_;
     int scale_;
+    QString invoicesUnit_;
     int empresaSoap_ = 0;
     std::vector<std::pair<int, QString>> empresas_; // code, state
     std::vector<Produto> produtos_;
@@ -652,8 +655,9 @@ private:
 
 } // namespace
 
-void generateInvoiceDemoData(db::Session& session, DemoRandom& random, const DemoWorld& world, int scale) {
-    InvoiceGenerator(session, random, world, scale).run();
+void generateInvoiceDemoData(db::Session& session, DemoRandom& random, const DemoWorld& world, int scale,
+                             const QString& invoicesUnit) {
+    InvoiceGenerator(session, random, world, scale, invoicesUnit).run();
 }
 
 } // namespace hostdb

@@ -134,6 +134,10 @@ TEST_F(HostCommandLine, InitSaysTheBoundOfItsScale) {
     EXPECT_TRUE(r.err.contains(QStringLiteral("--scale takes 1 to 1000"))) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("(N from 1 to 1000)"))) << r.err.toStdString();
     EXPECT_TRUE(runHost({QStringLiteral("help")}).out.contains(QStringLiteral("N de 1 a 1000")));
+    const Result help = runHost(words("init --help"), true);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("uso: zanto-host init"))) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains(QStringLiteral("N de 1 a 1000"))) << help.out.toStdString();
 }
 
 // A killed or failed init leaves a folder that says what it is: other

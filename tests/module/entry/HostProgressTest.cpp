@@ -60,8 +60,8 @@ TEST(HostProgress, CountsOnATerminalAndNothingIntoAPipe) {
     ASSERT_TRUE(terminal.opened());
     const Outcome shown = runHost(init + QStringList{watched}, &terminal);
     ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
-    EXPECT_TRUE(shown.err.contains("\rinit: 1000 clients\n")) << shown.err.toStdString();
-    EXPECT_TRUE(shown.err.contains("\rinit: 600 invoices\n")) << shown.err.toStdString();
+    EXPECT_TRUE(shown.err.contains("\rinit: 1000 clientes\n")) << shown.err.toStdString();
+    EXPECT_TRUE(shown.err.contains("\rinit: 600 notas\n")) << shown.err.toStdString();
 
     const QStringList invoices = invoicesIn(piped);
     ASSERT_GE(invoices.size(), 600);

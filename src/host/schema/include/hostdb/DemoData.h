@@ -81,7 +81,15 @@ constexpr int demoClientsPerScale = 100;
 // megabytes, well inside the row counts and disk of a workstation.
 constexpr int demoMaxScale = 1000;
 
+// The units of the counts a terminal shows while the data is made, in the
+// caller's language.
+struct DemoProgressUnits {
+    QString clients = QStringLiteral("clients");
+    QString invoices = QStringLiteral("invoices");
+};
+
 // Fills an empty host schema (scale 1 to demoMaxScale); the caller commits.
-DemoWorld generateDemoData(db::Session& session, quint64 seed, int scale);
+DemoWorld generateDemoData(db::Session& session, quint64 seed, int scale,
+                           const DemoProgressUnits& units = {});
 
 } // namespace hostdb

@@ -11,6 +11,7 @@ class Session;
 
 namespace hostdb {
 
-void generateInvoiceDemoData(db::Session& session, DemoRandom& random, const DemoWorld& world, int scale);
+void generateInvoiceDemoData(db::Session& session, DemoRandom& random, const DemoWorld& world, int scale,
+                             const QString& invoicesUnit = QStringLiteral("invoices"));
 
 } // namespace hostdb
