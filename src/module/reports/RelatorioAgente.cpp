@@ -177,11 +177,15 @@ TRelatorioAgente::TRelatorioAgente()
     }
     linha(h, QStringLiteral("ppLine3"), 44.5);
 
-    // Groups: region or team outside, agent inside; empty footers.
+    // Groups: region or team outside, agent inside; empty footers. A header
+    // goes with the group's first row, and a page that goes on with a group
+    // repeats both headings.
     ppGroupRegiao = &r.addGroup(QStringLiteral("SEQUENCIAL_REGIAO_VENDA"));
     ppGroupRegiao->header.name = QStringLiteral("ppGroupHeaderBand2");
     ppGroupRegiao->header.height = 5.8;
     ppGroupRegiao->footer.height = 0;
+    ppGroupRegiao->keepHeaderWithFirstRow = true;
+    ppGroupRegiao->reprintHeaderOnNewPage = true;
     const CabecalhoGrupo g2 = cabecalhoGrupo(
         ppGroupRegiao->header, QStringLiteral("ppGrupoRegiao"), QStringLiteral("Região de Venda: "),
         QStringLiteral("SEQUENCIAL_REGIAO_VENDA"), QStringLiteral("NOME"), 5.8);
@@ -196,6 +200,8 @@ TRelatorioAgente::TRelatorioAgente()
     ppGroupAgente->header.name = QStringLiteral("ppGroupHeaderBand1");
     ppGroupAgente->header.height = 6.35;
     ppGroupAgente->footer.height = 0;
+    ppGroupAgente->keepHeaderWithFirstRow = true;
+    ppGroupAgente->reprintHeaderOnNewPage = true;
     cabecalhoGrupo(ppGroupAgente->header, QStringLiteral("ppGrupoAgente"), QStringLiteral("Agente:"),
                    QStringLiteral("CODIGO_REPRESENTANTE"), QStringLiteral("RAZAO_SOCIAL_REPRESENTANTE"),
                    6.35);

@@ -35,7 +35,13 @@ double alignedX(Alignment alignment, double boxWidth, double textWidth) {
     }
 }
 
-// One line of text in the box: cut at the box unless the box follows the text.
+// How far a text may pass its box and still print whole: a printed form
+// shows it, and it saves the last letter of a column that just fits.
+constexpr double kOverflowShownWhole = 0.25; // mm
+
+// One line of text in the box, unless the box follows the text. A text wider
+// than the box starts at its left edge and is cut there graphically, as a
+// form shows it: the letter across the edge prints in part, none after it.
 void printLine(PrintContext& ctx, const Component& c, const Font& font, Alignment alignment, bool autoSize,
                const QString& text, Component::Printed& out) {
     out.height = c.height;
@@ -43,13 +49,17 @@ void printLine(PrintContext& ctx, const Component& c, const Font& font, Alignmen
     TextMetrics& m = ctx.metrics();
     QString shown = text;
     double w = m.width(font, shown);
-    if (!autoSize && w > c.width) {
+    const bool cut = !autoSize && w > c.width + kOverflowShownWhole;
+    if (cut) {
         shown = m.fit(font, shown, c.width);
+        if (shown.size() < text.size()) shown = text.left(shown.size() + 1);
         w = m.width(font, shown);
         alignment = Alignment::Left;
     }
-    if (shown.isEmpty()) return;
-    out.ops.push_back(textOp(ctx, font, shown, alignedX(alignment, c.width, w), 0, w));
+    DrawOp op = textOp(ctx, font, shown, alignedX(alignment, c.width, w), 0, w);
+    // cut at the sides only; the line keeps its height
+    if (cut) op.clip = QRectF(0, -op.rect.height(), c.width, c.height + 2 * op.rect.height());
+    out.ops.push_back(std::move(op));
 }
 
 void printLines(PrintContext& ctx, const Component& c, const Font& font, Alignment alignment,

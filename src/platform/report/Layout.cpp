@@ -1,7 +1,8 @@
 // The layout run. A cursor says what prints next (title, a group header, the
 // detail of a row, group footers, the summary) and on which row; each page
 // starts from a copy of the cursor, so a page can be laid out again from
-// there. Bands never split: one that does not fit starts the next page.
+// there. Bands never split: one that does not fit starts the next page. A
+// group header that keeps with its first row goes along with that row.
 #include "report/Layout.h"
 
 #include "PrintContext.h"
@@ -106,6 +107,7 @@ struct Layout::Impl : PrintContext {
     void takeSnapshot(Cursor& c);
     Measured measure(Band& band, const Cursor& c, bool snapshot);
     void place(const Measured& m, double y, double limit);
+    double openingHeight(const Cursor& c);
     std::shared_ptr<const Page> layOut(Cursor& c, int index);
     void restore(const Cursor& c);
     int groupCount() const { return int(report.groups().size()); }
@@ -320,6 +322,7 @@ Measured Layout::Impl::measure(Band& band, const Cursor& c, bool snapshot) {
     for (Item& item : items)
         for (DrawOp& op : item.printed.ops) {
             op.rect.translate(item.comp->left, item.comp->top + item.shift);
+            op.clip.translate(item.comp->left, item.comp->top + item.shift);
             out.ops.push_back(std::move(op));
         }
     return out;
@@ -330,10 +333,23 @@ void Layout::Impl::place(const Measured& m, double y, double limit) {
     for (const DrawOp& op : m.ops) {
         DrawOp placed = op;
         placed.rect.translate(left, y);
+        placed.clip.translate(left, y);
         // a band taller than the page is cut at the page's foot
         if (std::max(placed.rect.top(), placed.rect.bottom()) > limit + kEpsilon) continue;
         page->ops.push_back(std::move(placed));
     }
+}
+
+// The headers from the cursor's group inwards and the first detail under
+// them: what a header that keeps with its first row needs below it.
+double Layout::Impl::openingHeight(const Cursor& c) {
+    double height = 0;
+    for (int l = c.level; l < groupCount(); ++l) {
+        Band& header = report.groups()[size_t(l)]->header;
+        if (printable(header)) height += measure(header, c, false).height;
+    }
+    if (printable(report.detail)) height += measure(report.detail, c, false).height;
+    return height;
 }
 
 void Layout::Impl::restore(const Cursor& c) {
@@ -382,6 +398,10 @@ std::shared_ptr<const Page> Layout::Impl::layOut(Cursor& c, int index) {
         Band& band = bandAt(c);
         if (body && c.step == Cursor::Step::Headers && report.groups()[size_t(c.level)]->newPage) break;
         const bool snapshot = c.step == Cursor::Step::Footers || c.step == Cursor::Step::Summary;
+        if (body && c.step == Cursor::Step::Headers &&
+            report.groups()[size_t(c.level)]->keepHeaderWithFirstRow &&
+            y + openingHeight(c) > footerTop + kEpsilon)
+            break;
         Measured m = measure(band, c, snapshot);
         if (body && y + m.height > footerTop + kEpsilon) break;
         place(m, y, footerTop);

@@ -37,6 +37,19 @@ void paintPage(QPainter& painter, const Page& page, double pixelsPerMm) {
     for (const DrawOp& op : page.ops) {
         switch (op.kind) {
         case DrawOp::Kind::Text: {
+            const bool cut = !op.clip.isNull();
+            if (cut) {
+                painter.save();
+                painter.setClipRect(QRectF(px(op.clip.topLeft()), px(op.clip.bottomRight())),
+                                    Qt::IntersectClip);
+            }
+            struct Restore {
+                QPainter& painter;
+                bool cut;
+                ~Restore() {
+                    if (cut) painter.restore();
+                }
+            } restore{painter, cut};
             painter.setPen(op.color);
             const QPointF at = px(QPointF(op.rect.left(), op.rect.top() + op.baseline));
             const QRawFont& face = faces[size_t(op.font)];

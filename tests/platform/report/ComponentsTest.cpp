@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,75 @@ TEST(Components, LinesHaveTheirWeightAndHiddenThingsDoNotPrint) {
     EXPECT_EQ(at(image, 50, 20 + 1.4), Qt::white);
     EXPECT_EQ(at(image, 20, 45), Qt::white);
     EXPECT_EQ(at(image, 20, 65), Qt::white);
+}
+
+// The text ops of the page, with the box that cuts each.
+std::vector<report::DrawOp> textOps(report::Report& r) {
+    report::Layout layout(r, report::Layout::Mode::Forward);
+    std::vector<report::DrawOp> ops;
+    for (const report::DrawOp& op : layout.page(0)->ops)
+        if (op.kind == report::DrawOp::Kind::Text) ops.push_back(op);
+    return ops;
+}
+
+// Whether any pixel of the band between x0 and x1 (mm) and y0 and y1 is dark.
+bool inked(const QImage& image, double x0, double x1, double y0, double y1, double ppm) {
+    for (int y = int(y0 * ppm); y < int(y1 * ppm); ++y)
+        for (int x = int(x0 * ppm); x < int(x1 * ppm); ++x)
+            if (qGray(image.pixel(x, y)) < 128) return true;
+    return false;
+}
+
+TEST(Components, ATextWiderThanItsBoxIsCutAtTheEdgeNotByWholeLetters) {
+    Blank r;
+    report::Font small;
+    small.size = 6;
+    auto& uf = r.detail.add<report::Label>("uf", 0, 0, 3.4, 3.2); // "MG" is 3.41 mm at 6 pt
+    uf.caption = "MG";
+    uf.font = small;
+    report::Font big;
+    big.size = 20;
+    auto& nome = r.detail.add<report::Label>("nome", 10, 10, 20.3, 8); // cut inside a letter
+    nome.caption = "WWWWWWWWWW";
+    nome.font = big;
+    nome.alignment = report::Alignment::Right;
+    auto& curto = r.detail.add<report::Label>("curto", 10, 30, 20, 8);
+    curto.caption = "WW";
+    curto.font = big;
+    curto.alignment = report::Alignment::Right;
+
+    const auto ops = textOps(r);
+    ASSERT_EQ(ops.size(), 3u);
+    EXPECT_EQ(ops[0].text, "MG"); // within a quarter millimetre: whole and not cut
+    EXPECT_TRUE(ops[0].clip.isNull());
+    // the letter across the edge is kept, none after it; the text starts at the box
+    EXPECT_TRUE(QString("WWWWWWWWWW").startsWith(ops[1].text));
+    EXPECT_LT(ops[1].text.size(), 10);
+    EXPECT_GT(ops[1].rect.width(), 20.3 + 0.25);
+    EXPECT_NEAR(ops[1].rect.left(), 20, 1e-9);
+    EXPECT_NEAR(ops[1].clip.left(), 20, 1e-9);
+    EXPECT_NEAR(ops[1].clip.right(), 40.3, 1e-9);
+    EXPECT_TRUE(ops[2].clip.isNull());
+
+    // on the painter and in the PDF alike: ink up to the edge, none past it
+    QTemporaryDir dir;
+    r.deviceType = "PDFFile";
+    r.textFileName = dir.filePath("corte.pdf");
+    ASSERT_TRUE(r.print());
+    const QString prefix = dir.filePath("pagina");
+    ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "254", "-png", "-singlefile", r.textFileName, prefix}), 0);
+    const struct {
+        const char* device;
+        QImage image;
+        double ppm;
+    } pages[] = {{"painter", render(r), kPpm}, {"pdf", QImage(prefix + ".png"), 10}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.device);
+        ASSERT_FALSE(p.image.isNull());
+        EXPECT_TRUE(inked(p.image, 40.05, 40.28, 20, 28, p.ppm)); // the cut letter
+        EXPECT_FALSE(inked(p.image, 40.3 + 0.15, 60, 20, 28, p.ppm));
+        EXPECT_TRUE(inked(p.image, 12.6, 13.3, 10, 13.2, p.ppm)); // the G
+    }
 }
 
 TEST(Components, PrintGoesToTheReportsDevice) {

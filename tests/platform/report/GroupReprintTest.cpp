@@ -75,4 +75,42 @@ TEST_F(GroupReprint, AContinuedGroupRepeatsItsHeaderUnderThePageHeader) {
     }
 }
 
+// Wherever the page ends falls, a header that keeps with its first row never
+// ends a page: it moves on with that row, and every row prints once, in order.
+TEST_F(GroupReprint, AHeaderKeptWithItsFirstRowNeverEndsAPage) {
+    const auto orphans = [this](bool keep, double detailHeight) {
+        r.detail.height = detailHeight;
+        for (const auto& g : r.groups()) {
+            g->keepHeaderWithFirstRow = keep;
+            g->reprintHeaderOnNewPage = keep;
+        }
+        query.close();
+        report::Layout layout(r, report::Layout::Mode::Forward);
+        int orphaned = 0;
+        QStringList rows;
+        for (int i = 0; auto page = layout.page(i); ++i) {
+            QStringList texts = page->texts();
+            EXPECT_EQ(texts.takeLast(), QStringLiteral("Página %1").arg(i + 1));
+            // a header band draws its caption, then its value
+            if (texts.size() >= 2 &&
+                (texts.at(texts.size() - 2) == "Regiao:" || texts.at(texts.size() - 2) == "Agente:"))
+                ++orphaned;
+            for (const QString& t : texts)
+                if (t.startsWith("Cli")) rows << t;
+        }
+        QStringList expected;
+        for (int i = 1; i <= kRows; ++i)
+            expected << QStringLiteral("Cli%1").arg(i);
+        EXPECT_EQ(rows, expected);
+        return orphaned;
+    };
+    int without = 0;
+    for (double h = 4.0; h <= 9.0; h += 0.25) {
+        SCOPED_TRACE(h);
+        without += orphans(false, h);
+        EXPECT_EQ(orphans(true, h), 0);
+    }
+    EXPECT_GT(without, 0); // the heights do make headers fall at a page's foot
+}
+
 } // namespace

@@ -110,6 +110,34 @@ void PageContent::lineWidth(double points) {
 
 void PageContent::text(const DrawOp& op, const Font& font, int face) {
     if (op.text.isEmpty()) return;
+    if (!op.clip.isNull()) {
+        // a text cut at its box: inside a saved state, whose end also undoes
+        // the colour and font set inside it
+        textObject(false);
+        const QRgb fill = fill_, stroke = stroke_;
+        const double width = width_, size = size_;
+        const int fontBefore = font_;
+        out_ += "q ";
+        appendNumber(out_, x(op.clip.left()), kPlaces);
+        out_ += ' ';
+        appendNumber(out_, y(op.clip.bottom()), kPlaces);
+        out_ += ' ';
+        appendNumber(out_, op.clip.width() * kPointsPerMm, kPlaces);
+        out_ += ' ';
+        appendNumber(out_, op.clip.height() * kPointsPerMm, kPlaces);
+        out_ += " re W n\n";
+        DrawOp whole = op;
+        whole.clip = QRectF();
+        text(whole, font, face);
+        textObject(false);
+        out_ += "Q\n";
+        fill_ = fill;
+        stroke_ = stroke;
+        width_ = width;
+        size_ = size;
+        font_ = fontBefore;
+        return;
+    }
     const size_t runs = fonts_.glyphRuns(face, op.text, runs_);
     // text and its consecutive neighbours share one text object
     textObject(true);

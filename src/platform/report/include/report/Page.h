@@ -34,6 +34,8 @@ struct DrawOp {
     // text's width); Line: from topLeft to bottomRight; Rect and Image: the box.
     QRectF rect;
     double baseline = 0; // Text: from rect.top()
+    // Text: the box that cuts it, in the same coordinates; null when it shows whole.
+    QRectF clip;
     QString text;
     int font = 0;      // index into Page::fonts
     QColor color;      // text, line and border colour

@@ -73,6 +73,9 @@ public:
     Band footer;
     bool newPage = false;                // each new group starts a page
     bool reprintHeaderOnNewPage = false; // a group continued on a new page repeats its header
+    // The header never ends a page alone: it goes to the next page unless its
+    // first row (and the headers of the groups it opens) fit under it.
+    bool keepHeaderWithFirstRow = false;
 };
 
 class Report {
