@@ -89,8 +89,7 @@ QToolButton* TF_Global_Form5::addToolButton(const QString& name, const QString& 
     b->setIcon(glyph);
     b->setIconSize(QSize(12, 12));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true); // flat
-    b->setFixedSize(width, 26);
+    b->setAutoRaise(true);          // flat
     b->setFocusPolicy(Qt::NoFocus); // toolbar buttons never take the focus
     QFont f = b->font();
     f.setBold(true);
@@ -98,6 +97,14 @@ QToolButton* TF_Global_Form5::addToolButton(const QString& name, const QString& 
     QPalette p = b->palette();
     p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
     b->setPalette(p);
+    // 26 pixels high unless the caption under the glyph needs more: a
+    // caption is never cut; the bar grows with its buttons.
+    const QSize needed = b->sizeHint();
+    b->setFixedSize(std::max(width, needed.width()), std::max(26, needed.height()));
+    ToolBar1->setFixedHeight(std::max(ToolBar1->minimumHeight(), b->minimumHeight() + 4));
+    Panel_ToolBar->setFixedHeight(std::max(Panel_ToolBar->minimumHeight(), Panel_TopToolBar->minimumHeight() +
+                                                                               ToolBar1->minimumHeight() +
+                                                                               Bevel_Panel->minimumHeight()));
     ToolBar1Layout->insertWidget(ToolBar1Layout->count() - 1, b); // before the stretch
     return b;
 }
@@ -171,7 +178,7 @@ bool TF_Single_Form5::eventFilter(QObject* watched, QEvent* event) {
 void TF_Single_Form5::FormKeyPress(QObject*, QChar& Key) {
     if (Key != QChar(13)) return;
     const QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    if (MoveOnEnter(this, focusWidget(), enter)) Key = QChar();
+    if (MoveOnEnter(this, focusWidget(), enter, GridViews::KeepEnter)) Key = QChar();
 }
 
 void TF_Single_Form5::B_SairClick(QObject*) {

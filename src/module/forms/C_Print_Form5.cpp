@@ -127,5 +127,5 @@ bool TF_Print_Form5::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     // Once per key: when it reaches the focused control of this window.
     if (!widget || widget != QApplication::focusWidget() || widget->window() != this) return false;
-    return MoveOnEnter(this, widget, *static_cast<QKeyEvent*>(event));
+    return MoveOnEnter(this, widget, *static_cast<QKeyEvent*>(event), GridViews::AsDataGrids);
 }

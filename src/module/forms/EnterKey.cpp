@@ -8,6 +8,8 @@
 #include <QTextEdit>
 
 namespace {
+constexpr const char* kGridView = "gridView";
+
 // The next control of the window in tab order that can take the focus.
 void focusNext(QWidget* form, QWidget* from) {
     QWidget* w = from;
@@ -22,10 +24,15 @@ void focusNext(QWidget* form, QWidget* from) {
 }
 } // namespace
 
-bool MoveOnEnter(QWidget* form, QWidget* focused, const QKeyEvent& key) {
+void MarkGridView(QWidget* grid) {
+    grid->setProperty(kGridView, true);
+}
+
+bool MoveOnEnter(QWidget* form, QWidget* focused, const QKeyEvent& key, GridViews gridViews) {
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
     for (QWidget* w = focused; w && w != form; w = w->parentWidget()) {
         if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) return false;
+        if (gridViews == GridViews::KeepEnter && w->property(kGridView).toBool()) return false;
         if (auto* grid = qobject_cast<ui::DataGrid*>(w)) {
             // Hidden columns (ROWID) are passed over.
             const int count = grid->columnCount();
@@ -35,14 +42,14 @@ bool MoveOnEnter(QWidget* form, QWidget* focused, const QKeyEvent& key) {
                 if (!grid->isColumnHidden(next)) break;
             }
             if (count > 0) grid->setSelectedColumn(next);
-            return true;
+            return false;
         }
         if (auto* grid = qobject_cast<QAbstractItemView*>(w)) {
             const QModelIndex current = grid->currentIndex();
             const int columns = grid->model() ? grid->model()->columnCount(current.parent()) : 0;
             if (current.isValid() && columns > 0)
                 grid->setCurrentIndex(current.sibling(current.row(), (current.column() + 1) % columns));
-            return true;
+            return false;
         }
     }
     focusNext(form, focused ? focused : form);

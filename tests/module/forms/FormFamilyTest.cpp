@@ -3,6 +3,7 @@
 // real query.
 #include "DbFixture.h"
 #include "forms/C_Consult_Form5.h"
+#include "forms/EnterKey.h"
 #include "ui/DataGrid.h"
 #include "ui/Guarded.h"
 #include "ui/Scripted.h"
@@ -78,9 +79,11 @@ TEST_F(FormFamilyTest, ToolbarLayoutCaptionsHintsAndVisibility) {
     showForm();
     EXPECT_EQ(form.objectName(), QStringLiteral("F_Consult_Form5"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("F_Consult_Form5"));
-    EXPECT_EQ(form.Panel_ToolBar->height(), 37);
+    // 37 and 30 pixels, or as much more as the captions under the glyphs need
+    const int buttonHeight = form.B_Sair->height();
+    EXPECT_EQ(form.ToolBar1->height(), std::max(30, buttonHeight + 4));
+    EXPECT_EQ(form.Panel_ToolBar->height(), std::max(37, form.ToolBar1->height() + 5 + 3));
     EXPECT_EQ(form.Panel_TopToolBar->height(), 5);
-    EXPECT_EQ(form.ToolBar1->height(), 30);
     EXPECT_EQ(form.Panel_Separator_1->width(), 1);
     EXPECT_EQ(form.Bevel_Panel->height(), 3);
     EXPECT_EQ(form.ToolButton1->width(), 8);
@@ -105,7 +108,11 @@ TEST_F(FormFamilyTest, ToolbarLayoutCaptionsHintsAndVisibility) {
         EXPECT_EQ(button->text(), QString::fromUtf8(b.caption)) << b.name;
         EXPECT_EQ(button->toolTip(), QString::fromUtf8(b.hint)) << b.name;
         EXPECT_EQ(button->isVisible(), b.visible) << b.name;
-        EXPECT_EQ(button->size(), QSize(65, 26)) << b.name;
+        EXPECT_EQ(button->width(), std::max(65, button->sizeHint().width())) << b.name;
+        EXPECT_EQ(button->height(), std::max(26, button->sizeHint().height())) << b.name;
+        EXPECT_EQ(button->height(), buttonHeight) << b.name;
+        // the caption is drawn whole, below the glyph
+        EXPECT_LE(button->fontMetrics().height() + button->iconSize().height(), button->height()) << b.name;
         EXPECT_TRUE(button->font().bold()) << b.name;
         EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(0, 0, 128)) << b.name;
         if (b.visible) {
@@ -156,7 +163,10 @@ TEST_F(FormFamilyTest, EnterMovesToTheNextFieldButNotInAMemo) {
     EXPECT_TRUE(form.memo->hasFocus());
     EXPECT_EQ(form.memo->toPlainText(), QStringLiteral("a\n"));
 
-    // In the grid the selected column moves right and wraps, past the hidden ROWID.
+    // In a data grid the selected column moves right and wraps, past the
+    // hidden ROWID, and the key goes on to the grid.
+    int reached = 0;
+    QObject::connect(form.grid, &QAbstractItemView::activated, [&reached] { ++reached; });
     form.grid->setFocus();
     form.grid->setSelectedColumn(1);
     QTest::keyClick(form.grid, Qt::Key_Return);
@@ -165,6 +175,14 @@ TEST_F(FormFamilyTest, EnterMovesToTheNextFieldButNotInAMemo) {
     QTest::keyClick(form.grid, Qt::Key_Return);
     EXPECT_EQ(form.grid->selectedColumn(), 1);
     EXPECT_EQ(form.grid->currentIndex().column(), 1);
+    EXPECT_EQ(reached, 2);
+
+    // A grid view keeps its column and gets the key as it is.
+    MarkGridView(form.grid);
+    QTest::keyClick(form.grid, Qt::Key_Return);
+    EXPECT_EQ(form.grid->selectedColumn(), 1);
+    EXPECT_TRUE(form.grid->hasFocus());
+    EXPECT_EQ(reached, 3);
 }
 
 TEST_F(FormFamilyTest, SearchButtonTakesTheFocusAwayBeforeTheDerivedHandler) {
