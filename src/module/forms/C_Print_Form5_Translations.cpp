@@ -1,5 +1,7 @@
 // The translations of TF_Print_Form5 (Portuguese, Spanish, English), among
-// them the captions and buttons of the standard message dialogs.
+// them the captions and buttons of the standard message dialogs. In
+// Portuguese the captions are the standard ones and the buttons keep the
+// platform's own texts.
 #include "forms/C_Print_Form5.h"
 
 const i18n::FormTranslations& TF_Print_Form5::translations() {
@@ -27,17 +29,17 @@ const i18n::DialogTranslations& TF_Print_Form5::dialogTranslations() {
         t.add("Error", {"Error", "Error", "Error"});
         t.add("Information", {"Information", "Información", "Information"});
         t.add("Confirm", {"Confirm", "Confirmar", "Confirm"});
-        t.add("&Yes", {"&Yes", "&Sí", "&Yes"});
-        t.add("&No", {"&No", "&No", "&No"});
-        t.add("OK", {"OK", "OK", "OK"});
-        t.add("Cancel", {"Cancel", "Cancelar", "Cancel"});
-        t.add("&Abort", {"&Abort", "&Abortar", "&Abort"});
-        t.add("&Retry", {"&Retry", "&Reintente", "&Retry"});
-        t.add("&Ignore", {"&Ignore", "&Pasar por alto", "&Ignore"});
-        t.add("&All", {"&All", "&Todo", "&All"});
-        t.add("N&o to All", {"N&o to All", "N&o a todo", "N&o to All"});
-        t.add("Yes to &All", {"Yes to &All", "Sí &a todo", "Yes to &All"});
-        t.add("&Help", {"&Help", "&Ayudar", "&Help"});
+        t.add("&Yes", {"", "&Sí", "&Yes"});
+        t.add("&No", {"", "&No", "&No"});
+        t.add("OK", {"", "OK", "OK"});
+        t.add("Cancel", {"", "Cancelar", "Cancel"});
+        t.add("&Abort", {"", "&Abortar", "&Abort"});
+        t.add("&Retry", {"", "&Reintente", "&Retry"});
+        t.add("&Ignore", {"", "&Pasar por alto", "&Ignore"});
+        t.add("&All", {"", "&Todo", "&All"});
+        t.add("N&o to All", {"", "N&o a todo", "N&o to All"});
+        t.add("Yes to &All", {"", "Sí &a todo", "Yes to &All"});
+        t.add("&Help", {"", "&Ayudar", "&Help"});
         return t;
     }();
     return table;

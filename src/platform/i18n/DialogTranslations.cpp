@@ -19,10 +19,11 @@ QString DialogTranslations::text(const QString& standard, int language) const {
 
 void DialogTranslations::apply(int language) const {
     for (const Entry& e : entries_) {
-        if (language <= 1)
+        const QString own = language >= 1 && language <= e.texts.size() ? e.texts[language - 1] : QString();
+        if (own.isEmpty())
             ui::clearDialogText(e.standard);
         else
-            ui::setDialogText(e.standard, text(e.standard, language));
+            ui::setDialogText(e.standard, own);
     }
 }
 

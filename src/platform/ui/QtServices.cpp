@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -45,6 +47,14 @@ QMessageBox::Icon iconOf(MessageKind kind) {
     return QMessageBox::NoIcon;
 }
 
+// Room for a caption in the title bar: its text in the bold title font, and
+// the bar's icon and buttons beside it.
+int captionWidth(const QString& caption) {
+    QFont title = QApplication::font();
+    title.setBold(true);
+    return QFontMetrics(title).horizontalAdvance(caption) + 140;
+}
+
 Button batchAnswer(const MessageRequest& r) {
     if (r.defaultButton != NoButton && r.buttons.testFlag(r.defaultButton)) return r.defaultButton;
     for (int bit = 1; bit <= NoToAll; bit <<= 1)
@@ -70,6 +80,10 @@ Button QtServices::message(const MessageRequest& r) {
         if (r.buttons.testFlag(ours)) standard |= qt;
     }
     box.setStandardButtons(standard);
+    // A box is as wide as its text; a longer caption would be cut short.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(captionWidth(r.caption), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     for (const auto& [ours, qt] : kButtons) {
         if (ours == r.defaultButton && standard.testFlag(qt)) box.setDefaultButton(qt);
         if (QAbstractButton* b = box.button(qt); b && r.buttons.testFlag(ours) && !buttonText(ours).isEmpty())

@@ -129,7 +129,7 @@ TEST(PrintForm, TranslationsFollowTheLanguage) {
             {3, "Report", "&View", "View the report on video", "&Print", "E&xit", "Close the window",
              "Warning", "&Yes", "Cancel", "N&o to All"},
             {1, "Relatorio", "&Visualiza", "Exibir o relatório em vídeo", "&Imprime", "&Sair",
-             "Fechar a janela", "Aviso", "", "", ""},
+             "Fechar a janela", "Warning", "", "", ""},
         };
         for (const Case& c : cases) {
             dataModule.siLangDispatcher_Main.setActiveLanguage(c.language);
@@ -144,6 +144,12 @@ TEST(PrintForm, TranslationsFollowTheLanguage) {
             EXPECT_EQ(ui::buttonText(ui::Yes), c.yes) << c.language;
             EXPECT_EQ(ui::buttonText(ui::Cancel), c.cancel) << c.language;
             EXPECT_EQ(ui::buttonText(ui::NoToAll), c.noToAll) << c.language;
+        }
+        for (const auto kind : {ui::MessageKind::Warning, ui::MessageKind::Information,
+                                ui::MessageKind::Error, ui::MessageKind::Confirmation}) {
+            ui::message(kind, "x");
+            EXPECT_EQ(script.messages.last().caption,
+                      ui::standardCaption(kind)); // Portuguese: the standard ones
         }
         EXPECT_EQ(TF_Print_Form5::dialogTranslations().text("&Ignore", 2), "&Pasar por alto");
         EXPECT_EQ(TF_Print_Form5::dialogTranslations().text("Information", 2), "Información");

@@ -1,5 +1,5 @@
-// Message-dialog translations follow the dispatcher: the design language keeps
-// our own texts, the others install theirs for every message box.
+// Message-dialog translations follow the dispatcher: each language installs
+// its texts for every message box; an empty text keeps our own.
 #include "i18n/DialogTranslations.h"
 #include "ui/DialogTexts.h"
 #include "ui/Messages.h"
@@ -14,7 +14,7 @@ TEST(DialogTranslations, MessageBoxesFollowTheActiveLanguage) {
     i18n::LangDispatcher dispatcher({"Portuguese", "Spanish", "English"});
     i18n::DialogTranslations table;
     table.add("Warning", {"Warning", "Advertencia", "Warning"});
-    table.add("&Yes", {"&Yes", "&Sí", "&Yes"});
+    table.add("&Yes", {"", "&Sí", "&Yes"});
     {
         QObject owner;
         table.subscribe(&owner, dispatcher);
@@ -23,7 +23,7 @@ TEST(DialogTranslations, MessageBoxesFollowTheActiveLanguage) {
         struct Case {
             int language;
             QString caption, yes;
-        } cases[] = {{2, "Advertencia", "&Sí"}, {3, "Warning", "&Yes"}, {1, "Aviso", ""}};
+        } cases[] = {{2, "Advertencia", "&Sí"}, {3, "Warning", "&Yes"}, {1, "Warning", ""}};
         for (const Case& c : cases) {
             dispatcher.setActiveLanguage(c.language);
             ui::message(ui::MessageKind::Warning, "x", {}, ui::Yes | ui::No, ui::Yes);

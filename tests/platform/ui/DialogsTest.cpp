@@ -1,10 +1,15 @@
 // Print and save dialogs, clipboard, beep and cursor services.
 #include "ui/Dialogs.h"
 #include "ui/Batch.h"
+#include "ui/Messages.h"
 #include "ui/Scripted.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -98,6 +103,35 @@ TEST(QtServices, ClipboardAndCursorOnTheRealApplication) {
         EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A real message box, answered from inside its own loop: wide enough for its
+// caption and the title bar's buttons beside it.
+TEST(QtServices, AMessageBoxIsWideEnoughForItsCaption) {
+    ui::setBatch(false);
+    const QString caption = QStringLiteral(".:: Processo Concluído ::.");
+    int width = 0;
+    QString shownCaption;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            shownCaption = box->windowTitle();
+            box->button(QMessageBox::No)->click();
+        },
+        Qt::QueuedConnection);
+    const ui::Button answer =
+        ui::message(ui::MessageKind::Confirmation,
+                    QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"), caption,
+                    ui::Yes | ui::No, ui::Yes);
+    ui::resetBatch();
+    EXPECT_EQ(answer, ui::No);
+    EXPECT_EQ(shownCaption, caption);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(caption) + 100);
 }
 
 } // namespace

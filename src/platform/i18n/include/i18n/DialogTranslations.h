@@ -1,8 +1,7 @@
 // A form's translations of the standard message dialogs' captions and buttons,
 // one text per language of the dispatcher, keyed by the dialog's own text
-// ("Warning", "&Yes"). The first language is the one the form was designed
-// in: there the dialogs keep the platform's own texts; every other language
-// installs its column for all message boxes shown afterwards.
+// ("Warning", "&Yes"). Each language installs its column for all message
+// boxes shown afterwards; an empty text keeps the platform's own.
 #pragma once
 
 #include "i18n/LangDispatcher.h"
