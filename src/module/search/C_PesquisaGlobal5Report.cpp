@@ -214,7 +214,13 @@ void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event) {
     TF_PesquisaMarcadores::showEvent(event);
     chkInativos->setChecked(false);
     chkAtivos->setChecked(true);
-    ui::guarded([this] { BuscaClick(); })();
+    // The first search runs once the dialog's own loop does: a search that
+    // finds one row closes the dialog, and a dialog closed while it is still
+    // being shown would leave exec() waiting for ever.
+    QMetaObject::invokeMethod(this, ui::guarded([this] {
+                                  if (isVisible()) BuscaClick();
+                              }),
+                              Qt::QueuedConnection);
 }
 
 bool TF_PesquisaGlobal5Report::podeBuscar() {

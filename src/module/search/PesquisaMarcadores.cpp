@@ -55,6 +55,8 @@ TF_PesquisaMarcadores::TF_PesquisaMarcadores(const Geracao& geracao, QWidget* pa
     DBGrid1->setObjectName(QLatin1String(geracao.nomeGrade));
     DBGrid1->setHidesRowid(geracao.escondeRowid);
     DBGrid1->setQuery(&Query);
+    DBGrid1->setFitsColumns(true);
+    DBGrid1->setAlternatingRowColors(true); // rows a reader tells apart
 
     EmpilhaPesquisa(this, barra, Panel1, DBGrid1);
 
@@ -102,7 +104,6 @@ db::Value TF_PesquisaMarcadores::abre(const QString& SQL, int ResultField, int D
         linhas << QStringLiteral("ORDER BY ") + NomeEntreAspas(OrderField.trimmed());
     Query.sql().setLines(linhas);
     Query.open();
-    DBGrid1->resizeColumnsToContents();
 
     const bool comBusca = Style == pgWordSearch;
     B_Busca->setVisible(comBusca);

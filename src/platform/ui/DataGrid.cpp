@@ -60,6 +60,12 @@ void DataGrid::setColumnVisible(int column, bool visible) {
     setColumnHidden(column, !visible || rowid);
 }
 
+void DataGrid::setFitsColumns(bool fits) {
+    fitsColumns_ = fits;
+    horizontalHeader()->setStretchLastSection(fits);
+    fitColumns();
+}
+
 void DataGrid::applyColumns() {
     const int tickWidth = style()->pixelMetric(QStyle::PM_IndicatorWidth) + 12;
     for (int c = 0; c < model_->columnCount(); ++c) {
@@ -68,6 +74,19 @@ void DataGrid::applyColumns() {
         if (def.tick) setColumnWidth(c, tickWidth);
     }
     fetchVisible();
+    fitColumns();
+    // A reopened query stands on a row: the grid shows it as current, so the
+    // first arrow key moves on from there.
+    db::Query* q = model_->query();
+    if (q && q->isOpen() && !q->eof() && !currentIndex().isValid()) followCursor(q->recNo() - 1);
+}
+
+void DataGrid::fitColumns() {
+    // A reset leaves every column at the header's default width, which cuts
+    // names while the grid has room to spare.
+    if (!fitsColumns_ || !isVisible()) return;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!isColumnHidden(c) && !model_->column(c).tick) resizeColumnToContents(c);
 }
 
 void DataGrid::fetchVisible() {
@@ -94,6 +113,7 @@ void DataGrid::resizeEvent(QResizeEvent* event) {
 void DataGrid::showEvent(QShowEvent* event) {
     QTableView::showEvent(event);
     fetchVisible();
+    fitColumns();
 }
 
 void DataGrid::scrollContentsBy(int dx, int dy) {
@@ -104,7 +124,10 @@ void DataGrid::scrollContentsBy(int dx, int dy) {
 void DataGrid::followCursor(int row) {
     if (following_ || row < 0 || row >= model_->rowCount()) return;
     following_ = true;
-    const int column = std::min(selectedColumn_, std::max(0, model_->columnCount() - 1));
+    int column = std::min(selectedColumn_, std::max(0, model_->columnCount() - 1));
+    // never a hidden column: the arrow keys would have nowhere to start
+    while (column + 1 < model_->columnCount() && isColumnHidden(column))
+        ++column;
     setCurrentIndex(model_->index(row, column));
     following_ = false;
 }

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QThread>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -138,6 +139,32 @@ TEST_F(PesquisaRelatorio, ASingleRowReturnsAllItsColumnsTickedOrNot) {
                                               QTest::keyClick(f.Word_Search, Qt::Key_Return);
                                           }});
     EXPECT_EQ(abertas, 1);
+    ASSERT_TRUE(lista);
+    EXPECT_EQ(*lista, QStringList({QStringLiteral("0"), QStringLiteral("3"),
+                                   QStringLiteral("Padaria D'Ajuda"), QStringLiteral("1")}));
+}
+
+// The search that runs as the dialog opens finds one row and presses OK: the
+// dialog closes from inside its own loop, so Open returns instead of waiting
+// for a person who will never come.
+TEST_F(PesquisaRelatorio, ARowFoundAsTheDialogOpensIsTakenWithoutWaiting) {
+    TF_PesquisaGlobal5Report f;
+    multipla(f);
+    f.parametrosPesquisa.Sql = kSelecao + QStringLiteral(" where CODIGO = 3");
+    const int fora = QThread::currentThread()->loopLevel();
+    int aoFechar = -1;
+    QObject::connect(&f, &QDialog::finished, &f, [&] {
+        if (aoFechar >= 0) return; // the rescue below closes it a second time
+        aoFechar = QThread::currentThread()->loopLevel();
+        // Closed before its loop ran: that loop would never end. Ending it
+        // from inside lets the test report it.
+        if (aoFechar == fora)
+            QMetaObject::invokeMethod(
+                &f, [&f] { f.done(f.result()); }, Qt::QueuedConnection);
+    });
+    std::optional<QStringList> lista;
+    EXPECT_EQ(teste::ComJanelas([&] { lista = f.Open(); }, {}), 1);
+    EXPECT_EQ(aoFechar, fora + 1);
     ASSERT_TRUE(lista);
     EXPECT_EQ(*lista, QStringList({QStringLiteral("0"), QStringLiteral("3"),
                                    QStringLiteral("Padaria D'Ajuda"), QStringLiteral("1")}));

@@ -199,6 +199,62 @@ TEST_F(Pesquisa, Geracao2ListsRowidAndLeavesASingleRowToTheUser) {
     EXPECT_EQ(resultado.asInteger(), 3);
 }
 
+// After a search and after a title click, generations 2 and 5 show every
+// value whole, the last column reaching the grid's right edge; the grid holds
+// the focus on the first row, Down moves on and typed letters reach it.
+TEST_F(Pesquisa, GridsFitTheirNamesAndTheKeysMoveOnAfterASearch) {
+    for (int codigo : {14, 15, 16})
+        session->execute(
+            QStringLiteral("insert into ZANTO.PESSOA values (:c, :n, 1)"),
+            {{QStringLiteral("c"), db::Value::integer(codigo)},
+             {QStringLiteral("n"),
+              db::Value::text(QStringLiteral("Distribuidora de Alimentos %1 Comércio Atacadista Ltda.")
+                                  .arg(QChar(u'A' + codigo - 14)))}});
+    const auto inteiros = [](ui::DataGrid& grade) {
+        int ocupada = 0, ultima = -1;
+        for (int c = 0; c < grade.model()->columnCount(); ++c) {
+            if (grade.isColumnHidden(c)) continue;
+            for (int r = 0; r < grade.model()->rowCount(); ++r) { // no value cut
+                const QString texto = grade.model()->index(r, c).data().toString();
+                EXPECT_GE(grade.columnWidth(c), grade.fontMetrics().horizontalAdvance(texto) + 6)
+                    << texto.toStdString();
+            }
+            ocupada += grade.columnWidth(c);
+            ultima = c;
+        }
+        EXPECT_EQ(ultima, grade.model()->columnCount() - 1);
+        EXPECT_GE(ocupada, grade.viewport()->width()); // the last column takes the rest
+    };
+    const auto busca = [&](QDialog& janela, ui::DataGrid& grade, QLineEdit& valor, db::Query& query) {
+        valor.setText(QStringLiteral("distrib"));
+        QTest::keyClick(&valor, Qt::Key_Return);
+        ASSERT_TRUE(janela.focusWidget() == &grade);
+        ASSERT_EQ(grade.model()->rowCount(), 3);
+        inteiros(grade);
+        EXPECT_EQ(grade.currentIndex().row(), 0);
+        QTest::keyClick(&grade, Qt::Key_Down);
+        EXPECT_EQ(grade.currentIndex().row(), 1);
+        EXPECT_EQ(query.recNo(), 2);
+        QTest::keyClick(&grade, Qt::Key_Right); // to the names
+        QTest::keyClicks(&grade, QStringLiteral("d"));
+        EXPECT_EQ(grade.currentIndex().row(), 2); // the next name that starts with d
+        clicaTitulo(grade, 1);
+        inteiros(grade);
+    };
+    {
+        SCOPED_TRACE("geracao 5");
+        TF_PesquisaGlobal5 f;
+        teste::ComJanelas([&] { f.Open(kPessoas, 1, 2, 3, pgWordSearch); },
+                          {[&](QDialog& janela) { busca(janela, *f.DBGrid1, *f.Word_Search, f.Query); }});
+    }
+    {
+        SCOPED_TRACE("geracao 2");
+        TF_PesquisaGlobal2 f; // its operator list starts with "Contendo"
+        teste::ComJanelas([&] { f.Open(kPessoas, 1, 2, 1, pgWordSearch); },
+                          {[&](QDialog& janela) { busca(janela, *f.DBGrid1, *f.Word_Search, f.Query); }});
+    }
+}
+
 TEST_F(Pesquisa, Geracao1TitleClicksToggleTheSortOnTheStatementText) {
     TF_PesquisaGlobal f;
     f.Query.sql().add(kPessoas);

@@ -32,6 +32,11 @@ public:
     bool hidesRowid() const { return hidesRowid_; }
     void setColumnVisible(int column, bool visible);
 
+    // Columns as wide as their titles and the rows in view, the last one
+    // taking the rest of the width; fitted again whenever the query reopens
+    // (a search, a sort) and when the grid is first shown.
+    void setFitsColumns(bool fits);
+
     static const QColor& selectedBackground(); // RGB(10, 36, 106)
 
 signals:
@@ -49,11 +54,13 @@ private:
     // Fetches rows until the last one reaches the bottom of the viewport. The
     // view's own rule looks at column 0 only, which a hidden ROWID defeats.
     void fetchVisible();
+    void fitColumns();
 
     QueryModel* model_;
     int selectedColumn_ = 0;
     bool hidesRowid_ = true;
     bool following_ = false;
+    bool fitsColumns_ = false;
 };
 
 } // namespace ui
