@@ -1,14 +1,16 @@
 // The printed list of accounting inconsistencies ("Relatorio"): A4 with the
 // company and period in the header, the column headings, and one detail line
-// per inconsistency whose full description grows as a text block.
+// per inconsistency whose full description grows as a text block. Every
+// column shows its whole value: the date with its time fits its column, and
+// the key, kind and document wrap as the description does.
 #include "errors/RelacaoInconsistencias.h"
 
 #include "report/Report.h"
 
 namespace {
 
-constexpr double kColunaEmpresa = 0, kColunaData = 16, kColunaChave = 36, kColunaEspecie = 70,
-                 kColunaDocumento = 90, kColunaDescricao = 118;
+constexpr double kColunaEmpresa = 0, kColunaData = 16, kColunaChave = 46, kColunaEspecie = 90,
+                 kColunaDocumento = 110, kColunaDescricao = 138;
 
 report::Font fonte(double size, bool bold = false) {
     report::Font f;
@@ -70,22 +72,27 @@ std::unique_ptr<report::Report> RelacaoInconsistencias(TF_ProcessarContabilizaca
         const char* name;
         const char* field;
         double left, right;
-    } campos[] = {{"ppDBEmpresa", "CODIGO_EMPRESA", kColunaEmpresa, kColunaData},
-                  {"ppDBData", "DATA", kColunaData, kColunaChave},
-                  {"ppDBChave", "CHAVE", kColunaChave, kColunaEspecie},
-                  {"ppDBEspecie", "ESPECIE", kColunaEspecie, kColunaDocumento},
-                  {"ppDBDocumento", "DOCUMENTO", kColunaDocumento, kColunaDescricao}};
+        bool wraps;
+    } campos[] = {{"ppDBEmpresa", "CODIGO_EMPRESA", kColunaEmpresa, kColunaData, false},
+                  {"ppDBData", "DATA", kColunaData, kColunaChave, false},
+                  {"ppDBChave", "CHAVE", kColunaChave, kColunaEspecie, true},
+                  {"ppDBEspecie", "ESPECIE", kColunaEspecie, kColunaDocumento, true},
+                  {"ppDBDocumento", "DOCUMENTO", kColunaDocumento, kColunaDescricao, true},
+                  {"ppDBDescricao", "DESCRICAO_ERRO", kColunaDescricao, largura + 1, true}};
     for (const auto& c : campos) {
-        auto& campo =
-            detalhe.add<report::DBText>(QString::fromUtf8(c.name), c.left, 0.5, c.right - c.left - 1, 4);
-        campo.dataField = QString::fromUtf8(c.field);
-        campo.font = fonte(8);
+        const QString name = QString::fromUtf8(c.name), field = QString::fromUtf8(c.field);
+        const double width = c.right - c.left - 1;
+        if (c.wraps) {
+            auto& campo = detalhe.add<report::DBMemo>(name, c.left, 0.5, width, 4);
+            campo.dataField = field;
+            campo.font = fonte(8);
+            campo.stretch = true;
+        } else {
+            auto& campo = detalhe.add<report::DBText>(name, c.left, 0.5, width, 4);
+            campo.dataField = field;
+            campo.font = fonte(8);
+        }
     }
-    auto& descricao = detalhe.add<report::DBMemo>(QStringLiteral("ppDBDescricao"), kColunaDescricao, 0.5,
-                                                  largura - kColunaDescricao, 4);
-    descricao.dataField = QStringLiteral("DESCRICAO_ERRO");
-    descricao.font = fonte(8);
-    descricao.stretch = true;
 
     // RelatorioBeforePrint
     Relatorio->beforePrint = [&form, &pplbEmpresa, &pplbPeriodo] {
@@ -93,10 +100,6 @@ std::unique_ptr<report::Report> RelacaoInconsistencias(TF_ProcessarContabilizaca
         pplbPeriodo.caption = form.sPeriodoContabil;
     };
     return Relatorio;
-}
-
-bool RelacaoInconsistenciasDisponivel() {
-    return true;
 }
 
 void ImprimeRelacaoInconsistencias(TF_ProcessarContabilizacaoInconsistencia& form) {

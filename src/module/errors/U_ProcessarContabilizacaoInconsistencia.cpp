@@ -2,6 +2,7 @@
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 
 #include "datamodule/SharedLookups.h"
+#include "forms/EnterKey.h"
 #include "forms/FieldText.h"
 #include "text/DateTime.h"
 #include "ui/DataGrid.h"
@@ -45,6 +46,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     cxGrid1 = new ui::DataGrid(clientArea());
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    MarkGridView(cxGrid1);
     QList<ui::GridColumn> colunas;
     for (const Coluna& c : kColunas) {
         ui::GridColumn coluna = ui::GridColumn::byName(QLatin1String(c.campo));
@@ -65,7 +67,6 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject*) {
     sEmpresaContabil = NomeEmpresa(EmpresaAtual().asFloat());
     sPeriodoContabil =
         text::dateToStr(DataHoraServidor()) + QStringLiteral(" a ") + text::dateToStr(DataHoraServidor());
-    B_Imprime->setVisible(RelacaoInconsistenciasDisponivel());
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {

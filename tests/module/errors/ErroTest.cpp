@@ -134,6 +134,22 @@ TEST_F(Erro, AccountingErrorWithoutInconsistenciesShowsNothing) {
     EXPECT_EQ(linhasNaTabela(), 0);
 }
 
+// The list cannot even be built (its company lookup fails): the failure
+// leaves the handler, and the host's inconsistency state is cleared first.
+TEST_F(Erro, AccountingErrorWhoseListFailsStillClearsTheInconsistencies) {
+    registra(10, "NFE", "Empresa 1 inativa.");
+    const db::DatabaseError erro = erroDaContabilizacao();
+    session->execute(QStringLiteral("DROP TABLE ZANTO_FIS.EMPRESA"));
+    int abertas = -1;
+    EXPECT_THROW(abertas = teste::ComJanelas([&] { form.Translate(nullptr, erro); }, {}), db::DatabaseError);
+    EXPECT_EQ(abertas, -1);
+    EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
+    EXPECT_EQ(linhasNaTabela(), 0);
+    session->execute(
+        QStringLiteral("BEGIN ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA; END;"));
+    EXPECT_EQ(linhasNaTabela(), 0); // the host forgot them too
+}
+
 TEST_F(Erro, MarkerInSmallLettersTakesTheOrdinaryPath) {
     registra(10, "NFS", "pendente");
     const db::DatabaseError erro(20100, QStringLiteral("ctb_online: contabilização recusada."));

@@ -1,7 +1,11 @@
 // The printed inconsistency list: B_Imprime goes to the printer device
 // through its print dialog (printed to a PDF file here), with the header,
-// the headings and a description that grows and pushes the next line down.
+// the headings and a description that grows and pushes the next line down;
+// no column cuts its value.
 #include "errors/RelacaoInconsistencias.h"
+
+#include "report/Layout.h"
+#include "report/Report.h"
 
 #include "MemoryHostDb.h"
 #include "PdfText.h"
@@ -78,7 +82,37 @@ TEST_F(RelacaoInconsistencias, PrintButtonSendsTheListToThePrinter) {
     EXPECT_LT(curta->yMin, longa->yMin);
     EXPECT_GT(fim->yMin, longa->yMin + mmToPt(8)); // at least three lines of description
     EXPECT_GT(depois->yMin, fim->yMin);
-    EXPECT_GE(fim->xMin, mmToPt(6.35 + 118) - 1); // the description column
+    EXPECT_GE(fim->xMin, mmToPt(6.35 + 138) - 1); // the description column
+}
+
+// The widest values each column can hold, and a date with its time: each
+// prints whole, none cut at its column's edge.
+TEST_F(RelacaoInconsistencias, EveryColumnShowsItsWholeValue) {
+    session->execute(QStringLiteral("delete from ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO"));
+    const QString chave = QStringLiteral("W").repeated(40), especie = QStringLiteral("MMMMMMMMMM"),
+                  documento = QStringLiteral("98765432109876543210");
+    session->execute(
+        QStringLiteral("insert into ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, "
+                       "ESPECIE, DOCUMENTO, DESCRICAO_ERRO) values (99999, :d, :c, :e, :o, 'x')"),
+        {{"d", db::Value::dateTime(text::encodeDate(2026, 4, 24) + (10 * 3600 + 30 * 60 + 45) / 86400.0)},
+         {"c", db::Value::text(chave)},
+         {"e", db::Value::text(especie)},
+         {"o", db::Value::text(documento)}});
+    TF_ProcessarContabilizacaoInconsistencia form;
+    form.Q_Inconsistencia.open();
+    const std::unique_ptr<report::Report> relatorio = ::RelacaoInconsistencias(form);
+    report::Layout layout(*relatorio, report::Layout::Mode::Forward);
+    const auto page = layout.page(0);
+    ASSERT_TRUE(page);
+    QString printed;
+    for (const report::DrawOp& op : page->ops) {
+        if (op.kind != report::DrawOp::Kind::Text) continue;
+        EXPECT_TRUE(op.clip.isNull()) << op.text.toStdString();
+        printed += op.text;
+    }
+    for (const QString& value :
+         {QStringLiteral("99999"), QStringLiteral("24/04/2026 10:30:45"), chave, especie, documento})
+        EXPECT_TRUE(printed.contains(value)) << value.toStdString();
 }
 
 TEST_F(RelacaoInconsistencias, CancellingThePrintDialogPrintsNothing) {

@@ -32,7 +32,5 @@ public:
 
 extern TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia;
 
-// The printed list (RelacaoInconsistencias.h); the window offers its print
-// button when it is available.
-bool RelacaoInconsistenciasDisponivel();
+// The printed list (RelacaoInconsistencias.h), built in code: always there to print.
 void ImprimeRelacaoInconsistencias(TF_ProcessarContabilizacaoInconsistencia& form);
