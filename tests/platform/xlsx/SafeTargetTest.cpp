@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -95,16 +94,17 @@ TEST(SafeTarget, AFailingWriteLeavesTheExistingWorkbookByteIdentical) {
     EXPECT_EQ(folder(dir.path()), QStringList{"r.xlsx"});
 }
 
-TEST(SafeTarget, AReadOnlyFolderLeavesTheExistingWorkbookByteIdentical) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+// A target nobody can write, root included: its folder is a file. The save
+// fails with the target's error and the file in the way is left as it was.
+TEST(SafeTarget, ATargetThatCannotBeWrittenFailsAndTouchesNothing) {
     QTemporaryDir dir;
-    const QString target = dir.filePath("r.xlsx");
-    bigWorkbook(10).Workbooks[1].SaveAs(target);
-    const QByteArray before = fileContents(target);
-    ::chmod(QFile::encodeName(dir.path()).constData(), 0555);
-    EXPECT_THROW(bigWorkbook(20).Workbooks[1].SaveAs(target), xlsx::TargetError);
-    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
-    EXPECT_EQ(fileContents(target), before);
+    const QString inTheWay = dir.filePath("r.xlsx");
+    bigWorkbook(10).Workbooks[1].SaveAs(inTheWay);
+    const QByteArray before = fileContents(inTheWay);
+    EXPECT_THROW(bigWorkbook(20).Workbooks[1].SaveAs(inTheWay + QStringLiteral("/r.xlsx")),
+                 xlsx::TargetError);
+    EXPECT_EQ(fileContents(inTheWay), before);
+    EXPECT_EQ(folder(dir.path()), QStringList{"r.xlsx"});
 }
 
 } // namespace
