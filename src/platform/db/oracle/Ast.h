@@ -55,7 +55,7 @@ struct Expr {
     bool hasOperand = false;
     bool hasElse = false;
     bool conversionDefault = false; // TO_NUMBER/TO_DATE(x DEFAULT y ON CONVERSION ERROR): y is args[1]
-    std::string typeLength;         // CAST(x AS CHAR(n)): n as written
+    std::string typeLength;         // CAST(x AS CHAR(n)): n; NUMBER(p, s): "p,s"
     int depth = 1;                  // height of this subtree, subqueries included
 };
 

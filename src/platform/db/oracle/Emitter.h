@@ -80,7 +80,27 @@ struct Out {
     // each is a CHAR value, a text literal or USER; charLength is n of CHAR(n).
     bool blankPadded = false;
     std::size_t charLength = 0;
+    // Holds integers below 10^9 only (a literal, COUNT, ROWNUM, a NUMBER(p)
+    // column with p <= 9): + - * of two such cannot overflow int64, so they
+    // stay SQLite's own operators.
+    bool smallInteger = false;
 };
+
+// A declared NUMBER(p) or NUMBER(p, 0) with p <= 9: its values are whole
+// and below 10^9.
+inline bool isSmallIntegerType(std::string_view declared) {
+    std::string t;
+    for (char c : upperAscii(std::string(declared)))
+        if (c != ' ') t += c;
+    for (std::string_view prefix : {"NUMBER(", "NUMERIC(", "DECIMAL("}) {
+        if (t.rfind(prefix, 0) != 0) continue;
+        std::size_t at = prefix.size();
+        if (at >= t.size() || t[at] < '1' || t[at] > '9') return false;
+        ++at;
+        return t.compare(at, std::string::npos, ")") == 0 || t.compare(at, std::string::npos, ",0)") == 0;
+    }
+    return false;
+}
 
 // n of a declared CHAR(n) or NCHAR(n) (CHAR alone is CHAR(1)); 0 for any
 // other type.
@@ -222,6 +242,8 @@ private:
     Out textOf(const Expr& e, const Scope& scope);
 
     Out binary(const Expr& e, const Scope& scope);
+    Out arithmetic(const Expr& e, const Scope& scope);
+    static Out numberCast(const Out& value, const std::string& shape);
 
     // ---- functions ----
 

@@ -5,6 +5,7 @@
 #include "OracleDates.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -12,8 +13,11 @@ namespace db::oracle::detail {
 
 Out Emitter::expr(const Expr& e, const Scope& scope) {
     switch (e.kind) {
-    case ExprKind::Number:
-        return {e.text, Kind::Number};
+    case ExprKind::Number: {
+        Out o{e.text, Kind::Number};
+        o.smallInteger = e.text.size() <= 9 && e.text.find_first_not_of("0123456789") == std::string::npos;
+        return o;
+    }
     case ExprKind::String:
         if (e.text.empty()) return {"NULL", Kind::Unknown};
         return {literal(e.text), Kind::Text, PPrimary, true};
@@ -34,9 +38,11 @@ Out Emitter::expr(const Expr& e, const Scope& scope) {
     }
     case ExprKind::Bind:
         return {bind(e.text), Kind::Unknown};
-    case ExprKind::Rownum:
-        if (!scope.rownum.empty()) return {scope.rownum, Kind::Number};
-        return {"row_number() OVER ()", Kind::Number};
+    case ExprKind::Rownum: {
+        Out o{scope.rownum.empty() ? "row_number() OVER ()" : scope.rownum, Kind::Number};
+        o.smallInteger = true;
+        return o;
+    }
     case ExprKind::Column:
         return column(e, scope);
     case ExprKind::Star:
@@ -46,7 +52,9 @@ Out Emitter::expr(const Expr& e, const Scope& scope) {
         if (e.text == "NOT") return {"NOT " + paren(a, PNot), Kind::Unknown, PNot};
         if (e.text == "-") {
             if (a.kind != Kind::Date) a = convertTo(a, *e.args[0], Kind::Number);
-            return {"-" + paren(a, PPrimary), a.kind, PUnary};
+            Out o{"-" + paren(a, PPrimary), a.kind, PUnary};
+            o.smallInteger = a.smallInteger;
+            return o;
         }
         return a;
     }
@@ -193,6 +201,7 @@ std::size_t Emitter::sourceCharLength(const Source& s, const std::string& column
 Out Emitter::sourceColumn(const Source& s, const std::string& column, std::string sql) const {
     Out o{std::move(sql), sourceKind(s, column)};
     o.charLength = sourceCharLength(s, column);
+    o.smallInteger = !s.isQuery && isSmallIntegerType(catalog_.declaredType(s.catSchema, s.catTable, column));
     return o;
 }
 
@@ -359,22 +368,71 @@ Out Emitter::binary(const Expr& e, const Scope& scope) {
         Out a = expr(*e.args[0], scope), b = expr(*e.args[1], scope);
         return {paren(a, prec) + " " + op + " " + paren(b, prec + 1), Kind::Unknown, prec};
     }
+    if (op == "+" || op == "-" || op == "*" || op == "/") return arithmetic(e, scope);
     Out a = expr(*e.args[0], scope), b = expr(*e.args[1], scope);
     if (op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=") {
         harmonise(a, b, *e.args[0], *e.args[1]);
         padComparison(a, {&b}, *e.args[0], {e.args[1].get()});
         return {paren(a, PAdd) + " " + op + " " + paren(b, PAdd), Kind::Unknown, PCompare};
     }
-    // Arithmetic reads text as a number (ORA-01722 when it is not one);
-    // a date stays a date.
-    if (a.kind != Kind::Date) a = convertTo(a, *e.args[0], Kind::Number);
-    if (b.kind != Kind::Date) b = convertTo(b, *e.args[1], Kind::Number);
-    if (op == "/") return {"ora_div(" + a.sql + ", " + b.sql + ")", Kind::Number};
-    Kind kind = Kind::Number;
-    if (op == "+" && (a.kind == Kind::Date || b.kind == Kind::Date)) kind = Kind::Date;
-    if (op == "-" && a.kind == Kind::Date) kind = b.kind == Kind::Date ? Kind::Number : Kind::Date;
-    int prec = op == "*" ? PMul : PAdd;
-    return {paren(a, prec) + " " + op + " " + paren(b, prec + 1), kind, prec};
+    fail(936, "missing expression");
+}
+
+// NUMBER is decimal: + - * / go through ora_calc, which computes on
+// decimals, one call for a whole chain of + and - (or * and /) so that
+// long chains stay shallow for SQLite's parser. Small integers with small
+// integers, and dates, keep SQLite's operators.
+Out Emitter::arithmetic(const Expr& e, const Scope& scope) {
+    bool additive = e.text == "+" || e.text == "-";
+    auto sameLevel = [&](const Expr& x) {
+        return x.kind == ExprKind::Binary &&
+               (additive ? x.text == "+" || x.text == "-" : x.text == "*" || x.text == "/");
+    };
+    std::vector<const Expr*> spine; // the chain's operators, last first
+    const Expr* first = &e;
+    for (; sameLevel(*first); first = first->args[0].get())
+        spine.push_back(first);
+    // Text reads as a number (ORA-01722 when it is not one); a date stays a
+    // date.
+    auto operand = [&](const Expr& x) {
+        Out o = expr(x, scope);
+        return o.kind == Kind::Date ? o : convertTo(o, x, Kind::Number);
+    };
+    Out acc = operand(*first);
+    std::string ops; // the open ora_calc call: its operators and terms
+    std::vector<std::string> terms;
+    auto close = [&] {
+        if (ops.empty()) return;
+        std::string sql = "ora_calc('" + ops + "'";
+        for (const auto& t : terms)
+            sql += ", " + t;
+        acc = {sql + ")", acc.kind};
+        ops.clear();
+        terms.clear();
+    };
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+        const std::string& op = (*it)->text;
+        Out b = operand(*(*it)->args[1]);
+        Kind kind = Kind::Number;
+        if (op == "+" && (acc.kind == Kind::Date || b.kind == Kind::Date)) kind = Kind::Date;
+        if (op == "-" && acc.kind == Kind::Date) kind = b.kind == Kind::Date ? Kind::Number : Kind::Date;
+        bool dates = acc.kind == Kind::Date || b.kind == Kind::Date;
+        if (op != "/" && (dates || (ops.empty() && acc.smallInteger && b.smallInteger))) {
+            close();
+            int prec = op == "*" ? PMul : PAdd;
+            acc = {paren(acc, prec) + " " + op + " " + paren(b, prec + 1), kind, prec};
+            continue;
+        }
+        // SQLite takes at most 127 arguments.
+        if (ops.size() >= 100) close();
+        if (ops.empty()) terms.push_back(acc.sql);
+        ops += op;
+        terms.push_back(b.sql);
+        acc.kind = kind;
+        acc.smallInteger = false;
+    }
+    close();
+    return acc;
 }
 
 void Emitter::wrongArgs() {
@@ -427,17 +485,27 @@ Out Emitter::call(const Expr& e, const Scope& scope) {
         return fn(target, a, kind);
     };
     if (name == "COUNT") {
-        if (e.star) return {"count(*)", Kind::Number};
+        Out o{"count(*)", Kind::Number};
+        o.smallInteger = true;
+        if (e.star) return o;
         if (e.args.size() != 1) wrongArgs();
         args();
-        return {std::string("count(") + (e.distinct ? "DISTINCT " : "") + a[0].sql + ")", Kind::Number};
+        o.sql = std::string("count(") + (e.distinct ? "DISTINCT " : "") + a[0].sql + ")";
+        return o;
     }
     if (name == "SUM" || name == "AVG" || name == "MIN" || name == "MAX") {
         if (e.star || e.args.size() != 1) wrongArgs();
         args();
-        std::string lower = name == "SUM" ? "sum" : name == "AVG" ? "avg" : name == "MIN" ? "min" : "max";
+        // Decimal sums; SQLite's sum() where every value is a small integer.
+        bool integers = name == "SUM" && a[0].smallInteger;
+        std::string lower = name == "SUM"   ? (integers ? "sum" : "ora_sum")
+                            : name == "AVG" ? "ora_avg"
+                            : name == "MIN" ? "min"
+                                            : "max";
         Kind kind = name == "SUM" || name == "AVG" ? Kind::Number : a[0].kind;
-        return {lower + "(" + (e.distinct ? "DISTINCT " : "") + a[0].sql + ")", kind};
+        Out o{lower + "(" + (e.distinct ? "DISTINCT " : "") + a[0].sql + ")", kind};
+        o.smallInteger = (name == "MIN" || name == "MAX") && a[0].smallInteger;
+        return o;
     }
     if (name == "NVL") {
         count(2, 2);
@@ -537,8 +605,9 @@ Out Emitter::call(const Expr& e, const Scope& scope) {
     if (name == "CAST") {
         args();
         std::string type = e.text;
-        if (type == "NUMBER" || type == "INTEGER" || type == "INT" || type == "FLOAT" || type == "DECIMAL")
-            return fn("ora_to_number", a, Kind::Number);
+        if (type == "NUMBER" || type == "DECIMAL" || type == "NUMERIC") return numberCast(a[0], e.typeLength);
+        if (type == "INTEGER" || type == "INT" || type == "SMALLINT") return numberCast(a[0], "38");
+        if (type == "FLOAT") return fn("ora_to_number", a, Kind::Number);
         bool fixed = type == "CHAR" || type == "NCHAR";
         if (type == "VARCHAR2" || type == "VARCHAR" || type == "NVARCHAR2" || fixed) {
             Out text = textOf(*e.args[0], scope);
@@ -566,6 +635,23 @@ Out Emitter::call(const Expr& e, const Scope& scope) {
         return {out + ")", Kind::Unknown};
     }
     invalidIdentifier(e.name);
+}
+
+// CAST(x AS NUMBER(p, s)), shape "p,s" or "p" (s is 0) or empty (no
+// rounding, any precision).
+Out Emitter::numberCast(const Out& value, const std::string& shape) {
+    std::string converted = "ora_to_number(" + value.sql + ")";
+    if (shape.empty()) return {converted, Kind::Number};
+    std::size_t comma = shape.find(',');
+    long precision = std::strtol(shape.c_str(), nullptr, 10);
+    long scale = comma == std::string::npos ? 0 : std::strtol(shape.c_str() + comma + 1, nullptr, 10);
+    if (precision < 1 || precision > 38) fail(1727, "numeric precision specifier is out of range (1 to 38)");
+    if (scale < -84 || scale > 127) fail(1728, "numeric scale specifier is out of range (-84 to 127)");
+    Out o{"ora_number_cast(" + converted + ", " + std::to_string(precision) + ", " + std::to_string(scale) +
+              ")",
+          Kind::Number};
+    o.smallInteger = scale == 0 && precision <= 9;
+    return o;
 }
 
 Out Emitter::convertTo(Out o, const Expr& e, Kind kind) {

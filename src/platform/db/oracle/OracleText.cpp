@@ -1,6 +1,8 @@
 // Oracle's text rules shared by the translator and the SQL functions.
 #include "OracleText.h"
 
+#include "OracleDecimal.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -224,24 +226,25 @@ std::string numberToText(double value) {
     if (std::isinf(value)) return value > 0 ? "~" : "-~";
     if (value == std::floor(value) && std::fabs(value) < 1e15)
         return std::to_string(static_cast<long long>(value));
+    // Positional up to 40 characters, as Oracle writes; beyond, exponent form.
+    std::string s = positionalText(nearestDecimal(value));
+    if (s.size() <= 40) return s;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    std::string s = buf;
+    std::snprintf(buf, sizeof buf, "%.14e", value);
+    s = buf;
     auto e = s.find('e');
-    if (e != std::string::npos) {
-        std::string mantissa = s.substr(0, e);
-        std::string exponent = s.substr(e + 1);
-        char sign = exponent[0] == '-' ? '-' : '+';
-        exponent = exponent.substr(exponent[0] == '-' || exponent[0] == '+' ? 1 : 0);
-        while (exponent.size() > 2 && exponent[0] == '0')
-            exponent.erase(0, 1);
-        s = mantissa + "E" + sign + exponent;
+    std::string mantissa = s.substr(0, e);
+    if (mantissa.find('.') != std::string::npos) {
+        while (mantissa.back() == '0')
+            mantissa.pop_back();
+        if (mantissa.back() == '.') mantissa.pop_back();
     }
-    if (s.rfind("0.", 0) == 0)
-        s.erase(0, 1);
-    else if (s.rfind("-0.", 0) == 0)
-        s.erase(1, 1);
-    return s;
+    std::string exponent = s.substr(e + 1);
+    char sign = exponent[0] == '-' ? '-' : '+';
+    exponent = exponent.substr(exponent[0] == '-' || exponent[0] == '+' ? 1 : 0);
+    while (exponent.size() > 2 && exponent[0] == '0')
+        exponent.erase(0, 1);
+    return mantissa + "E" + sign + exponent;
 }
 
 bool parseNumber(std::string_view text, double& value) {
@@ -272,6 +275,8 @@ bool parseNumber(std::string_view text, double& value) {
     }
     if (i != s.size()) return false;
     value = std::strtod(s.c_str(), nullptr);
+    // A NUMBER keeps 15 digits here: longer text gives the nearest such one.
+    if (std::isfinite(value) && value != 0 && !exactDecimal(value)) value = toDouble(nearestDecimal(value));
     return true;
 }
 
@@ -308,12 +313,11 @@ std::string formatNumber(double value, std::string_view maskText, std::string_vi
     for (char c : intMask)
         if (c == '9' || c == '0') ++intDigits;
     bool negative = value < 0;
-    char buf[512];
     if (!std::isfinite(value) || std::fabs(value) >= 1e300) {
         return std::string(mask.size() + 2, '#');
     }
-    std::snprintf(buf, sizeof buf, "%.*f", fracDigits, std::fabs(value));
-    std::string digits = buf;
+    // Rounded half away from zero on the decimal value, as Oracle does.
+    std::string digits = fixedText(nearestDecimal(std::fabs(value)), fracDigits);
     auto point = digits.find('.');
     std::string intPart = point == std::string::npos ? digits : digits.substr(0, point);
     std::string fracPart = point == std::string::npos ? "" : digits.substr(point + 1);

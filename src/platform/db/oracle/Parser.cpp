@@ -1017,9 +1017,12 @@ private:
             if (peek().type != TokenType::Identifier) fail(902, "invalid datatype");
             e->text = advance().text;
             if (accept("(")) {
-                // The length of CHAR(n) and VARCHAR2(n) matters; NUMBER's
-                // precision does not.
+                // CHAR(n) and VARCHAR2(n) keep n, NUMBER(p, s) keeps "p,s".
                 if (peek().type == TokenType::Number) e->typeLength = advance().text;
+                if (!e->typeLength.empty() && accept(",")) {
+                    std::string sign = accept("-") ? "-" : "";
+                    if (peek().type == TokenType::Number) e->typeLength += "," + sign + advance().text;
+                }
                 while (!peek().is(")") && peek().type != TokenType::End)
                     advance();
                 expect(")");

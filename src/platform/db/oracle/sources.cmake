@@ -12,4 +12,5 @@ set(ZANTO_DB_ORACLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/UniqueRows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OracleText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OracleDates.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/OracleNls.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/OracleNls.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OracleDecimal.cpp)

@@ -5,6 +5,7 @@
 
 #include "db/DatabaseError.h"
 #include "oracle/OracleDates.h"
+#include "oracle/OracleDecimal.h"
 #include "oracle/OracleNls.h"
 #include "oracle/OracleText.h"
 
@@ -75,6 +76,61 @@ void resultNumber(sqlite3_context* ctx, double v) {
     } else {
         sqlite3_result_double(ctx, v);
     }
+}
+
+// A number computed in binary (POWER, SQRT): the nearest decimal of 15
+// digits, as every number the front end produces.
+void resultCanonical(sqlite3_context* ctx, double v) {
+    resultNumber(ctx, std::isfinite(v) ? oracle::toDouble(oracle::nearestDecimal(v)) : v);
+}
+
+// A NUMBER between the steps of a chain of + - * /: null, an int64, or a
+// double.
+struct Number {
+    bool null = true;
+    bool integer = false;
+    sqlite3_int64 whole = 0;
+    double real = 0;
+};
+
+Number integerNumber(sqlite3_int64 v) {
+    return {false, true, v, static_cast<double>(v)};
+}
+
+Number realNumber(double v) {
+    if (std::isnan(v)) return {};
+    if (v == std::floor(v) && std::fabs(v) < 9007199254740992.0)
+        return integerNumber(static_cast<sqlite3_int64>(v));
+    return {false, false, 0, v};
+}
+
+// An exact decimal result: an integer of up to 18 digits as it is, any
+// other value rounded to 15 significant digits.
+Number decimalNumber(oracle::Decimal d) {
+    while (d.coefficient != 0 && d.coefficient % 10 == 0) {
+        d.coefficient /= 10;
+        ++d.exponent;
+    }
+    if (d.exponent >= 0 && oracle::digitCount(d.coefficient) + d.exponent <= 18) {
+        auto v = static_cast<sqlite3_int64>(d.coefficient);
+        for (int i = 0; i < d.exponent; ++i)
+            v *= 10;
+        return integerNumber(d.negative ? -v : v);
+    }
+    return realNumber(oracle::toDouble(oracle::roundedToDigits(d)));
+}
+
+void resultOf(sqlite3_context* ctx, const Number& n) {
+    if (n.null)
+        sqlite3_result_null(ctx);
+    else if (n.integer)
+        sqlite3_result_int64(ctx, n.whole);
+    else
+        sqlite3_result_double(ctx, n.real);
+}
+
+void resultDecimal(sqlite3_context* ctx, const oracle::Decimal& d) {
+    resultOf(ctx, decimalNumber(d));
 }
 
 void resultText(sqlite3_context* ctx, const std::string& s) {
@@ -489,6 +545,7 @@ bool isConversionError(const OracleError& e) {
 
 void oraToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     guarded(ctx, [&] {
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) return sqlite3_result_value(ctx, argv[0]);
         auto d = toNumber(argv[0], argc, argv, 1);
         if (!d) return sqlite3_result_null(ctx);
         resultNumber(ctx, *d);
@@ -510,13 +567,147 @@ void oraToNumberDefault(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     });
 }
 
-void oraDiv(sqlite3_context* ctx, int, sqlite3_value** argv) {
+// An operand of decimal arithmetic: the exact value of an integer, or the
+// decimal a double stands for; `decimal` is empty for a double that is no
+// decimal of 15 digits (a date's time of day, binary noise).
+struct Operand {
+    std::optional<oracle::Decimal> decimal;
+    double binary = 0;
+    bool integer = false;
+};
+
+Operand operandOf(const Number& n) {
+    if (n.integer) return {oracle::Decimal::ofInteger(n.whole), n.real, true};
+    return {oracle::exactDecimal(n.real), n.real, false};
+}
+
+Number numberOf(sqlite3_value* v) {
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) return integerNumber(sqlite3_value_int64(v));
+    auto d = numberArg(v);
+    return d ? realNumber(*d) : Number{};
+}
+
+std::optional<Operand> operandArg(sqlite3_value* v) {
+    Number n = numberOf(v);
+    if (n.null) return std::nullopt;
+    return operandOf(n);
+}
+
+// The operand's decimal, its binary value rounded to 15 digits when it is no
+// exact one.
+oracle::Decimal decimalOf(const Operand& o) {
+    return o.decimal ? *o.decimal : oracle::nearestDecimal(o.binary);
+}
+
+// a op b on NUMBER: integers in int64 while they fit, anything else as
+// exact decimals rounded to 15 digits. A + or - with a double that is no
+// such decimal (a date with its time of day) stays binary.
+Number calculate(char op, const Number& a, const Number& b) {
+    if (a.null || b.null) return {};
+    if (op != '/' && a.integer && b.integer) {
+        sqlite3_int64 r = 0;
+        bool overflow = op == '+'   ? __builtin_add_overflow(a.whole, b.whole, &r)
+                        : op == '-' ? __builtin_sub_overflow(a.whole, b.whole, &r)
+                                    : __builtin_mul_overflow(a.whole, b.whole, &r);
+        if (!overflow) return integerNumber(r);
+    }
+    if (op == '/' && b.real == 0) throw OracleError(1476, "divisor is equal to zero");
+    Operand x = operandOf(a), y = operandOf(b);
+    if (!std::isfinite(a.real) || !std::isfinite(b.real) ||
+        ((op == '+' || op == '-') && (!x.decimal || !y.decimal))) {
+        return realNumber(op == '+'   ? a.real + b.real
+                          : op == '-' ? a.real - b.real
+                          : op == '*' ? a.real * b.real
+                                      : a.real / b.real);
+    }
+    oracle::Decimal p = decimalOf(x), q = decimalOf(y);
+    switch (op) {
+    case '+':
+        return decimalNumber(oracle::sum(p, q));
+    case '-':
+        return decimalNumber(oracle::difference(p, q));
+    case '*':
+        return decimalNumber(oracle::product(p, q));
+    default:
+        // An integer quotient of integers keeps up to 18 digits.
+        if (a.integer && b.integer) {
+            oracle::Decimal wide = oracle::quotient(p, q, 18);
+            if (wide.exponent >= 0) return decimalNumber(wide);
+        }
+        return decimalNumber(oracle::quotient(p, q));
+    }
+}
+
+// ora_calc(ops, x1, x2, ...): x1 ops[0] x2 ops[1] x3 ..., left to right, as
+// a chain of + and - (or of * and /) is written.
+void oraCalc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     guarded(ctx, [&] {
-        auto a = numberArg(argv[0]);
-        auto b = numberArg(argv[1]);
-        if (!a || !b) return sqlite3_result_null(ctx);
-        if (*b == 0) throw OracleError(1476, "divisor is equal to zero");
-        resultNumber(ctx, *a / *b);
+        const auto* ops = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        if (!ops || argc < 2 || sqlite3_value_bytes(argv[0]) != argc - 2)
+            throw OracleError(909, "invalid number of arguments");
+        Number acc = numberOf(argv[1]);
+        for (int i = 2; i < argc; ++i)
+            acc = calculate(ops[i - 2], acc, numberOf(argv[i]));
+        resultOf(ctx, acc);
+    });
+}
+
+// SUM and AVG: integers in int64, everything else (and what overflows) as
+// an exact decimal of up to 37 digits. Plain 8-byte members: SQLite hands
+// the state over zero-filled and aligned to 8 bytes only.
+struct SumState {
+    sqlite3_int64 count;
+    sqlite3_int64 integers;
+    std::uint64_t high, low; // the decimal's coefficient
+    int exponent;
+    bool negative;
+
+    oracle::Decimal decimal() const { return {negative, (oracle::Coefficient(high) << 64) | low, exponent}; }
+    void setDecimal(const oracle::Decimal& d) {
+        negative = d.negative;
+        high = static_cast<std::uint64_t>(d.coefficient >> 64);
+        low = static_cast<std::uint64_t>(d.coefficient);
+        exponent = d.exponent;
+    }
+    oracle::Decimal total() const { return oracle::sum(decimal(), oracle::Decimal::ofInteger(integers)); }
+};
+
+void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+        if (!s) throw OracleError(4030, "out of process memory");
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+            sqlite3_int64 v = sqlite3_value_int64(argv[0]), total = 0;
+            if (__builtin_add_overflow(s->integers, v, &total)) {
+                s->setDecimal(oracle::sum(s->decimal(), oracle::Decimal::ofInteger(s->integers)));
+                total = v;
+            }
+            s->integers = total;
+            ++s->count;
+            return;
+        }
+        auto o = operandArg(argv[0]);
+        if (!o) return;
+        ++s->count;
+        if (!std::isfinite(o->binary)) throw OracleError(1426, "numeric overflow");
+        s->setDecimal(oracle::sum(s->decimal(), decimalOf(*o)));
+    });
+}
+
+void sumFinal(sqlite3_context* ctx) {
+    guarded(ctx, [&] {
+        auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
+        if (!s || s->count == 0) return sqlite3_result_null(ctx);
+        if (s->high == 0 && s->low == 0) return sqlite3_result_int64(ctx, s->integers);
+        resultDecimal(ctx, s->total());
+    });
+}
+
+void avgFinal(sqlite3_context* ctx) {
+    guarded(ctx, [&] {
+        auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
+        if (!s || s->count == 0) return sqlite3_result_null(ctx);
+        resultDecimal(ctx, oracle::quotient(s->total(), oracle::Decimal::ofInteger(s->count)));
     });
 }
 
@@ -531,25 +722,33 @@ double scaleOf(int argc, sqlite3_value** argv, bool& isNull) {
     return std::trunc(*n);
 }
 
-void oraTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+// ROUND(n, s) and TRUNC(n, s) on the decimal value.
+template <bool Round> void roundOrTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     guarded(ctx, [&] {
-        auto x = numberArg(argv[0]);
+        auto x = operandArg(argv[0]);
         bool nullScale = false;
         double places = scaleOf(argc, argv, nullScale);
         if (!x || nullScale) return sqlite3_result_null(ctx);
-        double p = std::pow(10.0, std::clamp(places, -300.0, 300.0));
-        resultNumber(ctx, std::trunc(decimalClean(*x * p)) / p);
+        if (x->integer && places >= 0) return sqlite3_result_value(ctx, argv[0]);
+        if (!std::isfinite(x->binary)) return resultNumber(ctx, x->binary);
+        int scale = static_cast<int>(std::clamp(places, -1000.0, 1000.0));
+        oracle::Decimal d = decimalOf(*x);
+        resultDecimal(ctx, Round ? oracle::roundedToScale(d, scale) : oracle::truncatedToScale(d, scale));
     });
 }
 
-void oraRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+// CAST(n AS NUMBER(p, s)): rounded to scale s, ORA-01438 when it then needs
+// more than p digits.
+void oraNumberCast(sqlite3_context* ctx, int, sqlite3_value** argv) {
     guarded(ctx, [&] {
-        auto x = numberArg(argv[0]);
-        bool nullScale = false;
-        double places = scaleOf(argc, argv, nullScale);
-        if (!x || nullScale) return sqlite3_result_null(ctx);
-        double p = std::pow(10.0, std::clamp(places, -300.0, 300.0));
-        resultNumber(ctx, std::round(decimalClean(*x * p)) / p);
+        auto x = operandArg(argv[0]);
+        if (!x) return sqlite3_result_null(ctx);
+        int precision = sqlite3_value_int(argv[1]), scale = sqlite3_value_int(argv[2]);
+        if (!std::isfinite(x->binary)) throw OracleError(1426, "numeric overflow");
+        oracle::Decimal d = oracle::roundedToScale(decimalOf(*x), scale);
+        if (!d.isZero() && oracle::digitCount(d.coefficient) + d.exponent > precision - scale)
+            throw OracleError(1438, "value larger than specified precision allowed for this column");
+        resultDecimal(ctx, d);
     });
 }
 
@@ -557,7 +756,7 @@ template <double (*Op)(double)> void unaryMath(sqlite3_context* ctx, int, sqlite
     guarded(ctx, [&] {
         auto x = numberArg(argv[0]);
         if (!x) return sqlite3_result_null(ctx);
-        resultNumber(ctx, Op(*x));
+        resultCanonical(ctx, Op(*x));
     });
 }
 double ceilOf(double x) {
@@ -581,11 +780,15 @@ void oraMod(sqlite3_context* ctx, int, sqlite3_value** argv) {
             if (b == 0 || b == -1) return sqlite3_result_int64(ctx, b == 0 ? a : 0);
             return sqlite3_result_int64(ctx, a % b);
         }
-        auto a = numberArg(argv[0]);
-        auto b = numberArg(argv[1]);
+        auto a = operandArg(argv[0]);
+        auto b = operandArg(argv[1]);
         if (!a || !b) return sqlite3_result_null(ctx);
-        if (*b == 0) return resultNumber(ctx, *a);
-        resultNumber(ctx, decimalClean(std::fmod(*a, *b)));
+        if (b->binary == 0) return resultNumber(ctx, a->binary);
+        if (std::isfinite(a->binary) && std::isfinite(b->binary)) {
+            if (auto r = oracle::remainderOf(decimalOf(*a), decimalOf(*b))) return resultDecimal(ctx, *r);
+        }
+        // Magnitudes more than 37 digits apart.
+        resultCanonical(ctx, std::fmod(a->binary, b->binary));
     });
 }
 
@@ -596,7 +799,7 @@ void oraPower(sqlite3_context* ctx, int, sqlite3_value** argv) {
         if (!a || !b) return sqlite3_result_null(ctx);
         if (*a < 0 && *b != std::floor(*b))
             throw OracleError(1428, "argument '" + oracle::numberToText(*a) + "' is out of range");
-        resultNumber(ctx, std::pow(*a, *b));
+        resultCanonical(ctx, std::pow(*a, *b));
     });
 }
 
@@ -813,6 +1016,15 @@ void add(sqlite3* db, const char* name, int args, Fn fn, FunctionHost& host, boo
                                    .arg(QString::fromUtf8(name), QString::fromUtf8(sqlite3_errstr(rc))));
 }
 
+void addAggregate(sqlite3* db, const char* name, Fn step, void (*final)(sqlite3_context*),
+                  FunctionHost& host) {
+    int rc = sqlite3_create_function_v2(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &host, nullptr, step,
+                                        final, nullptr);
+    if (rc != SQLITE_OK)
+        throw DatabaseError(0, QStringLiteral("cannot register SQL function %1: %2")
+                                   .arg(QString::fromUtf8(name), QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
 } // namespace
 
 void registerOracleFunctions(sqlite3* db, FunctionHost& host) {
@@ -829,7 +1041,10 @@ void registerOracleFunctions(sqlite3* db, FunctionHost& host) {
     add(db, "ora_call", -1, oraCall, host, false);
     add(db, "ora_concat", -1, oraConcat, host);
     add(db, "ora_num", 1, oraNum, host);
-    add(db, "ora_div", 2, oraDiv, host);
+    add(db, "ora_calc", -1, oraCalc, host);
+    add(db, "ora_number_cast", 3, oraNumberCast, host);
+    addAggregate(db, "ora_sum", sumStep, sumFinal, host);
+    addAggregate(db, "ora_avg", sumStep, avgFinal, host);
     for (int n : {2, 3})
         add(db, "ora_substr", n, oraSubstr, host);
     for (int n : {2, 3, 4})
@@ -855,8 +1070,8 @@ void registerOracleFunctions(sqlite3* db, FunctionHost& host) {
     add(db, "ora_chr", 1, oraChr, host);
     add(db, "ora_ascii", 1, oraAscii, host);
     for (int n : {1, 2}) {
-        add(db, "ora_trunc", n, oraTrunc, host);
-        add(db, "ora_round", n, oraRound, host);
+        add(db, "ora_trunc", n, roundOrTrunc<false>, host);
+        add(db, "ora_round", n, roundOrTrunc<true>, host);
         add(db, "ora_trunc_date", n, dateWithFormat<oracle::truncDate>, host);
         add(db, "ora_round_date", n, dateWithFormat<oracle::roundDate>, host);
     }
