@@ -52,6 +52,7 @@ State inspect(const QString& path) {
 void requireDatabase(const QString& path) {
     switch (inspect(path)) {
     case State::Missing:
+    case State::Empty:
         fail(hostmsg::Msg::DatabaseMissing, path);
     case State::File:
         fail(hostmsg::Msg::DatabaseIsAFile, path);
@@ -59,7 +60,6 @@ void requireDatabase(const QString& path) {
         fail(hostmsg::Msg::DatabaseUnfinished, path);
     case State::BeingCreated:
         fail(hostmsg::Msg::DatabaseBeingCreated, path);
-    case State::Empty:
     case State::Filled:
         return; // opening tells what is missing in it
     }

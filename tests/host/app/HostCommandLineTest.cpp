@@ -181,6 +181,21 @@ TEST_F(HostCommandLine, AHalfMadeDatabaseIsToldAndRedone) {
     EXPECT_TRUE(again.err.contains(QStringLiteral("não está vazia"))) << again.err.toStdString();
 }
 
+// A path with no database in it, absent or an empty folder: the remedy, not
+// a missing schema file.
+TEST_F(HostCommandLine, NoDatabaseSaysHowToMakeOne) {
+    const QString empty = file("vazia");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    for (const QString& path : {empty, file("ausente")}) {
+        const Result r = runHost({QStringLiteral("info"), QStringLiteral("--db"), path}, true);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err,
+                  QStringLiteral("zanto-host: não há base em %1 (crie-a com: zanto-host init --db %1)\n")
+                      .arg(path));
+    }
+    EXPECT_FALSE(QFile::exists(file("ausente")));
+}
+
 // DISPLAY names a display nobody serves: one line, exit 1, no abort.
 TEST_F(HostCommandLine, ADisplayThatDoesNotAnswerIsToldInOneLine) {
     QProcessEnvironment gone = testsupport::hostEnvironment(true);
