@@ -85,6 +85,21 @@ TEST_F(RClienteRepresentante, GroupingModeOfTheCompanyAndStartingValues) {
     EXPECT_EQ(janela(1, "SEMFUNC")->VisualizarRegioes(), 0) << "no employee row reads as 0";
 }
 
+// The window asks for a title bar with the system menu and close button only,
+// a fixed size, and toolbar captions drawn whole.
+TEST_F(RClienteRepresentante, SystemMenuOnlyAndWholeToolbarCaptions) {
+    auto w = janela(1, "TODOS");
+    w->show();
+    const Qt::WindowFlags flags = w->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    for (QToolButton* b : {w->B_Visualiza, w->B_Imprime, w->B_Sair})
+        EXPECT_GE(b->height(), b->sizeHint().height()) << b->objectName().toStdString();
+}
+
 TEST_F(RClienteRepresentante, UnknownAgentOrClientWarnsAndFallsBackToAll) {
     auto w = janela(1, "RESTRITO");
     sai(w->edtAgente, 2, *w);
