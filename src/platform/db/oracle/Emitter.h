@@ -297,6 +297,9 @@ private:
     std::string numberedRows(Scope& scope, const std::string& from, const std::string& where,
                              const std::string& limit, bool readsNumber);
     static std::string numberedColumn(const Source& src, const std::string& column);
+    // A query that gives one row at most, by its form alone (an aggregate
+    // without grouping, ROWNUM = 1).
+    static bool oneRowAtMost(const Query& q);
     // LIMIT for a subquery whose rows are taken before the outer select sorts.
     static std::string keptLimit(const std::string& limit);
 

@@ -156,7 +156,13 @@ Out Emitter::expr(const Expr& e, const Scope& scope) {
         std::vector<ResultColumn> columns;
         bool complete = true;
         std::string text = query(*e.query, &scope, columns, complete);
-        return {"(" + text + ")", columns.empty() ? Kind::Unknown : columns[0].kind};
+        Kind kind = columns.empty() ? Kind::Unknown : columns[0].kind;
+        if (oneRowAtMost(*e.query) || !complete || columns.empty()) return {"(" + text + ")", kind};
+        // SQLite reads the first row of a scalar subquery; Oracle refuses a second.
+        return {"(SELECT CASE WHEN count(*) > 1 THEN ora_raise('ORA-01427: single-row subquery returns more "
+                "than one row') ELSE max(\"ora_value\") END FROM (SELECT " +
+                    quote(columns[0].name) + " AS \"ora_value\" FROM (" + text + ") LIMIT 2))",
+                kind};
     }
     }
     fail(936, "missing expression");

@@ -278,6 +278,7 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
     std::vector<const Expr*> filters;
     std::string limit;
     for (const Expr* c : where) {
+        if (aggregates(*c)) fail(934, "group function is not allowed here");
         if (containsRownum(*c)) {
             std::string l = rownumLimit(*c, *scope);
             limit = limit.empty() ? l : "min(" + limit + ", " + l + ")";
@@ -471,6 +472,8 @@ std::string Emitter::orderTerm(const Expr& e, const Scope* scope, const std::vec
         double position = std::strtod(e.text.c_str(), nullptr);
         if (position >= 1 && position <= static_cast<double>(columns.size()))
             term.kind = columns[static_cast<std::size_t>(position) - 1].kind;
+        else if (!columns.empty())
+            fail(1785, "ORDER BY item must be the number of a SELECT-list expression");
         named = true;
     } else if (e.kind == ExprKind::Column && e.name.parts.size() == 1) {
         for (const auto& c : columns) {

@@ -90,6 +90,27 @@ std::string Emitter::numberedColumn(const Source& src, const std::string& column
     return quote(src.numberedAs) + "." + quote(std::to_string(src.position) + "." + column);
 }
 
+bool Emitter::oneRowAtMost(const Query& q) {
+    if (q.members.size() != 1 || q.members[0].nested) return false;
+    const Select& s = q.members[0];
+    // An aggregate without GROUP BY gives one row.
+    if (s.groupBy.empty() &&
+        std::any_of(s.items.begin(), s.items.end(), [](const SelectItem& i) { return aggregates(*i.expr); }))
+        return true;
+    // A WHERE that admits ROWNUM 1 at most, written with a literal.
+    std::vector<const Expr*> terms;
+    if (s.where) conjuncts(s.where.get(), terms);
+    for (const Expr* c : terms) {
+        if (c->kind != ExprKind::Binary || c->args[0]->kind != ExprKind::Rownum ||
+            c->args[1]->kind != ExprKind::Number)
+            continue;
+        const std::string& n = c->args[1]->text;
+        if ((c->text == "=" || c->text == "<=") && n == "1") return true;
+        if (c->text == "<" && (n == "1" || n == "2")) return true;
+    }
+    return false;
+}
+
 bool Emitter::numbersTargetRows(const Statement& st) {
     if (st.where && containsRownum(*st.where)) return true;
     return std::any_of(st.values.begin(), st.values.end(),
