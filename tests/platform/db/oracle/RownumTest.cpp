@@ -47,6 +47,7 @@ TEST_F(Rownum, LimitsTheRowsThatPassTheOtherConditions) {
         {"select id from zanto.t where rownum >= 2", ""},
         {"select id from zanto.t where rownum <= null", ""},
         {"select count(*) from zanto.t t1, zanto.t t2 where t1.g = t2.g and rownum <= 4", "4"},
+        {"select count(*) from zanto.t t1 join zanto.t t2 on t1.g = t2.g where rownum <= 4", "4"},
         {"select id from zanto.t where rownum <= 1 union all select id from zanto.t where a = 60", "1;3"},
     });
 }
@@ -73,6 +74,9 @@ TEST_F(Rownum, NumbersBeforeTheOrderBy) {
         {"select rownum r, id from zanto.t where rownum <= 3 order by g, id desc", "3|3;1|1;2|2"},
         {"select id from zanto.t where a > 25 order by rownum desc", "6;5;3;1"},
         {"select g || rownum from zanto.t where g = 'y'", "y1;y2;y3"},
+        {"select * from zanto.t where rownum <= 2 order by a", "2|10|y;1|30|x"},
+        {"select t.*, rownum from zanto.t t where g = 'x' and rownum <= 2 order by id desc",
+         "3|60|x|2;1|30|x|1"},
     });
 }
 
