@@ -12,6 +12,7 @@
 #include "hostmirror/MirrorCommand.h"
 #include "soapcmd/SoapCommand.h"
 #include "text/CommandLine.h"
+#include "text/OutputPaths.h"
 #include "ui/Batch.h"
 
 #include <QApplication>
@@ -182,6 +183,14 @@ int reportCommand(const QStringList& args, QTextStream& err) {
         const QString value = line.text(option);
         if (value.contains(QLatin1Char('\n'))) fail(Msg::OptionOneLine, {option});
         request << QString::fromLatin1(f.name) + QLatin1Char('=') + value;
+    }
+    if (const text::OutputRefusal refused =
+            text::refusedOutputs({{QStringLiteral("--pdf"), line.text(QStringLiteral("--pdf"))},
+                                  {QStringLiteral("--xlsx"), line.text(QStringLiteral("--xlsx"))}},
+                                 host.database);
+        refused) {
+        err << "zanto-host report: " << hostmsg::outputRefusal(refused) << "\n";
+        return 2;
     }
     // No application of the host's own: the module makes one, offscreen when
     // there is no display, so the command runs from cron as well. Qt wants a

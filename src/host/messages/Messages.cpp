@@ -177,6 +177,14 @@ const Row rows[] = {
  "--invoices: no such invoice(s): %1"},
 {Msg::MirrorFileNotWritten,
  "%1 %2: o arquivo não foi gravado", "%1 %2: el archivo no se grabó", "%1 %2: the file was not written"},
+{Msg::OutputInDatabaseFolder,
+ "%1 \"%2\": a pasta do banco de dados não recebe outros arquivos; escolha outro caminho",
+ "%1 \"%2\": la carpeta de la base de datos no recibe otros archivos; elija otra ruta",
+ "%1 \"%2\": the database folder takes no other files; choose another path"},
+{Msg::OutputSameFile,
+ "%1 \"%2\": o mesmo arquivo de %3; dê um arquivo a cada saída",
+ "%1 \"%2\": el mismo archivo de %3; dé un archivo a cada salida",
+ "%1 \"%2\": the same file as %3; give each output its own file"},
 {Msg::SoapNoServices,
  "nenhum serviço SOAP registrado (o módulo os registra ao ser carregado)",
  "ningún servicio SOAP registrado (el módulo los registra al cargarse)",
@@ -268,6 +276,12 @@ QString optionError(const text::OptionError& e) {
         return text(Msg::OptionUnexpected, {e.option});
     }
     return e.option;
+}
+
+QString outputRefusal(const text::OutputRefusal& r) {
+    if (r.why == text::OutputRefusal::Why::SameFile)
+        return text(Msg::OutputSameFile, {r.option, r.path, r.otherOption});
+    return text(Msg::OutputInDatabaseFolder, {r.option, r.path});
 }
 
 } // namespace hostmsg

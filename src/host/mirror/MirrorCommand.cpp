@@ -10,6 +10,7 @@
 #include "db/Session.h"
 #include "hostmessages/Messages.h"
 #include "text/CommandLine.h"
+#include "text/OutputPaths.h"
 #include "text/Progress.h"
 #include "ui/Services.h"
 
@@ -168,6 +169,14 @@ int runMirrorCommand(const QStringList& args, const zanto::MirrorExports& export
         return 2;
     } catch (const std::invalid_argument& e) {
         err << "zanto-host mirror: " << QString::fromUtf8(e.what()) << "\n" << usage() << "\n";
+        return 2;
+    }
+    // Checked before the database is opened: nothing is written then.
+    if (const text::OutputRefusal refused = text::refusedOutputs(
+            {{QStringLiteral("--text"), options->textFile}, {QStringLiteral("--pdf"), options->pdfFile}},
+            options->database);
+        refused) {
+        err << "zanto-host mirror: " << hostmsg::outputRefusal(refused) << "\n";
         return 2;
     }
     const ExImpressaoNotaEspelhoFn exporta = exports.byLayout(options->layout);

@@ -7,12 +7,12 @@
 #include "report/Report.h"
 #include "text/Convert.h"
 #include "text/DateTime.h"
+#include "text/SafeTarget.h"
 #include "ui/Batch.h"
 #include "ui/Dialogs.h"
 #include "ui/Messages.h"
 #include "xlsx/Automation.h"
 #include "xlsx/OpenSpreadsheet.h"
-#include "xlsx/SafeTarget.h"
 #include "xlsx/WorkbookWriter.h"
 
 #include <QFileInfo>
@@ -99,7 +99,7 @@ void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& ca
 
 void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho) {
     try {
-        xlsx::SafeTarget destino(caminho);
+        text::SafeTarget destino(caminho);
         xlsx::WorkbookWriter XLS(destino.path());
         xlsx::SheetWriter& folha = XLS.addSheet(QStringLiteral("Relatório"));
         XLS.addSheet(QStringLiteral("Sheet2"));
@@ -136,11 +136,13 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
                         QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
                         QStringLiteral(".:: Processo Concluído ::."), ui::Yes | ui::No, ui::Yes) == ui::Yes)
             AbrirPlanilha(caminho);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         ui::messageDlg(
             QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
                            "Office ou OpenOffice."),
             ui::MessageKind::Information, ui::Ok);
+        // The message blames a missing program whatever failed; a job's log gets the cause.
+        ui::batchNote(QString::fromUtf8(e.what()));
     }
 }
 

@@ -7,14 +7,16 @@
 #include "ui/Messages.h"
 #include "ui/NumEdit.h"
 
-#include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -26,22 +28,23 @@ double numero(const QString& nome, const QString& valor) {
     return v;
 }
 
-// What a file looked like before the run, to tell whether the run wrote it.
+// Which file a path named before the run, to tell whether the run wrote it:
+// a file is only ever replaced whole, by a new one.
 struct Marca {
     explicit Marca(const QString& caminho)
-        : info(caminho) {
-        existia = info.exists();
-        quando = info.lastModified();
-        tamanho = info.size();
+        : caminho(caminho)
+        , antes(identidade()) {}
+    bool gravado() const {
+        const auto agora = identidade();
+        return agora && agora != antes;
     }
-    bool mudou() {
-        info.refresh();
-        return info.exists() && (!existia || info.lastModified() != quando || info.size() != tamanho);
+    std::optional<std::pair<dev_t, ino_t>> identidade() const {
+        struct stat st {};
+        if (::stat(QFile::encodeName(caminho).constData(), &st) != 0) return std::nullopt;
+        return std::pair(st.st_dev, st.st_ino);
     }
-    QFileInfo info;
-    bool existia = false;
-    QDateTime quando;
-    qint64 tamanho = 0;
+    QString caminho;
+    std::optional<std::pair<dev_t, ino_t>> antes;
 };
 
 } // namespace
@@ -124,7 +127,8 @@ bool AplicaFiltros(TF_RClienteRepresentante& w, const PedidoRelatorioAgente& ped
 
 int RelatorioAgenteEmLote(const PedidoRelatorioAgente& pedido) {
     if (pedido.pdf.isEmpty() && pedido.xlsx.isEmpty()) return 1;
-    bool escreveu = false;
+    // Every file asked for must be written for the run to succeed.
+    bool todos = true;
     const bool ok = ui::guarded([&] {
         const auto w = std::make_unique<TF_RClienteRepresentante>();
         w->FormShow();
@@ -148,14 +152,14 @@ int RelatorioAgenteEmLote(const PedidoRelatorioAgente& pedido) {
                 });
                 w->exportar_pdf(w->Relatorio.ppReportAgente, pedido.pdf);
             }
-            escreveu = antes.mudou() || escreveu;
+            todos = antes.gravado() && todos;
         }
         if (!pedido.xlsx.isEmpty()) {
             Marca antes(pedido.xlsx);
             w->exportar_excel2(w->Q_RelatorioAgente, pedido.xlsx);
-            escreveu = antes.mudou() || escreveu;
+            todos = antes.gravado() && todos;
         }
         return true;
     })();
-    return ok && escreveu ? 0 : 1;
+    return ok && todos ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 // The PDF device: pages laid out in order and written one by one, so a long
 // report never sits in memory; fonts and the resources go last, once every
-// glyph is known. The file goes through QSaveFile: written beside the target,
-// renamed over it only when complete.
+// glyph is known. The file goes through text::SafeTarget: written beside the
+// target, every write checked, renamed over it only when complete.
 #include "report/Devices.h"
 
 #include "pdf/PageContent.h"
@@ -10,9 +10,9 @@
 #include "pdf/PdfImages.h"
 #include "report/Layout.h"
 #include "report/Report.h"
+#include "text/SafeTarget.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 
 #include <zlib.h>
 
@@ -68,14 +68,7 @@ std::string infoObject(const Report& report) {
     return s;
 }
 
-} // namespace
-
-void writePdf(Report& report, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw failure(path, file.errorString());
-    auto check = [&](bool ok) {
-        if (!ok || file.error() != QFileDevice::NoError) throw failure(path, file.errorString());
-    };
+void writeDocument(Report& report, text::SafeTarget& file) {
     Layout layout(report, Layout::Mode::Forward);
     pdf::PdfFile out(file);
     const int catalog = out.reserve(), pages = out.reserve(), resources = out.reserve(), info = out.reserve();
@@ -89,7 +82,6 @@ void writePdf(Report& report, const QString& path) {
         out.writeStream(contents, {}, content.draw(page, size.height()), Z_BEST_SPEED);
         writeObject(out, object, pageObject(pages, resources, contents, size));
         kids.push_back(object);
-        check(out.ok());
     };
     for (int i = 0; auto page = layout.page(i); ++i)
         writePage(*page);
@@ -121,8 +113,18 @@ void writePdf(Report& report, const QString& path) {
     writeObject(out, catalog, s);
     writeObject(out, info, infoObject(report));
     out.finish(catalog, info);
-    check(out.ok());
-    if (!file.commit()) throw failure(path, file.errorString());
+}
+
+} // namespace
+
+void writePdf(Report& report, const QString& path) {
+    try {
+        text::SafeTarget file(path);
+        writeDocument(report, file);
+        file.commit();
+    } catch (const text::TargetError& e) {
+        throw failure(path, e.cause());
+    }
 }
 
 } // namespace report

@@ -1,12 +1,15 @@
-// The PDF device: one PDF page per stored page, at the form's size. The file
-// is written beside the target and renamed over it only when complete, so a
-// failed write (a full disk) leaves an existing file as it was.
+// The PDF device: one PDF page per stored page, at the form's size. QPdfWriter
+// tells nothing of a failed write, so it writes into memory (the pages are
+// there already); the bytes then go through text::SafeTarget, which checks
+// every write, so a failed one (a full disk) leaves an existing file as it was.
 #include "textprint/PageRenderer.h"
 
+#include "text/SafeTarget.h"
+
+#include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -27,10 +30,10 @@ std::runtime_error failure(const QString& path, const QString& why = {}) {
 } // namespace
 
 void writePdf(const Document& doc, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw failure(path, file.errorString());
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setResolution(kResolution);
         writer.setCreator(QStringLiteral("ZANTO"));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -52,7 +55,13 @@ void writePdf(const Document& doc, const QString& path) {
         }
         if (!painter.end()) throw failure(path);
     }
-    if (!file.commit()) throw failure(path, file.errorString());
+    try {
+        text::SafeTarget file(path);
+        file.write(pdf.data());
+        file.commit();
+    } catch (const text::TargetError& e) {
+        throw failure(path, e.cause());
+    }
 }
 
 } // namespace textprint

@@ -1,10 +1,8 @@
 // The text grid device: each page as lines of characters, pages separated by
-// a form feed line.
+// a form feed line. The file is replaced only by a complete one.
 #include "textprint/TextPrinter.h"
 
-#include <QSaveFile>
-
-#include <stdexcept>
+#include "text/SafeTarget.h"
 
 namespace textprint {
 
@@ -35,14 +33,9 @@ QString renderTextGrid(const Document& doc) {
 }
 
 void writeTextGrid(const Document& doc, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível gravar \"%1\": %2").arg(path, file.errorString()).toStdString());
+    text::SafeTarget file(path);
     file.write(renderTextGrid(doc).toUtf8());
-    if (!file.commit())
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível gravar \"%1\": %2").arg(path, file.errorString()).toStdString());
+    file.commit();
 }
 
 } // namespace textprint

@@ -118,8 +118,17 @@ void TextPrinter::Fechar() {
 }
 
 bool TextPrinter::entregaEmArquivos() {
-    if (!textGridFile_.isEmpty()) writeTextGrid(documento_, textGridFile_);
-    if (!pdfFile_.isEmpty()) writePdf(documento_, pdfFile_);
+    // Each file on its own: one that fails is reported and the other is still written.
+    const auto grava = [this](const QString& path, void (*device)(const Document&, const QString&)) {
+        if (path.isEmpty()) return;
+        try {
+            device(documento_, path);
+        } catch (const std::exception& e) {
+            erro(QString::fromUtf8(e.what()));
+        }
+    };
+    grava(textGridFile_, writeTextGrid);
+    grava(pdfFile_, writePdf);
     return !textGridFile_.isEmpty() || !pdfFile_.isEmpty();
 }
 

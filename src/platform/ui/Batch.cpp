@@ -1,9 +1,12 @@
 // Batch detection.
 #include "ui/Batch.h"
 
+#include "text/Progress.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <optional>
 
 namespace ui {
@@ -27,6 +30,12 @@ void setBatch(bool batch) {
 }
 void resetBatch() {
     forced().reset();
+}
+
+void batchNote(const QString& text) {
+    if (!isBatch()) return;
+    text::Progress::breakLine();
+    std::fprintf(stderr, "%s\n", qUtf8Printable(text));
 }
 
 } // namespace ui

@@ -1,7 +1,7 @@
 // The spreadsheet object model, written out through WorkbookWriter.
 #include "xlsx/Automation.h"
 
-#include "xlsx/SafeTarget.h"
+#include "text/SafeTarget.h"
 #include "xlsx/WorkbookWriter.h"
 
 namespace xlsx {
@@ -62,7 +62,7 @@ void writeCell(SheetWriter& out, int row, int column, const CellValue& value) {
 } // namespace
 
 void Workbook::SaveAs(const QString& path) {
-    SafeTarget target(path);
+    text::SafeTarget target(path);
     WorkbookWriter writer(target.path());
     for (int s = 1; s <= WorkSheets.Count(); ++s) {
         Worksheet& sheet = WorkSheets[s];

@@ -6,7 +6,9 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <xlsxwriter.h>
 
@@ -62,8 +64,20 @@ void WorkbookWriter::close() {
     if (!impl_->book) throw Error("a planilha já foi fechada");
     lxw_workbook* book = impl_->book;
     impl_->book = nullptr; // closed or not, libxlsxwriter has freed it
-    if (const lxw_error e = quietly([book] { return workbook_close(book); }); e != LXW_NO_ERROR)
-        fail(QStringLiteral("Não foi possível gravar a planilha \"%1\"").arg(impl_->path), e);
+    int cause = 0;
+    const auto closing = [book, &cause] {
+        errno = 0;
+        const lxw_error e = workbook_close(book);
+        cause = errno;
+        return e;
+    };
+    if (const lxw_error e = quietly(closing); e != LXW_NO_ERROR) {
+        // The library names only its own step; the system's cause (a full
+        // disk) is what the user can act on.
+        QString what = QStringLiteral("Não foi possível gravar a planilha \"%1\"").arg(impl_->path);
+        if (cause != 0) what += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(cause)));
+        fail(what, e);
+    }
     checkWorkbook(impl_->path);
 }
 

@@ -1,9 +1,14 @@
 // The text grid device.
 #include "textprint/TextPrinter.h"
 
+#include "Files.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,6 +97,49 @@ TEST(GridErrors, AFileThatCannotBeWrittenIsReportedNotThrown) {
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains("/nonexistent-folder/x.txt")) << errors[0].toStdString();
     EXPECT_FALSE(tp.aberto());
+}
+
+// Files may not grow past 4 KB: the grid fails with the system's words and
+// the file it was to replace keeps every byte.
+TEST(GridErrors, AFullDiskKeepsTheOldFileAndTellsWhy) {
+    QTemporaryDir dir;
+    const QString grade = dir.filePath("espelho.txt");
+    const QByteArray old(20000, 'o');
+    writeFile(grade, old);
+    TextPrinter tp;
+    QStringList errors;
+    tp.OnErro = [&](const QString& m) { errors << m; };
+    tp.setTextGridFile(grade);
+    tp.TamanhoQteColunas = 100;
+    tp.Abrir();
+    for (int linha = 1; linha <= 70; ++linha)
+        tp.Imp(linha, 1, QString(90, QLatin1Char('x')));
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.applied());
+        tp.Fechar();
+    }
+    ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+    EXPECT_EQ(errors[0], QStringLiteral("Não foi possível gravar \"%1\": %2")
+                             .arg(grade, QString::fromLocal8Bit(std::strerror(EFBIG))));
+    EXPECT_EQ(fileContents(grade), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"espelho.txt"});
+}
+
+// A file that fails does not keep the other from being written.
+TEST(GridErrors, EachFileIsWrittenOnItsOwn) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("espelho.pdf");
+    TextPrinter tp;
+    QStringList errors;
+    tp.OnErro = [&](const QString& m) { errors << m; };
+    tp.setTextGridFile("/nonexistent-folder/x.txt");
+    tp.setPdfFile(pdf);
+    tp.Abrir();
+    tp.Imp(1, 1, "x");
+    tp.Fechar();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(fileContents(pdf).startsWith("%PDF-"));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Buffered writes: the device sees large blocks, offsets count every byte.
 #include "PdfFile.h"
 
-#include <QIODevice>
+#include "text/SafeTarget.h"
+
 #include <QString>
 
 #include <zlib.h>
@@ -93,8 +94,8 @@ std::string deflate(std::string_view data, int level) {
     return out;
 }
 
-PdfFile::PdfFile(QIODevice& device)
-    : device_(device) {
+PdfFile::PdfFile(text::SafeTarget& file)
+    : file_(file) {
     buffer_.reserve(kFlushAt + 64 * 1024);
     // binary bytes in the comment tell transfer programs the file is binary
     write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
@@ -161,7 +162,7 @@ void PdfFile::finish(int catalog, int info) {
 
 void PdfFile::flush() {
     if (buffer_.empty()) return;
-    if (device_.write(buffer_.data(), qint64(buffer_.size())) != qint64(buffer_.size())) ok_ = false;
+    file_.write(QByteArrayView(buffer_.data(), qsizetype(buffer_.size())));
     flushed_ += qint64(buffer_.size());
     buffer_.clear();
 }

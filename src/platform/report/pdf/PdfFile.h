@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
-class QIODevice;
+namespace text {
+class SafeTarget;
+}
 
 namespace report::pdf {
 
@@ -31,7 +33,9 @@ std::string deflate(std::string_view data, int level);
 
 class PdfFile {
 public:
-    explicit PdfFile(QIODevice& device);
+    // Writes into the target's temporary file; a failed write throws
+    // text::TargetError.
+    explicit PdfFile(text::SafeTarget& file);
 
     int reserve(); // a new object number, written later
     void beginObject(int object);
@@ -41,17 +45,14 @@ public:
     void writeStream(int object, std::string_view entries, std::string_view data, int level);
     // The cross-reference table and the trailer.
     void finish(int catalog, int info);
-    // False once the device refused a write.
-    bool ok() const { return ok_; }
 
 private:
     void flush();
 
-    QIODevice& device_;
+    text::SafeTarget& file_;
     std::string buffer_;
     qint64 flushed_ = 0;
     std::vector<qint64> offsets_; // by object number - 1; -1 until written
-    bool ok_ = true;
 };
 
 } // namespace report::pdf

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "text/CommandLine.h"
+#include "text/OutputPaths.h"
 
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,8 @@ enum class Msg {
     MirrorBadInvoice,
     MirrorMissingInvoices,
     MirrorFileNotWritten,
+    OutputInDatabaseFolder,
+    OutputSameFile,
     SoapNoServices,
     SoapNoService,
     SoapNoOperation,
@@ -76,5 +79,8 @@ QString text(Msg id, std::initializer_list<QString> args = {});
 
 // One line naming the option and what is wrong with it.
 QString optionError(const text::OptionError& e);
+
+// One line naming the refused output's option and path.
+QString outputRefusal(const text::OutputRefusal& r);
 
 } // namespace hostmsg

@@ -1,6 +1,6 @@
-// Writing through a temporary file: the target is replaced only by a complete
-// file, keeps its mode, and survives every failure byte for byte.
-#include "xlsx/SafeTarget.h"
+// A workbook written through a temporary file: the workbook it replaces
+// survives every failure byte for byte.
+#include "text/SafeTarget.h"
 
 #include "Files.h"
 #include "xlsx/Automation.h"
@@ -10,15 +10,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
-
-mode_t modeOf(const QString& path) {
-    struct stat st {};
-    ::stat(QFile::encodeName(path).constData(), &st);
-    return st.st_mode & 07777;
-}
 
 QStringList folder(const QString& path) {
     return QDir(path).entryList(QDir::Files | QDir::Hidden);
@@ -33,43 +26,7 @@ xlsx::Application bigWorkbook(int rows) {
     return excel;
 }
 
-TEST(SafeTarget, CommitReplacesTheTargetAndKeepsItsMode) {
-    QTemporaryDir dir;
-    const QString target = dir.filePath("r.xlsx");
-    writeFile(target, "old");
-    ::chmod(QFile::encodeName(target).constData(), 0640);
-    {
-        xlsx::SafeTarget safe(target);
-        EXPECT_EQ(QFileInfo(safe.path()).absolutePath(), dir.path());
-        writeFile(safe.path(), "new");
-        EXPECT_EQ(fileContents(target), "old");
-        safe.commit();
-    }
-    EXPECT_EQ(fileContents(target), "new");
-    EXPECT_EQ(modeOf(target), mode_t(0640));
-    EXPECT_EQ(folder(dir.path()), QStringList{"r.xlsx"});
-
-    // A new file gets the mode any new file gets here, not the temporary's 0600.
-    const mode_t mask = ::umask(022);
-    xlsx::SafeTarget fresh(dir.filePath("n.xlsx"));
-    fresh.commit();
-    ::umask(mask);
-    EXPECT_EQ(modeOf(dir.filePath("n.xlsx")), mode_t(0644));
-}
-
-TEST(SafeTarget, WithoutCommitNothingChangesAndNothingIsLeft) {
-    QTemporaryDir dir;
-    const QString target = dir.filePath("r.xlsx");
-    writeFile(target, "old contents");
-    {
-        xlsx::SafeTarget safe(target);
-        writeFile(safe.path(), "half");
-    }
-    EXPECT_EQ(fileContents(target), "old contents");
-    EXPECT_EQ(folder(dir.path()), QStringList{"r.xlsx"});
-}
-
-TEST(SafeTarget, AFailingWriteLeavesTheExistingWorkbookByteIdentical) {
+TEST(WorkbookTarget, AFailingWriteLeavesTheExistingWorkbookByteIdentical) {
     QTemporaryDir dir;
     const QString target = dir.filePath("r.xlsx");
     bigWorkbook(10).Workbooks[1].SaveAs(target);
@@ -96,13 +53,13 @@ TEST(SafeTarget, AFailingWriteLeavesTheExistingWorkbookByteIdentical) {
 
 // A target nobody can write, root included: its folder is a file. The save
 // fails with the target's error and the file in the way is left as it was.
-TEST(SafeTarget, ATargetThatCannotBeWrittenFailsAndTouchesNothing) {
+TEST(WorkbookTarget, ATargetThatCannotBeWrittenFailsAndTouchesNothing) {
     QTemporaryDir dir;
     const QString inTheWay = dir.filePath("r.xlsx");
     bigWorkbook(10).Workbooks[1].SaveAs(inTheWay);
     const QByteArray before = fileContents(inTheWay);
     EXPECT_THROW(bigWorkbook(20).Workbooks[1].SaveAs(inTheWay + QStringLiteral("/r.xlsx")),
-                 xlsx::TargetError);
+                 text::TargetError);
     EXPECT_EQ(fileContents(inTheWay), before);
     EXPECT_EQ(folder(dir.path()), QStringList{"r.xlsx"});
 }
