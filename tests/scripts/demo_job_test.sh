@@ -43,7 +43,7 @@ check "a clean run exits 0" [ "$status" -eq 0 ]
 for f in mirror-morvane.txt mirror-dravolin.pdf clientes-agente-regiao.pdf clientes-agente-equipe.xlsx; do
   check "a clean run writes $f" [ -s "$out/$f" ]
 done
-check "a clean run lists the services" grep -q WSNFe "$work/all.log"
+check "a clean run lists the services" grep -q "^INFe " "$work/all.log"
 
 # A failing layout stops the job there.
 out="$work/stop"
@@ -54,7 +54,7 @@ check "a failed command fails the job" [ "$status" -ne 0 ]
 check "the layout before it ran" [ -s "$out/mirror-morvane.txt" ]
 check "no layout after it ran" [ ! -e "$out/mirror-quintavell.txt" ]
 check "no report after it ran" [ ! -e "$out/clientes-agente-regiao.pdf" ]
-check "the failure is not papered over" ! grep -q "failed)" "$work/stop.log"
+check "the failure is in the log" grep -q "failing on purpose at bremoza" "$work/stop.log"
 
 [ "$failed" -eq 0 ] || { echo "--- log of the clean run"; cat "$work/all.log"; echo "--- log of the stopped run"; cat "$work/stop.log"; }
 exit "$failed"
