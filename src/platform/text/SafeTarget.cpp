@@ -77,8 +77,9 @@ SafeTarget::SafeTarget(const QString& target)
         QFile::encodeName(folder + QStringLiteral("/.") + real.fileName() + QStringLiteral(".XXXXXX"));
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0)
-        throw TargetError(QStringLiteral("Não foi possível criar um arquivo na pasta %1").arg(quoted(folder)),
-                          systemText(errno));
+        throw TargetError(
+            QStringLiteral("Não foi possível gravar %1 (pasta %2)").arg(quoted(target_), quoted(folder)),
+            systemText(errno));
     temp_ = QFile::decodeName(name);
     ::flock(fd_, LOCK_EX | LOCK_NB); // a new file: nobody else can hold it
 }

@@ -118,7 +118,7 @@ TEST(SafeTarget, AFolderThatCannotHoldTheFileIsRefusedAtOnce) {
         FAIL() << "created below a file";
     } catch (const text::TargetError& e) {
         EXPECT_EQ(e.cause(), QString::fromLocal8Bit(std::strerror(ENOTDIR)));
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(dir.filePath("plain"))) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(dir.filePath("plain/r.txt"))) << e.what();
     }
 }
 
