@@ -68,10 +68,7 @@ OutputRefusal refusedOutputs(const QList<Output>& outputs, const QString& databa
         bool refused = p.real == folder || p.real.startsWith(folder + QLatin1Char('/'));
         for (const Place& file : databaseFiles)
             refused = refused || sameFile(p, file);
-        if (refused)
-            return QStringLiteral(
-                       "%1 %2: o banco de dados %3 guarda ali os seus arquivos; escolha outro caminho")
-                .arg(asked[i].option, quoted(asked[i].path), quoted(databaseFolder));
+        if (refused) return {OutputRefusal::Why::InDatabaseFolder, asked[i].option, {}, asked[i].path};
     }
     return {};
 }
