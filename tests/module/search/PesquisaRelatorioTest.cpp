@@ -157,10 +157,15 @@ TEST_F(PesquisaRelatorio, ARowFoundAsTheDialogOpensIsTakenWithoutWaiting) {
         if (aoFechar >= 0) return; // the rescue below closes it a second time
         aoFechar = QThread::currentThread()->loopLevel();
         // Closed before its loop ran: that loop would never end. Ending it
-        // from inside lets the test report it.
+        // from inside (only hiding a shown dialog ends it) lets the test report it.
         if (aoFechar == fora)
             QMetaObject::invokeMethod(
-                &f, [&f] { f.done(f.result()); }, Qt::QueuedConnection);
+                &f,
+                [&f] {
+                    f.show();
+                    f.done(f.result());
+                },
+                Qt::QueuedConnection);
     });
     std::optional<QStringList> lista;
     EXPECT_EQ(teste::ComJanelas([&] { lista = f.Open(); }, {}), 1);
