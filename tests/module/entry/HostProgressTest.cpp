@@ -66,15 +66,10 @@ TEST(HostProgress, CountsOnATerminalAndNothingIntoAPipe) {
     const QStringList invoices = invoicesIn(piped);
     ASSERT_GE(invoices.size(), 600);
     const auto mirror = [&](const QString& folder) {
-        return QStringList{QStringLiteral("mirror"),
-                           QStringLiteral("--db"),
-                           folder,
-                           QStringLiteral("--layout"),
-                           QStringLiteral("morvane"),
-                           QStringLiteral("--invoices"),
-                           invoices.join(u','),
-                           QStringLiteral("--text"),
-                           QDir(folder).filePath(QStringLiteral("espelho.txt"))};
+        return QStringList{
+            QStringLiteral("mirror"),   QStringLiteral("--db"),    folder,
+            QStringLiteral("--layout"), QStringLiteral("morvane"), QStringLiteral("--invoices"),
+            invoices.join(u','),        QStringLiteral("--text"),  folder + QStringLiteral("-espelho.txt")};
     };
     const Outcome quietMirror = runHost(mirror(piped), nullptr);
     ASSERT_EQ(quietMirror.exitCode, 0) << quietMirror.err.toStdString();
@@ -89,8 +84,7 @@ TEST(HostProgress, CountsOnATerminalAndNothingIntoAPipe) {
     // The report's count ends before the export's closing message, which
     // gets a line of its own.
     const QStringList report = {QStringLiteral("report"), QStringLiteral("--db"), watched,
-                                QStringLiteral("--pdf"),
-                                QDir(watched).filePath(QStringLiteral("clientes.pdf"))};
+                                QStringLiteral("--pdf"), watched + QStringLiteral("-clientes.pdf")};
     const Outcome shownReport = runHost(report, &terminal);
     ASSERT_EQ(shownReport.exitCode, 0) << shownReport.err.toStdString();
     const QByteArray message = QStringLiteral("Relatório exportado com sucesso\n").toUtf8();
