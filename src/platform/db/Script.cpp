@@ -10,6 +10,21 @@ namespace db {
 
 namespace {
 
+// A script cut short (an unclosed comment or quote) must not run as if the
+// rest were commented out: the error names the line where it opens.
+[[noreturn]] void unclosed(const QString& s, qsizetype at, const char* what) {
+    const qsizetype line = s.left(at).count(QLatin1Char('\n')) + 1;
+    throw std::runtime_error(
+        QStringLiteral("line %1: %2 is not closed").arg(line).arg(QLatin1String(what)).toStdString());
+}
+
+// The index after the comment opened by "/*" at i.
+qsizetype commentEnd(const QString& s, qsizetype i) {
+    const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
+    if (end < 0) unclosed(s, i, "comment /*");
+    return end + 2;
+}
+
 bool isWordChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
 }
@@ -23,8 +38,7 @@ qsizetype skipBlanks(const QString& s, qsizetype i) {
             const qsizetype end = s.indexOf(QLatin1Char('\n'), i);
             i = end < 0 ? s.size() : end + 1;
         } else if (s.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? s.size() : end + 2;
+            i = commentEnd(s, i);
         } else {
             break;
         }
@@ -105,8 +119,7 @@ QStringList splitScript(const QString& script) {
                 continue;
             }
             if (script.mid(i, 2) == QLatin1String("/*")) {
-                const qsizetype end = script.indexOf(QLatin1String("*/"), i + 2);
-                i = end < 0 ? script.size() : end + 2;
+                i = commentEnd(script, i);
                 continue;
             }
             start = i;
@@ -125,7 +138,9 @@ QStringList splitScript(const QString& script) {
                 }
                 ++j;
             }
-            i = j < script.size() ? j + 1 : j;
+            if (j == script.size())
+                unclosed(script, i, c == QLatin1Char('\'') ? "quoted string" : "quoted name");
+            i = j + 1;
             continue;
         }
         if (c == QLatin1Char('-') && script.mid(i, 2) == QLatin1String("--")) {
@@ -134,8 +149,7 @@ QStringList splitScript(const QString& script) {
             continue;
         }
         if (c == QLatin1Char('/') && script.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype end = script.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? script.size() : end + 2;
+            i = commentEnd(script, i);
             continue;
         }
         if (c == QLatin1Char(';') && !block) {
@@ -157,7 +171,11 @@ QStringList readScript(const QString& path) {
     if (!opened)
         throw std::runtime_error(
             QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toStdString());
-    return splitScript(QString::fromUtf8(file.readAll()));
+    try {
+        return splitScript(QString::fromUtf8(file.readAll()));
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(path.toStdString() + ": " + e.what());
+    }
 }
 
 } // namespace db

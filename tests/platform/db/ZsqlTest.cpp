@@ -136,4 +136,44 @@ TEST(Zsql, UsageErrors) {
               2);
 }
 
+// A number that is no number, and a script cut short, stop the run before
+// anything is stored, with the reason (and for a script, the line).
+TEST(Zsql, RefusesValuesAndScriptsThatWouldRunWrong) {
+    QTemporaryDir dir;
+    const struct {
+        const char* bind; // --bind-num value, or null
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"v=nan", nullptr, "--bind-num V: \"nan\" is not a finite number"},
+        {"v=inf", nullptr, "--bind-num V: \"inf\" is not a finite number"},
+        {"v=-inf", nullptr, "--bind-num V: \"-inf\" is not a finite number"},
+        {nullptr, "INSERT INTO ZANTO.T VALUES (1);\n/* the rest\nINSERT INTO ZANTO.T VALUES (2);\n",
+         "line 2: comment /* is not closed"},
+        {nullptr, "INSERT INTO ZANTO.T VALUES (1);\nINSERT INTO ZANTO.T\nVALUES ('2);\nCOMMIT;\n",
+         "line 3: quoted string is not closed"},
+        {nullptr, "INSERT INTO ZANTO.T VALUES (1);\n\nSELECT \"N FROM ZANTO.T;\n",
+         "line 3: quoted name is not closed"},
+    };
+    for (const auto& c : cases) {
+        QStringList args{QStringLiteral("--db"), QStringLiteral(":memory:")};
+        if (c.bind) {
+            args << QStringLiteral("--bind-num") << QString::fromUtf8(c.bind) << QStringLiteral("-e")
+                 << QStringLiteral("SELECT :v FROM DUAL");
+        } else {
+            const QString script = dir.filePath(QStringLiteral("s.sql"));
+            QFile f(script);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.script);
+            f.close();
+            args << QStringLiteral("-e") << QStringLiteral("CREATE TABLE ZANTO.T (N NUMBER)")
+                 << QStringLiteral("-f") << script;
+        }
+        const ZsqlRun r = zsql(args);
+        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_EQ(r.out, QString()) << c.message;
+    }
+}
+
 } // namespace

@@ -237,6 +237,16 @@ int Emitter::owner(const Expr& col, const Scope& scope) const {
     return -1;
 }
 
+namespace {
+
+// DUAL's one column, DUMMY VARCHAR2(1), holds 'X' in its one row.
+constexpr std::string_view kDualColumn = "DUMMY";
+Out dualColumn() {
+    return {"'X'", Kind::Text};
+}
+
+} // namespace
+
 Out Emitter::column(const Expr& e, const Scope& scope) {
     const auto& parts = e.name.parts;
     if (parts.size() == 1) {
@@ -257,12 +267,17 @@ Out Emitter::column(const Expr& e, const Scope& scope) {
                     return sourceColumn(src, n, src.numberedAs.empty() ? quote(n) : numberedColumn(src, n));
                 if (!src.known) allKnown = false;
             }
+            if (!s->dual.empty() && n == kDualColumn) return dualColumn();
         }
         if (catalog_.isRoutine(n)) return {"ora_call(" + literal(n) + ")", Kind::Unknown};
         if (allKnown) invalidIdentifier(e.name);
         return {quote(n), Kind::Unknown};
     }
     for (const Scope* s = &scope; s; s = s->parent) {
+        if (parts.size() == 2 && parts[0] == s->dual) {
+            if (parts[1] != kDualColumn) invalidIdentifier(e.name);
+            return dualColumn();
+        }
         for (const auto& src : s->sources) {
             bool match = parts.size() == 2
                              ? qualifierMatches(src, parts[0])

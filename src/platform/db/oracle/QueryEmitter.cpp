@@ -248,7 +248,10 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
         }
         const auto& p = ref.table.parts;
         bool dual = (p.size() == 1 && p[0] == "DUAL") || (p.size() == 2 && p[1] == "DUAL" && p[0] == "SYS");
-        if (dual && ref.join.empty()) continue;
+        if (dual && ref.join.empty()) {
+            scope->dual = ref.alias.empty() ? p.back() : ref.alias;
+            continue;
+        }
         scope->sources.push_back(tableSource(ref.table, ref.alias));
         scope->sources.back().ref = &ref;
     }

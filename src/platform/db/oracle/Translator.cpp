@@ -108,9 +108,21 @@ void catalogConstraints(const Statement& st, const std::string& schema, Translat
     }
 }
 
+// The schema a CREATE names must be a user (ORA-01918), as Oracle checks
+// before the object.
+std::string createdIn(const Emitter& em, const Name& target) {
+    if (target.parts.size() > 2) fail(903, "invalid table name");
+    if (target.parts.size() < 2) return {};
+    if (!em.catalog_.schemaExists(target.parts[0]))
+        fail(1918, "user '" + target.parts[0] + "' does not exist");
+    return target.parts[0];
+}
+
 void createTable(Emitter& em, const Statement& st, Translation& t) {
-    if (st.target.parts.size() > 2) fail(903, "invalid table name");
-    std::string schema = st.target.parts.size() == 2 ? st.target.parts[0] : "";
+    std::string schema = createdIn(em, st.target);
+    std::set<std::string> names;
+    for (const auto& c : st.columnDefs)
+        if (!names.insert(upperAscii(c.name)).second) fail(957, "duplicate column name");
     Scope scope;
     Source self;
     self.table = st.target.parts.back();
@@ -154,8 +166,7 @@ void ensureViewsTable(const std::string& schema, Translation& t) {
 }
 
 void createView(Emitter& em, const Statement& st, Translation& t) {
-    if (st.target.parts.size() > 2) fail(903, "invalid table name");
-    std::string schema = st.target.parts.size() == 2 ? st.target.parts[0] : "";
+    std::string schema = createdIn(em, st.target);
     if (!em.parameters.empty()) fail(1027, "bind variables not allowed for data definition operations");
     std::vector<ResultColumn> columns;
     bool complete = true;
@@ -198,6 +209,7 @@ void createView(Emitter& em, const Statement& st, Translation& t) {
 
 void createIndex(Emitter& em, const Statement& st, Translation& t) {
     if (st.onTable.parts.size() > 2 || st.target.parts.size() > 2) fail(903, "invalid table name");
+    createdIn(em, st.target);
     std::string schema = st.onTable.parts.size() == 2  ? st.onTable.parts[0]
                          : st.target.parts.size() == 2 ? st.target.parts[0]
                                                        : "";
@@ -242,17 +254,28 @@ void drop(Emitter& em, const Statement& st, Translation& t) {
 // it: text into a NUMBER column must be a number (ORA-01722), text into a
 // DATE column is read with the session's date format, and numbers and dates
 // into text columns are written as TO_CHAR writes them.
+// A date never goes into a NUMBER column, nor a number into a DATE column:
+// Oracle has no implicit conversion between them.
+void checkStorable(ColumnKind column, ColumnKind value) {
+    auto name = [](ColumnKind k) { return k == ColumnKind::Date ? "DATE" : "NUMBER"; };
+    bool dateAndNumber = (column == ColumnKind::Number && value == ColumnKind::Date) ||
+                         (column == ColumnKind::Date && value == ColumnKind::Number);
+    if (dateAndNumber)
+        fail(932, std::string("inconsistent datatypes: expected ") + name(column) + " got " + name(value));
+}
+
 // "SCHEMA"."TABLE"."COLUMN" as ORA-12899 names a column.
 std::string columnLabel(const Source& table, const std::string& column) {
     bool schema = !table.catSchema.empty() && table.catSchema != "temp";
     return (schema ? quote(table.catSchema) + "." : "") + quote(table.catTable) + "." + quote(column);
 }
 
-// A CHAR(n) column holds its values blank-padded to n (ORA-12899 beyond).
-std::string stored(Emitter& em, const Expr& e, const Scope& scope, std::optional<ColumnKind> target,
-                   const Source& table, const std::string& column) {
-    Out v = em.expr(e, scope);
-    if (!target || v.sql == "NULL") return v.sql;
+// A value as its column stores it: CHAR(n) blank-padded to n (ORA-12899
+// beyond); text, and binds, converted to a NUMBER or DATE column's type;
+// numbers and dates into text columns written as TO_CHAR writes them.
+std::string converted(Emitter& em, const Out& v, bool bind, ColumnKind target, const Source& table,
+                      const std::string& column) {
+    checkStorable(target, v.kind);
     if (std::size_t width =
             fixedCharLength(em.catalog_.declaredType(table.catSchema, table.catTable, column))) {
         Out text = v;
@@ -263,42 +286,62 @@ std::string stored(Emitter& em, const Expr& e, const Scope& scope, std::optional
         return "ora_char_column(" + text.sql + ", " + std::to_string(width) + ", " +
                literal(columnLabel(table, column)) + ")";
     }
-    bool loose = e.kind == ExprKind::Bind || v.kind == ColumnKind::Text;
-    if (*target == ColumnKind::Number && loose) return "ora_num(" + v.sql + ")";
-    if (*target == ColumnKind::Date && loose) return "ora_to_date(" + v.sql + ")";
-    if (*target == ColumnKind::Text && (v.kind == ColumnKind::Number || e.kind == ExprKind::Bind))
+    bool loose = bind || v.kind == ColumnKind::Text;
+    if (target == ColumnKind::Number && loose) return "ora_num(" + v.sql + ")";
+    if (target == ColumnKind::Date && loose) return "ora_to_date(" + v.sql + ")";
+    if (target == ColumnKind::Text && (v.kind == ColumnKind::Number || bind))
         return "ora_to_char(" + v.sql + ")";
-    if (*target == ColumnKind::Text && v.kind == ColumnKind::Date) return "ora_to_char_date(" + v.sql + ")";
+    if (target == ColumnKind::Text && v.kind == ColumnKind::Date) return "ora_to_char_date(" + v.sql + ")";
     return v.sql;
 }
 
-// INSERT ... SELECT into CHAR(n) columns: the selected rows, their values
-// for those columns blank-padded (the query's result names are its aliases).
-std::string charPadded(Emitter& em, const Statement& st, const std::string& rows,
-                       const std::vector<ResultColumn>& columns) {
-    Source target = em.tableSource(st.target, "");
+std::string stored(Emitter& em, const Expr& e, const Scope& scope, std::optional<ColumnKind> target,
+                   const Source& table, const std::string& column) {
+    Out v = em.expr(e, scope);
+    if (!target || v.sql == "NULL") return v.sql;
+    return converted(em, v, e.kind == ExprKind::Bind, *target, table, column);
+}
+
+// The columns an INSERT fills, checked as Oracle checks them: each one the
+// table has (ORA-00904), named once (ORA-00957).
+std::vector<std::string> insertColumns(const Statement& st, const Source& target) {
+    std::set<std::string> seen;
+    for (const auto& n : st.columns) {
+        bool known = std::any_of(target.columns.begin(), target.columns.end(),
+                                 [&](const ResultColumn& c) { return sameName(c.name, n); });
+        if (target.known && !known) invalidIdentifier(Name{{n}});
+        if (!seen.insert(upperAscii(n)).second) fail(957, "duplicate column name");
+    }
     std::vector<std::string> names = st.columns;
     if (names.empty())
         for (const auto& c : target.columns)
             names.push_back(c.name);
+    return names;
+}
+
+void checkValueCount(std::size_t values, std::size_t columns) {
+    if (values > columns) fail(913, "too many values");
+    if (values < columns) fail(947, "not enough values");
+}
+
+// INSERT ... SELECT: the selected rows, each value converted for its column
+// as INSERT ... VALUES converts it (the query's result names are its aliases).
+std::string convertedRows(Emitter& em, const Source& target, const std::vector<std::string>& names,
+                          const std::string& rows, const std::vector<ResultColumn>& columns) {
     if (names.size() != columns.size()) return rows;
     std::set<std::string> distinct;
     for (const auto& c : columns)
         if (!distinct.insert(upperAscii(c.name)).second) return rows; // a name SQLite could not tell apart
     std::string items;
-    bool padded = false;
+    bool changed = false;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        std::string value = "ora_rows." + quote(columns[i].name);
-        std::size_t width =
-            fixedCharLength(em.catalog_.declaredType(target.catSchema, target.catTable, names[i]));
-        if (width > 0) {
-            padded = true;
-            value = "ora_char_column(" + value + ", " + std::to_string(width) + ", " +
-                    literal(columnLabel(target, names[i])) + ")";
-        }
-        items += (i ? ", " : "") + value;
+        const Out value{"ora_rows." + quote(columns[i].name), columns[i].kind};
+        auto kind = em.catalog_.columnKind(target.catSchema, target.catTable, names[i]);
+        std::string sql = kind ? converted(em, value, false, *kind, target, names[i]) : value.sql;
+        changed = changed || sql != value.sql;
+        items += (i ? ", " : "") + sql;
     }
-    return padded ? "SELECT " + items + " FROM (" + rows + ") AS ora_rows" : rows;
+    return changed ? "SELECT " + items + " FROM (" + rows + ") AS ora_rows" : rows;
 }
 
 bool sameTable(const Name& a, const Name& b) {
@@ -350,17 +393,16 @@ std::string dml(Emitter& em, const Statement& st) {
     case StmtKind::Insert: {
         std::string out = "INSERT INTO " + em.tableName(st.target);
         if (!st.columns.empty()) out += " " + nameList(st.columns);
+        Source target = em.tableSource(st.target, "");
+        std::vector<std::string> names = insertColumns(st, target);
         if (st.query) {
             std::vector<ResultColumn> columns;
             bool complete = true;
             std::string rows = em.query(*st.query, nullptr, columns, complete);
-            out += " " + (complete ? charPadded(em, st, rows, columns) : rows);
+            if (complete && !names.empty()) checkValueCount(columns.size(), names.size());
+            out += " " + (complete ? convertedRows(em, target, names, rows, columns) : rows);
         } else {
-            Source target = em.tableSource(st.target, "");
-            std::vector<std::string> names = st.columns;
-            if (names.empty())
-                for (const auto& c : target.columns)
-                    names.push_back(c.name);
+            if (!names.empty()) checkValueCount(st.values.size(), names.size());
             out += " VALUES (";
             for (std::size_t i = 0; i < st.values.size(); ++i) {
                 std::optional<ColumnKind> kind;

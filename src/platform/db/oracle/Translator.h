@@ -60,6 +60,12 @@ public:
         (void)schema, (void)table, (void)column;
         return false;
     }
+    // Whether a schema (an Oracle user) of that name exists: creating an
+    // object in another is ORA-01918.
+    virtual bool schemaExists(std::string_view schema) const {
+        (void)schema;
+        return true;
+    }
 };
 
 enum class StatementKind { Query, Dml, Ddl, Block, SetRole, Commit, Rollback };

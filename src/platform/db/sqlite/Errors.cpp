@@ -26,7 +26,7 @@ QString quotedPath(const QString& dotted) {
 // SQLite has no codes of its own for a missing object or a syntax error:
 // those are told apart by their message.
 DatabaseError plainError(const QString& text) {
-    if (text.contains(QLatin1String("no such table:")))
+    if (text.contains(QLatin1String("no such table:")) || text.startsWith(QLatin1String("unknown database")))
         return DatabaseError(942, QStringLiteral("table or view does not exist"));
     if (text.contains(QLatin1String("no such column:")))
         return DatabaseError(904, QStringLiteral("%1: invalid identifier")

@@ -183,6 +183,10 @@ bool Session::Impl::notNull(std::string_view schema, std::string_view table, std
     return false;
 }
 
+bool Session::Impl::schemaExists(std::string_view schema) const {
+    return Session::schemaNames().contains(QString::fromUtf8(schema.data(), qsizetype(schema.size())));
+}
+
 bool Session::Impl::isRoutine(std::string_view fullName) const {
     return routines.contains(QString::fromUtf8(fullName.data(), qsizetype(fullName.size())).toUpper());
 }

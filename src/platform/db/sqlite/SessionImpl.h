@@ -35,6 +35,7 @@ struct Session::Impl : oracle::Catalog, sqlite::FunctionHost {
     bool isRoutine(std::string_view fullName) const override;
     std::vector<oracle::TableIndex> indexes(std::string_view schema, std::string_view table) const override;
     bool notNull(std::string_view schema, std::string_view table, std::string_view column) const override;
+    bool schemaExists(std::string_view schema) const override;
 
     // sqlite::FunctionHost
     double now() const override;

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <cmath>
 #include <cstdio>
 #include <dlfcn.h>
 
@@ -143,6 +144,10 @@ Options parse(const QStringList& args) {
                 const double d = text.trimmed().toDouble(&ok);
                 if (!ok)
                     throw UsageError{QStringLiteral("--bind-num %1: \"%2\" is not a number").arg(name, text)};
+                // NaN and infinity would be stored as NULL: no NUMBER holds them.
+                if (!std::isfinite(d))
+                    throw UsageError{
+                        QStringLiteral("--bind-num %1: \"%2\" is not a finite number").arg(name, text)};
                 o.binds.insert(name, db::Value::fromDouble(d));
             }
         } else if (option == QLatin1String("--bind-null")) {

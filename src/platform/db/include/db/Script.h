@@ -3,7 +3,8 @@
 // PL/SQL block (BEGIN, DECLARE, CREATE [OR REPLACE] PROCEDURE, FUNCTION,
 // PACKAGE, TRIGGER or TYPE) holds its own ";" and ends only at a "/" line or
 // the end of the script. Comments before a statement are dropped; a
-// statement keeps its own, and a block its closing "END;".
+// statement keeps its own, and a block its closing "END;". A comment, literal
+// or quoted name left open throws std::runtime_error naming its line.
 #pragma once
 
 #include <QString>
