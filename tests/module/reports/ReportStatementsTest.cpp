@@ -316,7 +316,8 @@ TEST_F(ReportStatements, EachRunRefreshesTheLastPurchaseCacheOfItsSession) {
     // A sale recorded after the first run: the cache of that run would not know it.
     session->execute(QStringLiteral(
         "insert into ZANTO_VEN.HISTORICO_VENDA_CLIENTE (SEQUENCIAL_VENDA, CODIGO_EMPRESA, CODIGO_CLIENTE, "
-        "DATA_VENDA, ESPECIE, NUMERO_DOCUMENTO, VALOR_TOTAL) values (9, 1, 101, 46353.2, 'NF', 80, 10)"));
+        "DATA_VENDA, ESPECIE, NUMERO_DOCUMENTO, VALOR_TOTAL) values (9, 1, 101, TO_DATE('2026-11-27 "
+        "04:48:00', 'YYYY-MM-DD HH24:MI:SS'), 'NF', 80, 10)"));
     EXPECT_EQ(relatorio(ModoAgrupamento::Regiao, f, nomes), Linhas{"101|3"});
 }
 
