@@ -9,10 +9,8 @@ class InvalidStatements : public SessionCases {
 protected:
     void SetUp() override {
         SessionCases::SetUp();
-        exec(QStringLiteral("CREATE TABLE ZANTO.T (ID NUMBER(4), A NUMBER, G VARCHAR2(4))"));
-        exec(QStringLiteral("INSERT INTO ZANTO.T VALUES (1, 30, 'x')"));
-        exec(QStringLiteral("INSERT INTO ZANTO.T VALUES (2, 10, 'y')"));
-        exec(QStringLiteral("INSERT INTO ZANTO.T VALUES (3, 60, 'x')"));
+        createSampleTable(false);
+        fillSampleTable(3);
     }
 };
 

@@ -11,19 +11,10 @@ class Rownum : public SessionCases {
 protected:
     void SetUp() override {
         SessionCases::SetUp();
-        exec(QStringLiteral("CREATE TABLE ZANTO.T (ID NUMBER(4) PRIMARY KEY, A NUMBER, G VARCHAR2(4))"));
+        createSampleTable(true);
         reset();
     }
-    // Rows in this order, the order a full scan reads them.
-    void reset() {
-        exec(QStringLiteral("DELETE FROM ZANTO.T"));
-        exec(QStringLiteral("INSERT INTO ZANTO.T VALUES (1, 30, 'x')"));
-        exec(QStringLiteral("INSERT INTO ZANTO.T VALUES (2, 10, 'y')"));
-        exec(QStringLiteral("INSERT INTO ZANTO.T VALUES (3, 60, 'x')"));
-        exec(QStringLiteral("INSERT INTO ZANTO.T VALUES (4, 20, 'y')"));
-        exec(QStringLiteral("INSERT INTO ZANTO.T VALUES (5, 50, 'x')"));
-        exec(QStringLiteral("INSERT INTO ZANTO.T VALUES (6, 40, 'y')"));
-    }
+    void reset() { fillSampleTable(); }
 };
 
 TEST_F(Rownum, LimitsTheRowsThatPassTheOtherConditions) {

@@ -44,6 +44,20 @@ protected:
         for (const Case& c : cases)
             EXPECT_EQ(answer(QString::fromUtf8(c.sql)), c.expected) << c.sql;
     }
+    // ZANTO.T (ID, A, G), empty.
+    void createSampleTable(bool idIsPrimaryKey) {
+        exec(QStringLiteral("CREATE TABLE ZANTO.T (ID NUMBER(4)%1, A NUMBER, G VARCHAR2(4))")
+                 .arg(idIsPrimaryKey ? QStringLiteral(" PRIMARY KEY") : QString()));
+    }
+    // The first `count` of six sample rows, written in this order (the order
+    // a full scan reads them): A is not in ID order, G alternates x and y.
+    void fillSampleTable(int count = 6) {
+        static const char* const rows[] = {"1, 30, 'x'", "2, 10, 'y'", "3, 60, 'x'",
+                                           "4, 20, 'y'", "5, 50, 'x'", "6, 40, 'y'"};
+        exec(QStringLiteral("DELETE FROM ZANTO.T"));
+        for (int i = 0; i < count && i < 6; ++i)
+            exec(QStringLiteral("INSERT INTO ZANTO.T VALUES (%1)").arg(QLatin1String(rows[i])));
+    }
 };
 
 } // namespace oracletest
