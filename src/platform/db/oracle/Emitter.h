@@ -139,7 +139,7 @@ struct Scope {
     const Scope* parent = nullptr;
     const std::vector<ResultColumn>* selectNames = nullptr; // ORDER BY may name select aliases
     std::string rownum; // ROWNUM of this level when its rows are numbered first
-    std::string dual; // the name DUAL goes by here (it is left out of FROM), empty when absent
+    std::string dual;   // the name DUAL goes by here (it is left out of FROM), empty when absent
 };
 
 struct Limit {
