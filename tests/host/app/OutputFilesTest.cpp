@@ -102,24 +102,27 @@ QTemporaryDir* OutputFiles::dir_ = nullptr;
 QString OutputFiles::database_;
 QString OutputFiles::invoices_;
 
+// Every file the two commands write, each through the same checked writer.
+struct WrittenOutput {
+    const char* what;
+    bool isMirror;
+    const char* option;
+    const char* name;
+};
+const WrittenOutput writtenOutputs[] = {
+    {"mirror text grid", true, "--text", "t.txt"},
+    {"mirror PDF", true, "--pdf", "m.pdf"},
+    {"report PDF", false, "--pdf", "r.pdf"},
+    {"report workbook", false, "--xlsx", "r.xlsx"},
+};
+
 // 4 KB free: each command fails, names the cause, and the file it was to
 // replace keeps every byte.
 TEST_F(OutputFiles, AFullDiskLeavesTheExistingFileByteIdentical) {
-    const struct {
-        const char* what;
-        bool isMirror;
-        const char* option;
-        const char* name;
-    } cases[] = {
-        {"mirror text grid", true, "--text", "t.txt"},
-        {"mirror PDF", true, "--pdf", "m.pdf"},
-        {"report PDF", false, "--pdf", "r.pdf"},
-        {"report workbook", false, "--xlsx", "r.xlsx"},
-    };
     QByteArray old;
     for (int i = 0; i < 3000; ++i)
         old += "linha antiga " + QByteArray::number(i) + '\n';
-    for (const auto& c : cases) {
+    for (const auto& c : writtenOutputs) {
         freshFolder();
         const QString target = file(QString::fromLatin1(c.name));
         writeFile(target, old);
@@ -205,18 +208,7 @@ TEST_F(OutputFiles, AnOutputThatNamesTheDatabaseOrRepeatsIsRefused) {
 // same target removes it, and nothing that only looks like it, nor the file
 // of a writer still at work.
 TEST_F(OutputFiles, TheNextExportRemovesTheLeftoversOfAKilledOne) {
-    const struct {
-        const char* what;
-        bool isMirror;
-        const char* option;
-        const char* name;
-    } cases[] = {
-        {"report workbook", false, "--xlsx", "r.xlsx"},
-        {"report PDF", false, "--pdf", "r.pdf"},
-        {"mirror text grid", true, "--text", "t.txt"},
-        {"mirror PDF", true, "--pdf", "m.pdf"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : writtenOutputs) {
         freshFolder();
         const QString name = QString::fromLatin1(c.name);
         const QStringList leftovers{QLatin1Char('.') + name + QStringLiteral(".aB3xZ9"),
