@@ -21,7 +21,6 @@
 #include <exception>
 #include <optional>
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace {
 
@@ -63,32 +62,6 @@ MirrorOptions parse(const QStringList& args) {
     o.numeroControle = line.number(QStringLiteral("--numero-controle"), 0);
     return o;
 }
-
-// What a file looked like before the run, to tell whether the run wrote it
-// (in place or by renaming a new file over it).
-class FileMark {
-public:
-    explicit FileMark(const QString& path)
-        : path_(QFile::encodeName(path))
-        , before_(look()) {}
-    bool written() const {
-        const std::optional<struct stat> now = look();
-        if (!now) return false;
-        if (!before_) return true;
-        return now->st_ino != before_->st_ino || now->st_size != before_->st_size ||
-               now->st_mtim.tv_sec != before_->st_mtim.tv_sec ||
-               now->st_mtim.tv_nsec != before_->st_mtim.tv_nsec;
-    }
-
-private:
-    std::optional<struct stat> look() const {
-        struct stat s {};
-        if (path_.isEmpty() || ::stat(path_.constData(), &s) != 0) return std::nullopt;
-        return s;
-    }
-    QByteArray path_;
-    std::optional<struct stat> before_;
-};
 
 // With files as the target the host's print dialog is already answered: the
 // files are what was chosen. Everything else goes to the services in place.
@@ -218,7 +191,7 @@ int runMirrorCommand(const QStringList& args, const zanto::MirrorExports& export
         QStringList printerErrors;
         form.RDprint.OnErro = [&printerErrors](const QString& m) { printerErrors << m; };
 
-        FileMark textMark(options->textFile), pdfMark(options->pdfFile);
+        text::FileMark textMark(options->textFile), pdfMark(options->pdfFile);
         writeSelection(database, options->invoices);
         form.preparaImpressao();
         {
@@ -248,7 +221,7 @@ int runMirrorCommand(const QStringList& args, const zanto::MirrorExports& export
         const struct {
             const char* option;
             const QString& path;
-            FileMark& mark;
+            text::FileMark& mark;
         } files[] = {{"--text", options->textFile, textMark}, {"--pdf", options->pdfFile, pdfMark}};
         for (const auto& f : files) {
             if (f.path.isEmpty()) continue;

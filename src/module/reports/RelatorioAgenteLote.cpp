@@ -2,6 +2,7 @@
 #include "reports/RelatorioAgenteLote.h"
 
 #include "reports/U_RClienteRepresentante.h"
+#include "text/OutputPaths.h"
 #include "text/Progress.h"
 #include "ui/Guarded.h"
 #include "ui/Messages.h"
@@ -13,10 +14,7 @@
 #include <QScopeGuard>
 
 #include <memory>
-#include <optional>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <utility>
 
 namespace {
 
@@ -27,25 +25,6 @@ double numero(const QString& nome, const QString& valor) {
         throw std::invalid_argument(QStringLiteral("%1: not a number: %2").arg(nome, valor).toStdString());
     return v;
 }
-
-// Which file a path named before the run, to tell whether the run wrote it:
-// a file is only ever replaced whole, by a new one.
-struct Marca {
-    explicit Marca(const QString& caminho)
-        : caminho(caminho)
-        , antes(identidade()) {}
-    bool gravado() const {
-        const auto agora = identidade();
-        return agora && agora != antes;
-    }
-    std::optional<std::pair<dev_t, ino_t>> identidade() const {
-        struct stat st {};
-        if (::stat(QFile::encodeName(caminho).constData(), &st) != 0) return std::nullopt;
-        return std::pair(st.st_dev, st.st_ino);
-    }
-    QString caminho;
-    std::optional<std::pair<dev_t, ino_t>> antes;
-};
 
 } // namespace
 
@@ -135,7 +114,7 @@ int RelatorioAgenteEmLote(const PedidoRelatorioAgente& pedido) {
         if (!AplicaFiltros(*w, pedido)) return false;
         if (!w->PreparaRelatorio()) return false;
         if (!pedido.pdf.isEmpty()) {
-            Marca antes(pedido.pdf);
+            text::FileMark mark(pedido.pdf);
             {
                 // Rows laid out, for whoever watches the terminal.
                 text::Progress progresso(QStringLiteral("relatório"), QStringLiteral("linhas"), 500);
@@ -152,12 +131,12 @@ int RelatorioAgenteEmLote(const PedidoRelatorioAgente& pedido) {
                 });
                 w->exportar_pdf(w->Relatorio.ppReportAgente, pedido.pdf);
             }
-            todos = antes.gravado() && todos;
+            todos = mark.written() && todos;
         }
         if (!pedido.xlsx.isEmpty()) {
-            Marca antes(pedido.xlsx);
+            text::FileMark mark(pedido.xlsx);
             w->exportar_excel2(w->Q_RelatorioAgente, pedido.xlsx);
-            todos = antes.gravado() && todos;
+            todos = mark.written() && todos;
         }
         return true;
     })();

@@ -73,4 +73,23 @@ OutputRefusal refusedOutputs(const QList<Output>& outputs, const QString& databa
     return {};
 }
 
+FileMark::FileMark(const QString& path)
+    : path_(QFile::encodeName(path))
+    , before_(look()) {}
+
+bool FileMark::written() const {
+    const std::optional<struct stat> now = look();
+    if (!now) return false;
+    if (!before_) return true;
+    return now->st_dev != before_->st_dev || now->st_ino != before_->st_ino ||
+           now->st_size != before_->st_size || now->st_mtim.tv_sec != before_->st_mtim.tv_sec ||
+           now->st_mtim.tv_nsec != before_->st_mtim.tv_nsec;
+}
+
+std::optional<struct stat> FileMark::look() const {
+    struct stat s {};
+    if (path_.isEmpty() || ::stat(path_.constData(), &s) != 0) return std::nullopt;
+    return s;
+}
+
 } // namespace text

@@ -5,8 +5,12 @@
 // that exist by device and inode.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <optional>
+#include <sys/stat.h>
 
 namespace text {
 
@@ -29,5 +33,18 @@ struct OutputRefusal {
 // written. databaseFolder may be empty or name no folder (a server's
 // address): then only repeats are refused.
 OutputRefusal refusedOutputs(const QList<Output>& outputs, const QString& databaseFolder);
+
+// What a file looked like before a run, to tell afterwards whether the run
+// wrote it (in place, or by renaming a new file over it).
+class FileMark {
+public:
+    explicit FileMark(const QString& path);
+    bool written() const;
+
+private:
+    std::optional<struct stat> look() const;
+    QByteArray path_;
+    std::optional<struct stat> before_;
+};
 
 } // namespace text
