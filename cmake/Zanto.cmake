@@ -26,3 +26,11 @@ function(zanto_test target)
   set_tests_properties(${target} PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;ZANTO_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ZANTO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# A test that talks to the PostgreSQL server: CTest starts a throwaway cluster
+# before the first such test and stops it after the last. The test finds the
+# cluster's URI in the file $ZANTO_TEST_PG_STATE/uri.
+function(zanto_needs_server test)
+  set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED pg_cluster)
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "ZANTO_TEST_PG_STATE=${ZANTO_PG_STATE}")
+endfunction()
