@@ -3,7 +3,7 @@
 // run alone (opened and read through, nothing printed). Prints the ratios.
 #include "EspelhoBanco.h"
 #include "common/Run.h"
-#include "zanto/Espelho_Nota_Saida.h"
+#include "hostmirror/InvoiceMirrorForm.h"
 
 #include "db/Query.h"
 #include "invoice_mirror/Layouts.h"
@@ -86,7 +86,7 @@ enum class Destino { TextGrid, Pdf };
 void imprime(benchmark::State& state, void (*layout)(TF_Espelho_Nota_Saida*), Destino destino) {
     Ambiente& a = ambiente();
     for (auto _ : state) {
-        TF_Espelho_Nota_Saida form(a.hostDatabase);
+        hostmirror::InvoiceMirrorForm form(a.hostDatabase);
         form.RDprint.setPrinter(nullptr);
         // With preview on and no screen, Fechar writes the configured file.
         form.RDprint.OpcoesPreview.Preview = true;
@@ -95,7 +95,7 @@ void imprime(benchmark::State& state, void (*layout)(TF_Espelho_Nota_Saida*), De
         else
             form.RDprint.setPdfFile(a.saida.filePath(QStringLiteral("espelho.pdf")));
         form.preparaImpressao();
-        layout(&form);
+        layout(form.view());
         benchmark::DoNotOptimize(form.RDprint.ultimoDocumento().paginas.size());
     }
 }
@@ -119,7 +119,7 @@ void seta(db::Query& q, const char* parametro, double valor) {
 void somenteConsultas(benchmark::State& state, bool dravolin) {
     Ambiente& a = ambiente();
     for (auto _ : state) {
-        TF_Espelho_Nota_Saida form(a.hostDatabase);
+        hostmirror::InvoiceMirrorForm form(a.hostDatabase);
         form.preparaImpressao();
         double soma = 0;
         db::Query& n = form.Q_Imprime_Nota;

@@ -1,46 +1,23 @@
 // The host's invoice-mirror window ("Impressão do Espelho das Notas de Saída")
-// as the module sees it: plain public members that the print exports reach
-// directly. The module only reads and drives these members; it never creates,
-// destroys or otherwise calls into the window's own code, so it does not link
-// the host's implementation (libzanto_host_mirror).
+// as the module sees it: the members the print exports read and drive, and
+// nothing else. The host builds the window around this view (its statements,
+// its printer, its selection) and hands the view to the export; the module
+// never creates or destroys it and knows nothing of the host's own object.
 #pragma once
 
 #include "db/Query.h"
 #include "textprint/TextPrinter.h"
-#include "ui/Services.h"
 
-#include <QDialog>
 #include <QString>
-#include <memory>
+#include <functional>
 
-class QPrinter;
-class QWidget;
-
-namespace db {
-class Database;
-} // namespace db
-
-// The print dialog of the window: the ui print-dialog service over the
-// window's own printer. Inline, so the module shows it without host code.
-class TEspelhoPrintDialog {
-public:
-    // Shows the dialog for printer(); false when the user cancelled.
-    bool Execute() { return ui::services().printDialog(*printer_, owner_); }
-    QPrinter* printer() const { return printer_; }
-
-private:
-    friend class TF_Espelho_Nota_Saida;
-    QPrinter* printer_ = nullptr; // owned by the window
-    QWidget* owner_ = nullptr;
+// The window's print dialog over its own printer.
+struct TEspelhoPrintDialog {
+    // Shows the dialog; false when the user cancelled.
+    std::function<bool()> Execute;
 };
 
-class TF_Espelho_Nota_Saida : public QDialog {
-public:
-    // Every query of the window runs on database, the host's own database
-    // object on its session.
-    explicit TF_Espelho_Nota_Saida(db::Database& database, QWidget* parent = nullptr);
-    ~TF_Espelho_Nota_Saida() override;
-
+struct TF_Espelho_Nota_Saida {
     TEspelhoPrintDialog PrintDialog1;
     textprint::TextPrinter RDprint;
 
@@ -65,16 +42,4 @@ public:
 
     QString SQL_Imprime_Nota;
     double NumeroControle = 0;
-
-    // Host side of a print: opens Q_Parametros on the current company, the
-    // chosen invoices and the two check queries on their load. The invoices
-    // must already stand in ZANTO.CLAUSULA_IN under CHAVE 1.
-    void preparaImpressao();
-
-protected:
-    db::Database& database() const { return database_; }
-
-private:
-    db::Database& database_;
-    std::unique_ptr<QPrinter> printer_;
 };

@@ -2,7 +2,7 @@
 // the module's exports. The host resolves them with dlsym by these names.
 #pragma once
 
-class TF_Espelho_Nota_Saida;
+struct TF_Espelho_Nota_Saida;
 
 extern "C" {
 // 1: ignored; 2: the host's open database handle (db::Session::handle()); 3: ignored.

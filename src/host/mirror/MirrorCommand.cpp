@@ -179,7 +179,7 @@ int runMirrorCommand(const QStringList& args, const zanto::MirrorExports& export
             return 1;
         }
 
-        TF_Espelho_Nota_Saida form(database);
+        hostmirror::InvoiceMirrorForm form(database);
         form.NumeroControle = options->numeroControle;
         form.RDprint.OpcoesPreview.Preview = options->preview;
         const bool toFiles = !options->textFile.isEmpty() || !options->pdfFile.isEmpty();
@@ -205,7 +205,7 @@ int runMirrorCommand(const QStringList& args, const zanto::MirrorExports& export
             FileTargetServices fileTarget(ui::services());
             std::optional<ServicesScope> scope;
             if (toFiles) scope.emplace(&fileTarget);
-            exporta(&form);
+            exporta(form.view());
         }
         writeSelection(database, {});
 

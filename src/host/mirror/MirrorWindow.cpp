@@ -39,7 +39,7 @@ struct MirrorWindow::Ui {
 };
 
 MirrorWindow::MirrorWindow(db::Database& database, zanto::MirrorExports exports, QWidget* parent)
-    : TF_Espelho_Nota_Saida(database, parent)
+    : InvoiceMirrorForm(database, parent)
     , ui_(std::make_unique<Ui>()) {
     ui_->exports = std::move(exports);
     auto* layout = new QVBoxLayout(this);
@@ -104,7 +104,7 @@ MirrorWindow::MirrorWindow(db::Database& database, zanto::MirrorExports exports,
             }
             preparaImpressao();
             RDprint.OpcoesPreview.Preview = ui_->preview->isChecked();
-            exporta(this);
+            exporta(view());
             ui_->situacao->setText(QStringLiteral("%1 nota(s) impressa(s) no modelo %2.")
                                        .arg(escolhidas.size())
                                        .arg(ui_->layout->currentText()));

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "EspelhoBanco.h"
-#include "zanto/Espelho_Nota_Saida.h"
+#include "hostmirror/InvoiceMirrorForm.h"
 
 #include "textprint/TextPrinter.h"
 #include "ui/Scripted.h"
@@ -21,7 +21,7 @@ class EspelhoFixture : public ::testing::Test, public EspelhoBanco {
 protected:
     void SetUp() override {
         previous = ui::setServices(&services);
-        form = std::make_unique<TF_Espelho_Nota_Saida>(hostDatabase);
+        form = std::make_unique<hostmirror::InvoiceMirrorForm>(hostDatabase);
         form->RDprint.setSomenteMemoria(true);
         form->RDprint.OnErro = [this](const QString& m) { printerErrors << m; };
     }
@@ -42,7 +42,7 @@ protected:
     QString imprime(void (*layout)(TF_Espelho_Nota_Saida*), const std::vector<int>& sequenciais) {
         seleciona(sequenciais);
         form->RDprint.OpcoesPreview.Preview = true;
-        layout(form.get());
+        layout(form->view());
         return textprint::renderTextGrid(form->RDprint.ultimoDocumento());
     }
 
@@ -85,7 +85,7 @@ protected:
 
     ui::ScriptedServices services;
     ui::Services* previous = nullptr;
-    std::unique_ptr<TF_Espelho_Nota_Saida> form;
+    std::unique_ptr<hostmirror::InvoiceMirrorForm> form;
     QStringList printerErrors;
 };
 

@@ -26,7 +26,7 @@ TEST_F(PrintRun, CancelledDialogTouchesNothing) {
     form->RDprint.OpcoesPreview.Preview = false;
     services.printAnswers.enqueue(false);
     const QStringList itens = form->Q_Item_Nota.sql().lines();
-    impressao_nota_espelho_bremoza(form.get());
+    impressao_nota_espelho_bremoza(form->view());
     EXPECT_EQ(services.printDialogs, 1);
     EXPECT_TRUE(form->RDprint.ultimoDocumento().paginas.isEmpty());
     EXPECT_FALSE(form->Q_Imprime_Nota.isOpen());
@@ -40,12 +40,12 @@ TEST_F(PrintRun, DialogShownOnlyWithoutPreview) {
     seleciona({nota});
     form->RDprint.OpcoesPreview.Preview = false;
     services.printAnswers.enqueue(true);
-    impressao_nota_espelho_dravolin(form.get());
+    impressao_nota_espelho_dravolin(form->view());
     EXPECT_EQ(services.printDialogs, 1);
     EXPECT_EQ(form->RDprint.ultimoDocumento().paginas.size(), 1);
 
     form->RDprint.OpcoesPreview.Preview = true;
-    impressao_nota_espelho_dravolin(form.get());
+    impressao_nota_espelho_dravolin(form->view());
     EXPECT_EQ(services.printDialogs, 1);
 }
 
@@ -99,7 +99,7 @@ TEST_F(PrintRun, ErrorMidInvoiceClosesTheReportAndPropagates) {
     form->Q_PesoNota.sql().setLines({QStringLiteral("SELECT COLUNA_QUE_NAO_EXISTE PESO_LIQUIDO FROM DUAL "
                                                     "WHERE :sequencial_nota_saida IS NOT NULL")});
     form->RDprint.OpcoesPreview.Preview = true;
-    EXPECT_THROW(impressao_nota_espelho_morvane(form.get()), db::DatabaseError);
+    EXPECT_THROW(impressao_nota_espelho_morvane(form->view()), db::DatabaseError);
     EXPECT_FALSE(form->RDprint.aberto());
     const QString grade = textprint::renderTextGrid(form->RDprint.ultimoDocumento());
     EXPECT_EQ(paginas(grade), 1);

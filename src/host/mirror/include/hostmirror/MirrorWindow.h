@@ -1,15 +1,15 @@
 // The invoice-mirror window as a person uses it in the host: the current
 // company's invoices with tick boxes, the layout choice, preview on or off and
 // the print button, which writes the ticked invoices to ZANTO.CLAUSULA_IN and
-// calls the layout's export. The module sees only the window it is built on.
+// calls the layout's export. The module sees only the view the window holds.
 #pragma once
 
+#include "hostmirror/InvoiceMirrorForm.h"
 #include "hostmirror/MirrorCommand.h"
-#include "zanto/Espelho_Nota_Saida.h"
 
 #include <memory>
 
-class MirrorWindow : public TF_Espelho_Nota_Saida {
+class MirrorWindow : public hostmirror::InvoiceMirrorForm {
 public:
     MirrorWindow(db::Database& database, zanto::MirrorExports exports, QWidget* parent = nullptr);
     ~MirrorWindow() override;

@@ -3,7 +3,7 @@
 // Errors close the report with what was placed and reach the caller.
 #pragma once
 
-class TF_Espelho_Nota_Saida;
+struct TF_Espelho_Nota_Saida;
 
 void impressao_nota_espelho_morvane(TF_Espelho_Nota_Saida* Form);
 void impressao_nota_espelho_bremoza(TF_Espelho_Nota_Saida* Form);

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class TF_Espelho_Nota_Saida;
+struct TF_Espelho_Nota_Saida;
 
 namespace db {
 class Field;

@@ -1,36 +1,29 @@
 // The host's invoice-mirror window: its queries with the statements the form
 // declares and the host side of a print (selection, parameters, check queries).
-#include "zanto/Espelho_Nota_Saida.h"
+#include "hostmirror/InvoiceMirrorForm.h"
 
 #include "EspelhoStatements.h"
 
 #include "db/Database.h"
+#include "ui/Services.h"
 
 #include <QPrinter>
 
-TF_Espelho_Nota_Saida::TF_Espelho_Nota_Saida(db::Database& database, QWidget* parent)
+namespace hostmirror {
+
+InvoiceMirrorForm::InvoiceMirrorForm(db::Database& database, QWidget* parent)
     : QDialog(parent)
-    , Q_Imprime_Nota(database)
-    , Q_Item_Nota(database)
-    , Q_Item_Nota_MetodoC(database)
-    , Q_Item_Nota_Servico(database)
-    , Q_Observacao(database)
-    , Q_VerificaVarorivu(database)
-    , Q_VerificaDistribuicao(database)
-    , Q_ObservacaoVarorivu(database)
-    , Q_Observacao_MetodoC(database)
-    , Q_Parametros(database)
-    , Q_Frete(database)
-    , Q_PesoNota(database)
-    , Q_PesquisaEmpresa(database)
-    , Q_Resumo(database)
-    , Q_Nota_Saida(database)
     , database_(database)
     , printer_(std::make_unique<QPrinter>()) {
     setWindowTitle(QStringLiteral("Impressão do Espelho das Notas de Saída"));
 
-    PrintDialog1.printer_ = printer_.get();
-    PrintDialog1.owner_ = this;
+    // The view's queries run on the host's database, not the module's.
+    for (db::Query* q :
+         {&Q_Imprime_Nota, &Q_Item_Nota, &Q_Item_Nota_MetodoC, &Q_Item_Nota_Servico, &Q_Observacao,
+          &Q_VerificaVarorivu, &Q_VerificaDistribuicao, &Q_ObservacaoVarorivu, &Q_Observacao_MetodoC,
+          &Q_Parametros, &Q_Frete, &Q_PesoNota, &Q_PesquisaEmpresa, &Q_Resumo, &Q_Nota_Saida})
+        q->setDatabaseName(database.databaseName());
+    PrintDialog1.Execute = [this] { return ui::services().printDialog(*printer_, this); };
 
     // The printer as the form designs it.
     RDprint.TamanhoQteLinhas = 72;
@@ -65,9 +58,9 @@ TF_Espelho_Nota_Saida::TF_Espelho_Nota_Saida(db::Database& database, QWidget* pa
     Q_Nota_Saida.sql().setLines(espelho::notasSelecionadas());
 }
 
-TF_Espelho_Nota_Saida::~TF_Espelho_Nota_Saida() = default;
+InvoiceMirrorForm::~InvoiceMirrorForm() = default;
 
-void TF_Espelho_Nota_Saida::preparaImpressao() {
+void InvoiceMirrorForm::preparaImpressao() {
     db::Query empresa(database_);
     empresa.sql().add(QStringLiteral("SELECT ZANTO.PKG_ZANTO.GET_EMPRESA EMPRESA FROM DUAL"));
     empresa.open();
@@ -87,3 +80,5 @@ void TF_Espelho_Nota_Saida::preparaImpressao() {
         verifica->open();
     }
 }
+
+} // namespace hostmirror
