@@ -12,26 +12,28 @@ using LibExitFn = void (*)();
 using ExFRClienteRepresentanteFn = void (*)(void* ignored, bool modal);
 // The host's invoice-mirror window, prepared for the run.
 using ExImpressaoNotaEspelhoFn = void (*)(TF_Espelho_Nota_Saida* form);
-// Diagnostic: what the module is bound to, as text (UTF-8, owned by the module,
-// valid until the next call).
-using ZantoModuleInfoFn = const char* (*)();
-// Everything the host asks of the module beyond the entry points above, by
-// command name. `request` is UTF-8 text whose form the command defines (may be
-// null for none); `*result`, when `result` is not null, receives UTF-8 text
-// owned by the module and valid until the next call. Nothing is thrown.
+// The one export beyond the system's entry points: what the host asks of the
+// module for diagnostics, try-outs and batch runs, by command name. `request`
+// is UTF-8 text whose form the command defines (may be null for none);
+// `*result`, when `result` is not null, receives UTF-8 text owned by the module
+// and valid until the next call. Nothing is thrown. Requests are NAME=value
+// lines unless said otherwise.
 //
-//   "janela"  request: a shared window's name (pesquisa-clientes,
-//             pesquisa-clientes-2, pesquisa-tipos-cliente, pesquisa-agentes,
-//             erro-banco, erro-contabilizacao). Opens it over the bound
-//             session; result: what it gave back ("(cancelada)" for a
-//             cancelled search, "" for the error paths).
-//   "relatorio-cliente-representante"  request: NAME=value lines with the
-//             filters (regiao-equipe, agente, cliente, tipo-cliente,
-//             classificacao) and the files to write (pdf, xlsx). Runs the
-//             clients-per-agent report without a screen.
-//   "exportar-cliente-representante"  request: the same filter lines, no
-//             files (none: every filter at its default). Runs the report's
-//             query and opens the export dialog over its dataset and report.
+//   "info"    what the module is bound to, as text (answers unbound too).
+//   "pesquisa"  one of the shared search dialogs over the bound session:
+//             janela (1, 2, 5, or 5-multipla for the multi-select search),
+//             sql (the statement), resultado, campo, operador (the result
+//             column, the default search column and operator), ativo (the
+//             multi-select's active column). result: what it gave back
+//             ("(cancelada)" for a cancelled search).
+//   "erro"    request: one statement, run as a window's handler runs it: what
+//             it raises goes to the module's exception handler.
+//   "relatorio-cliente-representante"  the filters (regiao-equipe, agente,
+//             cliente, tipo-cliente, classificacao) and the files to write
+//             (pdf, xlsx). Runs the clients-per-agent report without a screen.
+//   "exportar-cliente-representante"  the same filter lines, no files (none:
+//             every filter at its default). Runs the report's query and opens
+//             the export dialog over its dataset and report.
 //
 // Returns one of ZantoCommandStatus.
 enum ZantoCommandStatus {
@@ -53,11 +55,12 @@ inline constexpr const char* kExDravolin = "ex_impressao_nota_espelho_dravolin";
 inline constexpr const char* kExPelor = "ex_impressaonotaespelhopelor";
 inline constexpr const char* kExQuintavell = "ex_impressao_nota_espelho_quintavell";
 inline constexpr const char* kExBremoza = "ex_impressao_nota_espelho_bremoza";
-inline constexpr const char* kModuleInfo = "zanto_module_info";
 inline constexpr const char* kModuleCommand = "zanto_module_command";
 
 // The command names of zanto_module_command.
-inline constexpr const char* kCommandJanela = "janela";
+inline constexpr const char* kCommandInfo = "info";
+inline constexpr const char* kCommandPesquisa = "pesquisa";
+inline constexpr const char* kCommandErro = "erro";
 inline constexpr const char* kCommandRelatorioAgente = "relatorio-cliente-representante";
 inline constexpr const char* kCommandExportarAgente = "exportar-cliente-representante";
 

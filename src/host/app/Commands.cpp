@@ -103,8 +103,9 @@ int initCommand(const QStringList& args, QTextStream& out) {
 int infoCommand(const QStringList& args, QTextStream& out) {
     HostRun run(hostOptions(CommandLine(args, hostSpecs(true))));
     run.bindModule();
-    if (!run.module().zanto_module_info) fail(Msg::ModuleNoDiagnostics, {run.module().path()});
-    out << QString::fromUtf8(run.module().zanto_module_info());
+    const auto info = run.module().command(zanto::kCommandInfo);
+    if (info.status == ZANTO_COMMAND_REFUSED) throw std::runtime_error(info.text.toStdString());
+    out << info.text;
     run.finish(true);
     return 0;
 }

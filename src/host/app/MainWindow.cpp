@@ -3,6 +3,7 @@
 #include "ui/Guarded.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -24,26 +25,12 @@ MainWindow::MainWindow(HostRun& run, zanto::MirrorExports exports)
     relatorios->addSeparator();
     relatorios->addAction(QStringLiteral("&Exportar Clientes por Agente de Vendas..."), this,
                           ui::guarded([this] { exportClientsPerAgentReport(); }));
-    const struct {
-        const char* title;
-        const char* name;
-    } tries[] = {
-        {"Clientes (geração 5, ROWID oculto)...", "pesquisa-clientes"},
-        {"Clientes (geração 2)...", "pesquisa-clientes-2"},
-        {"Tipos de cliente (geração 1)...", "pesquisa-tipos-cliente"},
-        {"Agentes de vendas (seleção múltipla, ativos)...", "pesquisa-agentes"},
-    };
     auto* pesquisas = menuBar()->addMenu(QStringLiteral("&Pesquisas"));
-    for (const auto& t : tries)
-        pesquisas->addAction(QString::fromUtf8(t.title), this, ui::guarded([this, t] {
-                                 tryModuleWindow(QString::fromUtf8(t.title).remove(QStringLiteral("...")),
-                                                 t.name);
-                             }));
     auto* mensagens = menuBar()->addMenu(QStringLiteral("&Mensagens"));
-    mensagens->addAction(QStringLiteral("Erro do banco de dados (ORA-01722)..."), this,
-                         ui::guarded([this] { tryModuleWindow(QString(), "erro-banco"); }));
-    mensagens->addAction(QStringLiteral("Erro da contabilização on-line (CTB_ONLINE)..."), this,
-                         ui::guarded([this] { tryModuleWindow(QString(), "erro-contabilizacao"); }));
+    for (const tryouts::TryOut& t : tryouts::all()) {
+        QMenu* menu = t.menu == tryouts::Menu::Searches ? pesquisas : mensagens;
+        menu->addAction(QString::fromUtf8(t.title), this, ui::guarded([this, &t] { tryModuleWindow(t); }));
+    }
     auto* sair = menuBar()->addMenu(QStringLiteral("&Arquivo"));
     sair->addAction(QStringLiteral("Sai&r"), this, [this] { close(); });
 
@@ -53,10 +40,13 @@ MainWindow::MainWindow(HostRun& run, zanto::MirrorExports exports)
     setCentralWidget(label);
 }
 
-void MainWindow::tryModuleWindow(const QString& title, const char* name) {
-    const auto r = run_.module().command(zanto::kCommandJanela, QString::fromUtf8(name));
-    if (r.status == ZANTO_COMMAND_REFUSED) throw std::runtime_error(r.text.toStdString());
-    if (!title.isEmpty()) statusBar()->showMessage(QStringLiteral("%1: %2").arg(title, r.text));
+// A search shows what it gave back in the status bar; an error path shows
+// the module's error window and gives nothing back.
+void MainWindow::tryModuleWindow(const tryouts::TryOut& tryOut) {
+    const QString result = tryouts::run(tryOut, run_.module(), run_.session());
+    if (tryOut.menu == tryouts::Menu::Searches)
+        statusBar()->showMessage(QStringLiteral("%1: %2").arg(
+            QString::fromUtf8(tryOut.title).remove(QStringLiteral("...")), result));
 }
 
 void MainWindow::openInvoiceMirror() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "HostRun.h"
+#include "TryOuts.h"
 #include "hostmirror/MirrorCommand.h"
 
 #include <QMainWindow>
@@ -15,7 +16,7 @@ private:
     void openInvoiceMirror();
     void openClientsPerAgentReport(bool modal);
     void exportClientsPerAgentReport();
-    void tryModuleWindow(const QString& title, const char* name);
+    void tryModuleWindow(const tryouts::TryOut& tryOut);
 
     HostRun& run_;
     zanto::MirrorExports exports_;

@@ -33,7 +33,6 @@ ModuleLoader::ModuleLoader(const QString& path)
             reinterpret_cast<ExImpressaoNotaEspelhoFn>(resolve(zanto::kExQuintavell, true));
         ex_impressao_nota_espelho_bremoza =
             reinterpret_cast<ExImpressaoNotaEspelhoFn>(resolve(zanto::kExBremoza, true));
-        zanto_module_info = reinterpret_cast<ZantoModuleInfoFn>(resolve(zanto::kModuleInfo, false));
         zanto_module_command = reinterpret_cast<ZantoModuleCommandFn>(resolve(zanto::kModuleCommand, true));
     } catch (...) {
         dlclose(handle_);

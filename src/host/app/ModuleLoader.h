@@ -27,7 +27,6 @@ public:
     ExImpressaoNotaEspelhoFn ex_impressaonotaespelhopelor = nullptr;
     ExImpressaoNotaEspelhoFn ex_impressao_nota_espelho_quintavell = nullptr;
     ExImpressaoNotaEspelhoFn ex_impressao_nota_espelho_bremoza = nullptr;
-    ZantoModuleInfoFn zanto_module_info = nullptr; // optional diagnostic export
     ZantoModuleCommandFn zanto_module_command = nullptr;
 
     struct CommandResult {

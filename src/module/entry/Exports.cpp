@@ -5,7 +5,6 @@
 #include "ModuleApplication.h"
 #include "ModuleCommands.h"
 #include "ModuleGlobals.h"
-#include "ModuleInfo.h"
 #include "datamodule/U_Datamodule_Library.h"
 #include "errors/U_Erro.h"
 #include "invoice_mirror/Layouts.h"
@@ -92,10 +91,4 @@ ZANTO_EXPORT int zanto_module_command(const char* command, const char* request, 
     text = r.text.toUtf8();
     if (result) *result = text.constData();
     return r.status;
-}
-
-ZANTO_EXPORT const char* zanto_module_info() {
-    static QByteArray text;
-    text = ModuleInfoText().toUtf8();
-    return text.constData();
 }

@@ -1,5 +1,7 @@
-// The commands the host reaches through zanto_module_command: the shared
-// windows, the batch report and the report's export dialog.
+// The commands the host reaches through zanto_module_command: what the module
+// is bound to, its shared search windows over a statement the host gives, a
+// statement run as a window's handler runs it, the batch report and the
+// report's export dialog.
 #pragma once
 
 #include <QString>

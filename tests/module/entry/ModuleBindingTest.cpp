@@ -23,7 +23,6 @@ public:
         if (!handle) throw std::runtime_error(dlerror());
         dbSync = reinterpret_cast<DBSyncFn>(dlsym(handle, zanto::kDBSync));
         libExit = reinterpret_cast<LibExitFn>(dlsym(handle, zanto::kLibExit));
-        info = reinterpret_cast<ZantoModuleInfoFn>(dlsym(handle, zanto::kModuleInfo));
         command = reinterpret_cast<ZantoModuleCommandFn>(dlsym(handle, zanto::kModuleCommand));
     }
     ~LoadedModule() { dlclose(handle); }
@@ -31,10 +30,9 @@ public:
     void* handle;
     DBSyncFn dbSync;
     LibExitFn libExit;
-    ZantoModuleInfoFn info;
     ZantoModuleCommandFn command;
 
-    QString infoText() const { return QString::fromUtf8(info()); }
+    QString infoText() const { return run(zanto::kCommandInfo, nullptr).second; }
     // Status and text of one of the module's commands.
     std::pair<int, QString> run(const char* name, const char* request) const {
         const char* text = nullptr;
@@ -151,12 +149,16 @@ TEST_F(ModuleBinding, WhileBoundTheErrorWindowTranslatesEscapedExceptions) {
 
     // A window's handler that fails, as the host's menu runs it.
     testing::internal::CaptureStderr();
-    EXPECT_EQ(module.run(zanto::kCommandJanela, "erro-banco"),
+    EXPECT_EQ(module.run(zanto::kCommandErro, "select to_number('abc') from dual"),
               std::make_pair(int(ZANTO_COMMAND_DONE), QString()));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Mensagem: Número inválido: um valor informado não é um número.\n");
     // Nobody can pick a row without a screen.
-    EXPECT_EQ(module.run(zanto::kCommandJanela, "pesquisa-clientes").first, ZANTO_COMMAND_REFUSED);
+    EXPECT_EQ(module
+                  .run(zanto::kCommandPesquisa,
+                       "janela=5\nsql=select CODIGO_CLIENTE, RAZAO_SOCIAL from ZANTO_FIN.CLIENTE")
+                  .first,
+              ZANTO_COMMAND_REFUSED);
 
     module.libExit();
     testing::internal::CaptureStderr();
@@ -174,7 +176,11 @@ TEST_F(ModuleBinding, CommandsRefuseWhatTheyCannotRun) {
         const char* reason;
     } cases[] = {
         {"desconhecido", "", "no command named desconhecido"},
-        {zanto::kCommandJanela, "janela-que-nao-existe", "no window named janela-que-nao-existe"},
+        {zanto::kCommandPesquisa, "janela=7\nsql=select 1 from dual", "no search window 7"},
+        {zanto::kCommandPesquisa, "janela=5", "missing sql"},
+        {zanto::kCommandPesquisa, "janela=5\nsql=select 1 from dual\nresultado=x", "resultado: not a number"},
+        {zanto::kCommandPesquisa, "sem igual", "not NAME=value"},
+        {zanto::kCommandErro, "", "no statement"},
         {zanto::kCommandRelatorioAgente, "agente=abc\npdf=/tmp/x.pdf", "agente: not a number: abc"},
         {zanto::kCommandRelatorioAgente, "classificacao=3\npdf=/tmp/x.pdf",
          "classificacao must be 0, 1 or 2"},
@@ -183,7 +189,7 @@ TEST_F(ModuleBinding, CommandsRefuseWhatTheyCannotRun) {
     };
     // Unbound, every command is refused.
     EXPECT_EQ(
-        module.run(zanto::kCommandJanela, "erro-banco"),
+        module.run(zanto::kCommandErro, "select to_number('abc') from dual"),
         std::make_pair(int(ZANTO_COMMAND_REFUSED), QStringLiteral("module: not bound (DBSync has not run)")));
     module.dbSync(nullptr, session->handle(), nullptr);
     ui::setBatch(true);
@@ -239,7 +245,7 @@ TEST(ModuleExportTable, ExportsExactlyTheEntryPoints) {
                            QStringLiteral("ex_impressao_nota_espelho_morvane"),
                            QStringLiteral("ex_impressao_nota_espelho_quintavell"),
                            QStringLiteral("ex_impressaonotaespelhopelor"),
-                           QStringLiteral("zanto_module_command"), QStringLiteral("zanto_module_info")}));
+                           QStringLiteral("zanto_module_command")}));
 }
 
 } // namespace

@@ -55,7 +55,6 @@ enum class Msg {
     DatabaseBeingCreated,
     ModuleCannotLoad,
     ModuleMissingExport,
-    ModuleNoDiagnostics,
     ReportNothingToWrite,
     GuiNeedsDisplay,
     DisplayUnreachable,
