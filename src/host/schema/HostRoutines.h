@@ -1,5 +1,5 @@
 // The host packages, one installer per package file; installHostObjects
-// calls them all on every session.
+// calls them all on the session it is given.
 #pragma once
 
 #include "db/DatabaseError.h"

@@ -4,6 +4,7 @@
 #include "datamodule/U_Datamodule_Library.h"
 
 #include "db/DatabaseError.h"
+#include "db/Session.h"
 #include "hostdb/HostSchema.h"
 
 #include <QTemporaryDir>
@@ -13,6 +14,13 @@ namespace {
 
 class OwnConnection : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        // The module opens its connection itself; on the embedded engine the
+        // host's routines come from the program, which installs them in every
+        // session it opens from here on.
+        db::Session::addOpenHook(hostdb::installHostObjects);
+    }
+
     void SetUp() override {
         qputenv("ZANTO_ROLE_PASSWORD", "senha-de-teste");
         ASSERT_TRUE(folder.isValid());

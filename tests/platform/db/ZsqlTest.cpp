@@ -122,6 +122,11 @@ TEST(Zsql, LoadsExtensionLibraries) {
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("cannot load /nonexistent/libnada.so")))
         << missing.err.toStdString();
+    // A library that loads but installs nothing is refused, not ignored.
+    const ZsqlRun foreign = zsql(args, QStringLiteral("libm.so.6"));
+    EXPECT_EQ(foreign.exitCode, 2);
+    EXPECT_TRUE(foreign.err.contains(QStringLiteral("libm.so.6 does not export zanto_install_routines")))
+        << foreign.err.toStdString();
 }
 
 TEST(Zsql, UsageErrors) {

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <dlfcn.h>
+#include <vector>
 
 namespace {
 
@@ -25,7 +26,8 @@ const char* const usage =
     "            [--bind NAME=TEXT] [--bind-num NAME=NUMBER] [--bind-null NAME]\n"
     "            (-e STATEMENT | -f FILE)...        (-f - reads the script from stdin)\n"
     "Host packages come from libzanto_hostdb.so beside zsql when it is there, and from\n"
-    "the libraries listed in ZANTO_DB_EXTENSIONS (separated by ':').\n";
+    "the libraries listed in ZANTO_DB_EXTENSIONS (separated by ':'); each exports\n"
+    "zanto_install_routines, which zsql calls on the session it opens.\n";
 
 struct UsageError {
     QString text;
@@ -165,19 +167,31 @@ Options parse(const QStringList& args) {
     return o;
 }
 
-// Libraries that register routines with every session as it opens (the
-// host's packages), so statements see them as an Oracle session would.
-void loadExtensions() {
+// What a routine library exports for a program that loads it by name: it
+// installs the library's routines (the host's packages) in the session, so
+// statements see them as an Oracle session would.
+using InstallRoutinesFn = void (*)(db::Session& session);
+constexpr const char* kInstallRoutines = "zanto_install_routines";
+
+std::vector<InstallRoutinesFn> loadExtensions() {
     QStringList libraries =
         qEnvironmentVariable("ZANTO_DB_EXTENSIONS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     const QString hostdb = QFileInfo(self).absolutePath() + QStringLiteral("/libzanto_hostdb.so");
     if (!self.isEmpty() && QFile::exists(hostdb)) libraries.prepend(hostdb);
+    std::vector<InstallRoutinesFn> installers;
     for (const QString& library : libraries) {
-        if (!dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_GLOBAL))
+        void* handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_GLOBAL);
+        if (!handle)
             throw UsageError{
                 QStringLiteral("cannot load %1: %2").arg(library, QString::fromLocal8Bit(dlerror()))};
+        const auto install = reinterpret_cast<InstallRoutinesFn>(dlsym(handle, kInstallRoutines));
+        if (!install)
+            throw UsageError{
+                QStringLiteral("%1 does not export %2").arg(library, QLatin1String(kInstallRoutines))};
+        installers.push_back(install);
     }
+    return installers;
 }
 
 void printQuery(db::Query& q) {
@@ -224,9 +238,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     Options options;
+    std::vector<InstallRoutinesFn> installers;
     try {
         options = parse(args);
-        loadExtensions();
+        installers = loadExtensions();
     } catch (const UsageError& e) {
         if (!e.text.isEmpty()) write(stderr, QStringLiteral("zsql: %1\n").arg(e.text));
         std::fputs(usage, stderr);
@@ -243,6 +258,8 @@ int main(int argc, char** argv) {
         session = options.db == QLatin1String(":memory:")
                       ? db::Session::openMemory()
                       : db::Session::openFolder(options.db, options.create);
+        for (InstallRoutinesFn install : installers)
+            install(*session);
         if (!options.user.isEmpty()) session->setUser(options.user);
         if (options.now) session->setClock(options.now);
         run(*session, options);
