@@ -9,6 +9,7 @@ namespace db::oracle {
 
 struct Expr;
 struct Query;
+struct Window;
 using ExprPtr = std::unique_ptr<Expr>;
 using QueryPtr = std::unique_ptr<Query>;
 
@@ -22,22 +23,24 @@ enum class ExprKind {
     Number, // text: as written
     String, // text: the value ('' is Oracle's NULL)
     Null,
-    Date,     // DATE 'YYYY-MM-DD' (TIMESTAMP '... HH24:MI:SS' when hasOperand): text holds the value
-    Bind,     // text: the name without ':'
-    Column,   // name (1 to 3 parts), outer: marked (+)
-    Star,     // name: qualifier parts (empty for a bare *)
-    Unary,    // text: "-", "+", "NOT"; args[0]
-    Binary,   // text: operator (AND OR = <> < <= > >= + - * / ||); args[0], args[1]
-    Function, // name; args; text: TRIM mode (LEADING/TRAILING/BOTH), CAST type (typeLength: its n);
-              // distinct; star (COUNT(*)); parens; conversionDefault
-    Case,     // args: [operand] (when, then)*, [else]; hasOperand, hasElse
-    Between,  // args: value, low, high; negated
-    In,       // args: value, list...; or query; negated
-    Exists,   // query
-    Like,     // args: value, pattern, [escape]; negated
-    IsNull,   // args[0]; negated for IS NOT NULL
-    Subquery, // query (scalar)
-    Rownum,   // the pseudo-column ROWNUM
+    Date,       // DATE 'YYYY-MM-DD' (TIMESTAMP '... HH24:MI:SS' when hasOperand): text holds the value
+    Bind,       // text: the name without ':'
+    Column,     // name (1 to 3 parts), outer: marked (+)
+    Star,       // name: qualifier parts (empty for a bare *)
+    Unary,      // text: "-", "+", "NOT"; args[0]
+    Binary,     // text: operator (AND OR = <> < <= > >= + - * / ||); args[0], args[1]
+    Function,   // name; args; text: TRIM mode (LEADING/TRAILING/BOTH), CAST type (typeLength: its n);
+                // distinct; star (COUNT(*)); parens; conversionDefault
+    Case,       // args: [operand] (when, then)*, [else]; hasOperand, hasElse
+    Between,    // args: value, low, high; negated
+    In,         // args: value, list...; or query; negated
+    Exists,     // query
+    Like,       // args: value, pattern, [escape]; negated
+    IsNull,     // args[0]; negated for IS NOT NULL
+    Subquery,   // query (scalar)
+    Rownum,     // the pseudo-column ROWNUM
+    List,       // (a, b, ...): args, the left side of a multi-column IN or comparison
+    Quantified, // args: value, list... or query; text: the comparison; negated for ALL (ANY/SOME otherwise)
 };
 
 struct Expr {
@@ -54,9 +57,11 @@ struct Expr {
     bool parens = false;
     bool hasOperand = false;
     bool hasElse = false;
-    bool conversionDefault = false; // TO_NUMBER/TO_DATE(x DEFAULT y ON CONVERSION ERROR): y is args[1]
-    std::string typeLength;         // CAST(x AS CHAR(n)): n; NUMBER(p, s): "p,s"
-    int depth = 1;                  // height of this subtree, subqueries included
+    bool conversionDefault = false;      // TO_NUMBER/TO_DATE(x DEFAULT y ON CONVERSION ERROR): y is args[1]
+    std::string typeLength;              // CAST(x AS CHAR(n)): n; NUMBER(p, s): "p,s"
+    int depth = 1;                       // height of this subtree, subqueries included
+    std::unique_ptr<Window> over;        // f(...) OVER (...): an analytic function
+    std::unique_ptr<Window> withinGroup; // LISTAGG(...) WITHIN GROUP (ORDER BY ...)
 };
 
 struct SelectItem {
@@ -80,6 +85,21 @@ struct OrderItem {
     int nulls = 0; // 0 default, 1 NULLS FIRST, 2 NULLS LAST
 };
 
+// A bound of a window frame: UNBOUNDED PRECEDING, CURRENT ROW, n FOLLOWING...
+struct FrameBound {
+    std::string kind; // "UNBOUNDED PRECEDING", "CURRENT ROW", "PRECEDING", "FOLLOWING", ...
+    ExprPtr offset;   // n of n PRECEDING / n FOLLOWING
+};
+
+// OVER (PARTITION BY ... ORDER BY ... ROWS|RANGE ...), or the ORDER BY of WITHIN GROUP.
+struct Window {
+    std::vector<ExprPtr> partitionBy;
+    std::vector<OrderItem> orderBy;
+    std::string unit; // "ROWS", "RANGE" or empty for the default frame
+    FrameBound start, end;
+    bool between = false;
+};
+
 struct Select {
     QueryPtr nested; // a parenthesised query standing as a member of a set operation
     bool distinct = false;
@@ -101,6 +121,9 @@ struct Query {
     std::vector<Select> members;     // joined by the operators below
     std::vector<std::string> setOps; // "UNION", "UNION ALL", "MINUS", "INTERSECT"
     std::vector<OrderItem> orderBy;
+    // OFFSET n ROWS FETCH FIRST m [PERCENT] ROWS ONLY|WITH TIES: absent when null.
+    ExprPtr offset, fetch;
+    bool fetchPercent = false, withTies = false;
     int depth = 1;
 };
 

@@ -266,6 +266,25 @@ private:
     // converted to the type of the first search value.
     Out decode(const Expr& e, const Scope& scope);
 
+    // ---- analytic functions and LISTAGG (Analytic.cpp) ----
+
+    Out analytic(const Expr& e, const Scope& scope);
+    // OVER's contents: PARTITION BY, ORDER BY with Oracle's null placement, frame.
+    std::string window(const Window& w, const Scope& scope);
+    std::string sortKey(const OrderItem& item, const Scope& scope);
+    Out listagg(const Expr& e, const Scope& scope);
+
+    // ---- OFFSET ... FETCH FIRST ... (RowLimit.cpp) ----
+
+    // The query's rows (its text, ORDER BY included) cut to its row limit.
+    std::string rowLimit(const Query& q, const std::string& rows, const std::vector<ResultColumn>& columns,
+                         bool complete, const Scope* parent);
+
+    // ---- ANY, SOME, ALL and row values (Quantified.cpp) ----
+
+    Out quantified(const Expr& e, const Scope& scope);
+    Out rowValuesIn(const Expr& e, const Scope& scope);
+
     // ---- SELECT ----
 
     std::string resultName(const SelectItem& item) const;
@@ -349,6 +368,8 @@ private:
                           bool compound, const Scope* parent);
 
     static bool isAggregate(const Expr& e);
+    // An analytic function of this query level.
+    static bool windowed(const Expr& e);
     // An aggregate of this query level (subqueries are levels of their own).
     static bool aggregates(const Expr& e);
 

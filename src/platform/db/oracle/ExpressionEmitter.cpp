@@ -112,6 +112,7 @@ Out Emitter::expr(const Expr& e, const Scope& scope) {
                 Kind::Unknown, PCompare};
     }
     case ExprKind::In: {
+        if (e.args[0]->kind == ExprKind::List) return rowValuesIn(e, scope);
         Out v = expr(*e.args[0], scope);
         std::string list;
         if (e.query) {
@@ -141,6 +142,14 @@ Out Emitter::expr(const Expr& e, const Scope& scope) {
     }
     case ExprKind::Exists:
         return {"EXISTS (" + subquery(*e.query, scope) + ")", Kind::Unknown, PCompare};
+    case ExprKind::Quantified:
+        return quantified(e, scope);
+    case ExprKind::List: {
+        std::string items;
+        for (const auto& a : e.args)
+            items += (items.empty() ? "" : ", ") + expr(*a, scope).sql;
+        return {"(" + items + ")", Kind::Unknown};
+    }
     case ExprKind::Like: {
         // LIKE compares text: a date is matched as the session writes it.
         Out v = textOf(*e.args[0], scope), p = textOf(*e.args[1], scope);
@@ -505,6 +514,9 @@ Out Emitter::call(const Expr& e, const Scope& scope) {
         if (textFunctions.count(target)) datesAsText();
         return fn(target, a, kind);
     };
+    if (e.over) return analytic(e, scope);
+    if (name == "LISTAGG") return listagg(e, scope);
+    if (e.withinGroup) fail(30491, "missing ORDER BY clause");
     if (name == "COUNT") {
         Out o{"count(*)", Kind::Number};
         o.smallInteger = true;

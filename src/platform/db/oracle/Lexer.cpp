@@ -54,11 +54,32 @@ std::vector<Token> tokenize(std::string_view sql) {
             return tokens;
         }
         const auto c = static_cast<unsigned char>(sql[i]);
-        if ((c == 'N' || c == 'n') && i + 1 < n && sql[i + 1] == '\'') {
+        const bool nq = i + 2 < n && (sql[i + 1] == 'q' || sql[i + 1] == 'Q') && sql[i + 2] == '\'';
+        if ((c == 'N' || c == 'n') && i + 1 < n && (sql[i + 1] == '\'' || nq)) {
             ++i; // N'text': national text is text here
             t.begin = i;
         }
         const auto first = static_cast<unsigned char>(sql[i]);
+        if ((first == 'q' || first == 'Q') && i + 2 < n && sql[i + 1] == '\'') {
+            // q'[text]': the text runs to the closing delimiter and a quote.
+            const char open = sql[i + 2];
+            if (isSpace(open) || open == '\'') fail(911, "invalid character", i + 2);
+            const char close = open == '['   ? ']'
+                               : open == '{' ? '}'
+                               : open == '(' ? ')'
+                               : open == '<' ? '>'
+                                             : open;
+            std::size_t j = i + 3;
+            while (j + 1 < n && !(sql[j] == close && sql[j + 1] == '\''))
+                ++j;
+            if (j + 1 >= n) fail(1756, "quoted string not properly terminated", i);
+            t.type = TokenType::String;
+            t.text = std::string(sql.substr(i + 3, j - i - 3));
+            i = j + 2;
+            t.end = i;
+            tokens.push_back(std::move(t));
+            continue;
+        }
         if (first != '\'' && isIdentStart(first)) {
             std::size_t j = i;
             while (j < n && isIdentPart(static_cast<unsigned char>(sql[j])))

@@ -236,13 +236,12 @@ private:
 
     void parseBlock(Statement& stmt) {
         stmt.kind = StmtKind::Block;
-        if (acceptWord("DECLARE")) fail(3001, "unimplemented feature: declarations in blocks");
+        if (acceptWord("DECLARE")) fail(3001, "unimplemented feature: PL/SQL DECLARE section");
         advance(); // BEGIN
         while (!peek().isWord("END")) {
             if (peek().type == TokenType::End) blockFail();
-            if (peek().isWord("EXCEPTION") || peek().isWord("IF") || peek().isWord("FOR") ||
-                peek().isWord("LOOP"))
-                fail(3001, "unimplemented feature: PL/SQL control statements");
+            if (std::string construct = plsqlConstruct(); !construct.empty())
+                fail(3001, "unimplemented feature: PL/SQL " + construct);
             auto step = parseOne(true);
             if (!peek().is(";")) blockFail();
             advance();
@@ -251,6 +250,22 @@ private:
         advance(); // END
         if (!accept(";") && peek().type != TokenType::End) blockFail();
         if (stmt.steps.empty()) blockFail();
+    }
+
+    // The PL/SQL statement starting here that blocks do not run, by name;
+    // empty for a plain SQL statement or a routine call.
+    std::string plsqlConstruct() const {
+        static const std::set<std::string, std::less<>> words = {
+            "IF",   "LOOP", "FOR",   "WHILE", "CASE",     "EXCEPTION", "RAISE",   "RETURN", "GOTO",
+            "EXIT", "OPEN", "FETCH", "CLOSE", "CONTINUE", "PRAGMA",    "DECLARE", "BEGIN",  "FORALL"};
+        const Token& t = peek();
+        if (t.type != TokenType::Identifier) return {};
+        if (t.text == "EXECUTE" && peek(1).isWord("IMMEDIATE")) return "EXECUTE IMMEDIATE";
+        if (t.text == "RAISE_APPLICATION_ERROR") return t.text;
+        if (words.count(t.text)) return t.text;
+        for (std::size_t k = 1; k < 8 && !peek(k).is(";"); ++k)
+            if (peek(k).is(":=")) return "assignment";
+        return {};
     }
 
     [[noreturn]] void blockFail() const {
@@ -363,6 +378,12 @@ private:
             stmt.orReplace = true;
         }
         if (acceptWord("FORCE") || acceptWord("NOFORCE")) {
+        }
+        for (const char* kind : {"PROCEDURE", "FUNCTION", "PACKAGE", "TRIGGER", "TYPE", "LIBRARY"}) {
+            if (!peek().isWord(kind)) continue;
+            std::string construct = kind;
+            if (construct == "PACKAGE" && peek(1).isWord("BODY")) construct += " BODY";
+            fail(3001, "unimplemented feature: CREATE " + construct);
         }
         if (acceptWord("VIEW")) {
             stmt.kind = StmtKind::CreateView;
@@ -612,26 +633,70 @@ private:
         }
         if (acceptWord("ORDER")) {
             expectWord("BY");
-            do {
-                OrderItem item;
-                item.expr = parseExpr();
-                if (acceptWord("DESC"))
-                    item.descending = true;
-                else
-                    acceptWord("ASC");
-                if (acceptWord("NULLS")) {
-                    if (acceptWord("FIRST"))
-                        item.nulls = 1;
-                    else if (acceptWord("LAST"))
-                        item.nulls = 2;
-                    else
-                        fail(905, "missing keyword");
-                }
-                q->orderBy.push_back(std::move(item));
-            } while (accept(","));
+            q->orderBy = orderItems();
         }
+        rowLimit(*q);
         sealQuery(*q);
         return q;
+    }
+
+    std::vector<OrderItem> orderItems() {
+        std::vector<OrderItem> items;
+        do {
+            OrderItem item;
+            item.expr = parseExpr();
+            if (acceptWord("DESC"))
+                item.descending = true;
+            else
+                acceptWord("ASC");
+            if (acceptWord("NULLS")) {
+                if (acceptWord("FIRST"))
+                    item.nulls = 1;
+                else if (acceptWord("LAST"))
+                    item.nulls = 2;
+                else
+                    fail(905, "missing keyword");
+            }
+            items.push_back(std::move(item));
+        } while (accept(","));
+        return items;
+    }
+
+    // OFFSET and FETCH are no reserved words: they start the row limit only
+    // where a count can follow.
+    bool atRowLimit() const {
+        if (peek().isWord("FETCH")) return peek(1).isWord("FIRST") || peek(1).isWord("NEXT");
+        if (!peek().isWord("OFFSET")) return false;
+        const Token& next = peek(1);
+        return next.type == TokenType::Number || next.type == TokenType::Bind || next.is("(") ||
+               next.is("-") || next.isWord("NULL") ||
+               (next.type == TokenType::Identifier && !kReserved.count(next.text));
+    }
+
+    // [OFFSET n ROW[S]] [FETCH FIRST|NEXT [n [PERCENT]] ROW[S] ONLY|WITH TIES]
+    void rowLimit(Query& q) {
+        if (!atRowLimit()) return;
+        if (acceptWord("OFFSET")) {
+            q.offset = parseAdditive();
+            if (!acceptWord("ROWS") && !acceptWord("ROW")) fail(905, "missing keyword");
+        }
+        if (!acceptWord("FETCH")) return;
+        if (!acceptWord("FIRST") && !acceptWord("NEXT")) fail(905, "missing keyword");
+        if (peek().isWord("ROWS") || peek().isWord("ROW")) {
+            auto one = node(ExprKind::Number, peek().begin);
+            one->text = "1";
+            q.fetch = finish(std::move(one));
+        } else {
+            q.fetch = parseAdditive();
+            q.fetchPercent = acceptWord("PERCENT");
+        }
+        if (!acceptWord("ROWS") && !acceptWord("ROW")) fail(905, "missing keyword");
+        if (acceptWord("WITH")) {
+            expectWord("TIES");
+            q.withTies = true;
+        } else {
+            expectWord("ONLY");
+        }
     }
 
     Select parseMember() {
@@ -735,7 +800,7 @@ private:
         } else {
             ref.table = dottedName();
         }
-        if (isName(peek())) ref.alias = advance().text;
+        if (isName(peek()) && !atRowLimit()) ref.alias = advance().text;
         return ref;
     }
 
@@ -781,9 +846,9 @@ private:
         for (auto op : ops) {
             if (t.is(op)) {
                 advance();
-                if (peek().isWord("ANY") || peek().isWord("SOME") || peek().isWord("ALL"))
-                    fail(3001, "unimplemented feature: ANY/ALL comparisons");
                 std::string normal = op == "!=" || op == "^=" ? "<>" : std::string(op);
+                if (peek().isWord("ANY") || peek().isWord("SOME") || peek().isWord("ALL"))
+                    return quantified(normal, std::move(left));
                 return binary(normal, std::move(left), parseAdditive());
             }
         }
@@ -834,6 +899,29 @@ private:
             return finish(std::move(e));
         }
         return left;
+    }
+
+    // x op ANY|SOME|ALL (list or subquery)
+    ExprPtr quantified(std::string op, ExprPtr left) {
+        auto e = node(ExprKind::Quantified, left->begin);
+        e->text = std::move(op);
+        e->negated = advance().text == "ALL";
+        e->args.push_back(std::move(left));
+        expect("(");
+        if (startsQuery()) {
+            e->query = parseQuery();
+        } else {
+            do {
+                e->args.push_back(parseExpr());
+            } while (accept(","));
+        }
+        expect(")");
+        return finish(std::move(e));
+    }
+
+    bool startsQuery() const {
+        return peek().isWord("SELECT") || peek().isWord("WITH") ||
+               (peek().is("(") && peek(1).isWord("SELECT"));
     }
 
     ExprPtr parseAdditive() {
@@ -894,6 +982,15 @@ private:
                     return finish(std::move(e));
                 }
                 auto inner = parseExpr();
+                if (peek().is(",")) {
+                    // (a, b): the left side of a multi-column IN or comparison
+                    auto list = node(ExprKind::List, begin);
+                    list->args.push_back(std::move(inner));
+                    while (accept(","))
+                        list->args.push_back(parseExpr());
+                    expect(")");
+                    return finish(std::move(list));
+                }
                 expect(")");
                 return inner;
             }
@@ -964,11 +1061,87 @@ private:
             advance();
             name.parts.push_back(advance().text);
         }
-        if (peek().is("(")) return parseCall(std::move(name), begin);
+        if (peek().is("(")) return analytic(parseCall(std::move(name), begin));
         auto e = node(ExprKind::Column, begin);
         e->name = std::move(name);
         if (accept("(+)")) e->outer = true;
         return finish(std::move(e));
+    }
+
+    // f(...) [WITHIN GROUP (ORDER BY ...)] [OVER (...)]
+    ExprPtr analytic(ExprPtr e) {
+        if (peek().isWord("WITHIN") && peek(1).isWord("GROUP")) {
+            advance();
+            advance();
+            expect("(");
+            expectWord("ORDER");
+            expectWord("BY");
+            e->withinGroup = std::make_unique<Window>();
+            e->withinGroup->orderBy = orderItems();
+            expect(")");
+        }
+        if (acceptWord("OVER")) {
+            expect("(");
+            auto w = std::make_unique<Window>();
+            if (acceptWord("PARTITION")) {
+                expectWord("BY");
+                do {
+                    w->partitionBy.push_back(parseExpr());
+                } while (accept(","));
+            }
+            if (acceptWord("ORDER")) {
+                expectWord("BY");
+                w->orderBy = orderItems();
+                if (peek().isWord("ROWS") || peek().isWord("RANGE")) {
+                    w->unit = advance().text;
+                    w->between = acceptWord("BETWEEN");
+                    w->start = frameBound();
+                    if (w->between) {
+                        expectWord("AND");
+                        w->end = frameBound();
+                    }
+                }
+            }
+            expect(")");
+            e->over = std::move(w);
+        }
+        if (!e->over && !e->withinGroup) return e;
+        int depth = e->depth;
+        for (const Window* w : {e->over.get(), e->withinGroup.get()}) {
+            if (!w) continue;
+            for (const auto& p : w->partitionBy)
+                depth = std::max(depth, p->depth + 1);
+            for (const auto& o : w->orderBy)
+                depth = std::max(depth, o.expr->depth + 1);
+        }
+        e->depth = depth;
+        checkDepth(depth);
+        e->end = tokens_[pos_ > 0 ? pos_ - 1 : 0].end;
+        return e;
+    }
+
+    FrameBound frameBound() {
+        FrameBound b;
+        if (acceptWord("UNBOUNDED")) {
+            if (acceptWord("PRECEDING"))
+                b.kind = "UNBOUNDED PRECEDING";
+            else if (acceptWord("FOLLOWING"))
+                b.kind = "UNBOUNDED FOLLOWING";
+            else
+                fail(905, "missing keyword");
+        } else if (acceptWord("CURRENT")) {
+            expectWord("ROW");
+            b.kind = "CURRENT ROW";
+        } else {
+            b.offset = parseAdditive();
+            if (acceptWord("PRECEDING"))
+                b.kind = "PRECEDING";
+            else if (acceptWord("FOLLOWING"))
+                b.kind = "FOLLOWING";
+            else
+                fail(905, "missing keyword");
+        }
+        return b;
     }
 
     ExprPtr parseCall(Name name, std::size_t begin) {

@@ -71,6 +71,7 @@ std::string Emitter::query(const Query& q, const Scope* parent, std::vector<Resu
         const Scope* scope = memberScope && !compound ? memberScope.get() : nullptr;
         out += orderBy(q.orderBy, scope, columns, compound, parent);
     }
+    if (q.fetch || q.offset) return rowLimit(q, out, columns, complete, parent);
     return out;
 }
 
@@ -282,6 +283,7 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
     std::string limit;
     for (const Expr* c : where) {
         if (aggregates(*c)) fail(934, "group function is not allowed here");
+        if (windowed(*c)) fail(30483, "window  functions are not allowed here");
         if (containsRownum(*c)) {
             std::string l = rownumLimit(*c, *scope);
             limit = limit.empty() ? l : "min(" + limit + ", " + l + ")";

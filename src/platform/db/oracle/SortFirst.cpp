@@ -36,9 +36,14 @@ bool sameExpr(const Expr& a, const Expr& b) {
 } // namespace
 
 bool Emitter::isAggregate(const Expr& e) {
-    if (e.kind != ExprKind::Function || e.name.parts.size() != 1) return false;
+    if (e.kind != ExprKind::Function || e.name.parts.size() != 1 || e.over) return false;
     const std::string& n = e.name.parts[0];
-    return n == "COUNT" || n == "SUM" || n == "AVG" || n == "MIN" || n == "MAX";
+    return n == "COUNT" || n == "SUM" || n == "AVG" || n == "MIN" || n == "MAX" || n == "LISTAGG";
+}
+
+bool Emitter::windowed(const Expr& e) {
+    if (e.kind == ExprKind::Function && e.over) return true;
+    return std::any_of(e.args.begin(), e.args.end(), [](const ExprPtr& a) { return windowed(*a); });
 }
 
 bool Emitter::aggregates(const Expr& e) {

@@ -8,6 +8,10 @@ set(ZANTO_DB_ORACLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ExpressionEmitter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryEmitter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Rownum.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Analytic.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Quantified.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RowLimit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ListAgg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SortFirst.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UniqueRows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OracleText.cpp

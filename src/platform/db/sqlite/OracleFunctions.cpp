@@ -4,6 +4,7 @@
 #include "sqlite/OracleFunctions.h"
 
 #include "db/DatabaseError.h"
+#include "oracle/ListAgg.h"
 #include "oracle/OracleDates.h"
 #include "oracle/OracleDecimal.h"
 #include "oracle/OracleNls.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -694,7 +696,31 @@ void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     });
 }
 
-void sumFinal(sqlite3_context* ctx) {
+// A row leaving an analytic SUM's or AVG's window: its value taken back out.
+void sumInverse(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+        if (!s) throw OracleError(4030, "out of process memory");
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+            sqlite3_int64 v = sqlite3_value_int64(argv[0]), total = 0;
+            if (__builtin_sub_overflow(s->integers, v, &total)) {
+                s->setDecimal(oracle::sum(s->decimal(), oracle::Decimal::ofInteger(s->integers)));
+                total = -v;
+            }
+            s->integers = total;
+            --s->count;
+            return;
+        }
+        auto o = operandArg(argv[0]);
+        if (!o) return;
+        --s->count;
+        oracle::Decimal negated = decimalOf(*o);
+        negated.negative = !negated.negative;
+        s->setDecimal(oracle::sum(s->decimal(), negated));
+    });
+}
+
+void sumValue(sqlite3_context* ctx) {
     guarded(ctx, [&] {
         auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
         if (!s || s->count == 0) return sqlite3_result_null(ctx);
@@ -703,11 +729,68 @@ void sumFinal(sqlite3_context* ctx) {
     });
 }
 
-void avgFinal(sqlite3_context* ctx) {
+void avgValue(sqlite3_context* ctx) {
     guarded(ctx, [&] {
         auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
         if (!s || s->count == 0) return sqlite3_result_null(ctx);
         resultDecimal(ctx, oracle::quotient(s->total(), oracle::Decimal::ofInteger(s->count)));
+    });
+}
+
+// LISTAGG(value, separator, spec, keys...): the rows gathered, then sorted
+// and joined by oracle::listAgg. The state holds a pointer to them.
+struct ListAggRows {
+    std::string separator, spec;
+    std::vector<oracle::ListAggRow> rows;
+};
+struct ListAggState {
+    ListAggRows* gathered;
+};
+
+oracle::SortValue sortValueOf(sqlite3_value* v) {
+    oracle::SortValue key;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        key.type = oracle::SortValue::Type::Number;
+        key.number = sqlite3_value_double(v);
+        break;
+    default:
+        if (auto text = textArg(v)) {
+            key.type = oracle::SortValue::Type::Text;
+            key.text = std::move(*text);
+        }
+    }
+    return key;
+}
+
+void listAggStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto* s = static_cast<ListAggState*>(sqlite3_aggregate_context(ctx, sizeof(ListAggState)));
+        if (!s) throw OracleError(4030, "out of process memory");
+        if (!s->gathered) {
+            s->gathered = new ListAggRows{
+                textArg(argv[1]).value_or(std::string()), textArg(argv[2]).value_or(std::string()), {}};
+        }
+        auto value = textArg(argv[0]);
+        if (!value) return;
+        oracle::ListAggRow row{std::move(*value), {}};
+        for (int i = 3; i < argc; ++i)
+            row.keys.push_back(sortValueOf(argv[i]));
+        s->gathered->rows.push_back(std::move(row));
+    });
+}
+
+void listAggFinal(sqlite3_context* ctx) {
+    auto* s = static_cast<ListAggState*>(sqlite3_aggregate_context(ctx, 0));
+    std::unique_ptr<ListAggRows> gathered(s ? s->gathered : nullptr);
+    guarded(ctx, [&] {
+        if (!gathered) return sqlite3_result_null(ctx);
+        auto out = oracle::listAgg(std::move(gathered->rows), gathered->separator, gathered->spec);
+        if (!out) return sqlite3_result_null(ctx);
+        resultText(ctx, *out);
     });
 }
 
@@ -1016,10 +1099,20 @@ void add(sqlite3* db, const char* name, int args, Fn fn, FunctionHost& host, boo
                                    .arg(QString::fromUtf8(name), QString::fromUtf8(sqlite3_errstr(rc))));
 }
 
-void addAggregate(sqlite3* db, const char* name, Fn step, void (*final)(sqlite3_context*),
+void addAggregate(sqlite3* db, const char* name, int args, Fn step, void (*final)(sqlite3_context*),
                   FunctionHost& host) {
-    int rc = sqlite3_create_function_v2(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &host, nullptr, step,
-                                        final, nullptr);
+    int rc = sqlite3_create_function_v2(db, name, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &host, nullptr,
+                                        step, final, nullptr);
+    if (rc != SQLITE_OK)
+        throw DatabaseError(0, QStringLiteral("cannot register SQL function %1: %2")
+                                   .arg(QString::fromUtf8(name), QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
+// An aggregate that also serves as an analytic function over a moving window.
+void addWindow(sqlite3* db, const char* name, Fn step, Fn inverse, void (*value)(sqlite3_context*),
+               FunctionHost& host) {
+    int rc = sqlite3_create_window_function(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &host, step,
+                                            value, value, inverse, nullptr);
     if (rc != SQLITE_OK)
         throw DatabaseError(0, QStringLiteral("cannot register SQL function %1: %2")
                                    .arg(QString::fromUtf8(name), QString::fromUtf8(sqlite3_errstr(rc))));
@@ -1043,8 +1136,9 @@ void registerOracleFunctions(sqlite3* db, FunctionHost& host) {
     add(db, "ora_num", 1, oraNum, host);
     add(db, "ora_calc", -1, oraCalc, host);
     add(db, "ora_number_cast", 3, oraNumberCast, host);
-    addAggregate(db, "ora_sum", sumStep, sumFinal, host);
-    addAggregate(db, "ora_avg", sumStep, avgFinal, host);
+    addWindow(db, "ora_sum", sumStep, sumInverse, sumValue, host);
+    addWindow(db, "ora_avg", sumStep, sumInverse, avgValue, host);
+    addAggregate(db, "ora_listagg", -1, listAggStep, listAggFinal, host);
     for (int n : {2, 3})
         add(db, "ora_substr", n, oraSubstr, host);
     for (int n : {2, 3, 4})

@@ -27,7 +27,8 @@ public:
 //   ora_sysdate() ora_user() ora_call(name, args...)        session and host routines
 //   ora_concat(...) ora_num(x)                               ||, number conversion
 //   ora_calc('+-', a, b, c)                                  a + b - c on decimal NUMBER
-//   ora_sum(x) ora_avg(x)                                    SUM and AVG, decimal
+//   ora_sum(x) ora_avg(x)                                    SUM and AVG, decimal (analytic too)
+//   ora_listagg(x, separator, spec, keys...)                 LISTAGG ... WITHIN GROUP
 //   ora_number_cast(x, p, s)                                 CAST to NUMBER(p,s)
 //   ora_substr ora_instr ora_length ora_trim ora_ltrim ora_rtrim ora_lpad ora_rpad
 //   ora_replace ora_translate ora_upper ora_lower ora_initcap ora_chr ora_ascii
