@@ -165,6 +165,11 @@ enum class StmtKind {
     CreateTable,
     CreateIndex,
     CreateView,
+    CreateSequence,
+    CreateTableAs,
+    Truncate,
+    Savepoint,
+    RollbackTo,
     Drop,
     Null
 };
@@ -189,9 +194,13 @@ struct Statement {
     std::vector<TableConstraint> constraints; // CreateTable
     Name onTable;                             // CreateIndex
     std::vector<OrderItem> indexColumns;
-    bool unique = false;             // CreateIndex
-    bool orReplace = false;          // CreateView
-    std::string objectType;          // Drop: TABLE, VIEW, INDEX
+    bool unique = false;    // CreateIndex
+    bool orReplace = false; // CreateView
+    std::string objectType; // Drop: TABLE, VIEW, INDEX, SEQUENCE
+    // CreateSequence: each option as a signed integer, empty when not given.
+    std::string startWith, incrementBy, minValue, maxValue, cache;
+    bool cycle = false;
+    std::string savepoint;           // Savepoint, RollbackTo
     bool cascadeConstraints = false; // Drop TABLE ... CASCADE CONSTRAINTS
     std::size_t begin = 0;
 };

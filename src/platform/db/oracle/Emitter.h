@@ -206,6 +206,9 @@ private:
     // Names of WITH tables in force, innermost query last.
     std::vector<std::map<std::string, std::vector<ResultColumn>>> commonTables_;
     int generatedAliases_ = 0;
+    // NEXTVAL references of each sequence so far: the first one in a row
+    // steps the sequence, the others read the value it gave.
+    std::map<std::string, int> nextvalSlots_;
 
     static std::string paren(const Out& o, int needed);
 
@@ -273,6 +276,11 @@ private:
     std::string window(const Window& w, const Scope& scope);
     std::string sortKey(const OrderItem& item, const Scope& scope);
     Out listagg(const Expr& e, const Scope& scope);
+
+    // ---- sequences (Sequences.cpp) ----
+
+    // seq.NEXTVAL or seq.CURRVAL, [schema.]seq as written.
+    Out sequenceValue(const Name& name);
 
     // ---- OFFSET ... FETCH FIRST ... (RowLimit.cpp) ----
 
@@ -432,5 +440,9 @@ private:
     std::string ungroupedSort(const Select& s, const Scope& scope, const JoinFacts& facts,
                               const std::vector<int>& joinOrder);
 };
+
+// CREATE SEQUENCE and DROP SEQUENCE (Sequences.cpp).
+void createSequence(Emitter& em, const Statement& st, Translation& t);
+void dropSequence(Emitter& em, const Statement& st, Translation& t);
 
 } // namespace db::oracle::detail

@@ -306,8 +306,8 @@ Out Emitter::column(const Expr& e, const Scope& scope) {
     }
     std::string full = e.name.joined();
     if (catalog_.isRoutine(full)) return {"ora_call(" + literal(full) + ")", Kind::Unknown};
-    if (parts.back() == "NEXTVAL" || parts.back() == "CURRVAL")
-        fail(3001, "unimplemented feature: sequences");
+    if (parts.size() > 1 && (parts.back() == "NEXTVAL" || parts.back() == "CURRVAL"))
+        return sequenceValue(e.name);
     invalidIdentifier(e.name);
 }
 

@@ -203,6 +203,21 @@ private:
             stmt->kind = t.isWord("COMMIT") ? StmtKind::Commit : StmtKind::Rollback;
             advance();
             acceptWord("WORK");
+            if (stmt->kind == StmtKind::Rollback && acceptWord("TO")) {
+                acceptWord("SAVEPOINT");
+                stmt->kind = StmtKind::RollbackTo;
+                stmt->savepoint = identifier();
+            }
+        } else if (!inBlock && t.isWord("SAVEPOINT")) {
+            advance();
+            stmt->kind = StmtKind::Savepoint;
+            stmt->savepoint = identifier();
+        } else if (!inBlock && t.isWord("TRUNCATE")) {
+            advance();
+            expectWord("TABLE");
+            stmt->kind = StmtKind::Truncate;
+            stmt->target = dottedName();
+            if (acceptWord("DROP") || acceptWord("REUSE")) expectWord("STORAGE");
         } else if (!inBlock && (t.isWord("BEGIN") || t.isWord("DECLARE"))) {
             parseBlock(*stmt);
         } else if (!inBlock && t.isWord("SET")) {
@@ -385,6 +400,10 @@ private:
             if (construct == "PACKAGE" && peek(1).isWord("BODY")) construct += " BODY";
             fail(3001, "unimplemented feature: CREATE " + construct);
         }
+        if (!stmt.orReplace && acceptWord("SEQUENCE")) {
+            parseSequence(stmt);
+            return;
+        }
         if (acceptWord("VIEW")) {
             stmt.kind = StmtKind::CreateView;
             stmt.target = dottedName();
@@ -429,6 +448,11 @@ private:
         if (!acceptWord("TABLE")) fail(901, "invalid CREATE command");
         stmt.kind = StmtKind::CreateTable;
         stmt.target = dottedName();
+        if (acceptWord("AS")) {
+            stmt.kind = StmtKind::CreateTableAs;
+            stmt.query = parseQuery();
+            return;
+        }
         expect("(");
         do {
             if (peek().isWord("CONSTRAINT") || peek().isWord("PRIMARY") || peek().isWord("UNIQUE") ||
@@ -439,6 +463,44 @@ private:
         } while (accept(","));
         expect(")");
         skipStorage();
+    }
+
+    // CREATE SEQUENCE name [START WITH n] [INCREMENT BY n] [MINVALUE n]
+    // [MAXVALUE n] [CYCLE] [CACHE n | NOCACHE]; ORDER means nothing here.
+    void parseSequence(Statement& stmt) {
+        stmt.kind = StmtKind::CreateSequence;
+        stmt.target = dottedName(2277, "invalid sequence name");
+        auto integer = [&](std::string& into) {
+            std::string sign = accept("-") ? "-" : (accept("+"), "");
+            if (peek().type != TokenType::Number ||
+                peek().text.find_first_not_of("0123456789") != std::string::npos)
+                fail(4002, "INCREMENT must be a non-zero integer");
+            into = sign + advance().text;
+        };
+        while (peek().type == TokenType::Identifier) {
+            if (acceptWord("START")) {
+                expectWord("WITH");
+                integer(stmt.startWith);
+            } else if (acceptWord("INCREMENT")) {
+                expectWord("BY");
+                integer(stmt.incrementBy);
+            } else if (acceptWord("MINVALUE")) {
+                integer(stmt.minValue);
+            } else if (acceptWord("MAXVALUE")) {
+                integer(stmt.maxValue);
+            } else if (acceptWord("CACHE")) {
+                integer(stmt.cache);
+            } else if (acceptWord("NOCACHE")) {
+                stmt.cache = "0";
+            } else if (acceptWord("CYCLE")) {
+                stmt.cycle = true;
+            } else if (acceptWord("NOCYCLE")) {
+                stmt.cycle = false;
+            } else if (!(acceptWord("ORDER") || acceptWord("NOORDER") || acceptWord("NOMINVALUE") ||
+                         acceptWord("NOMAXVALUE"))) {
+                fail(933, "SQL command not properly ended");
+            }
+        }
     }
 
     // Physical attributes mean nothing here.
@@ -590,6 +652,8 @@ private:
             stmt.objectType = "VIEW";
         else if (acceptWord("INDEX"))
             stmt.objectType = "INDEX";
+        else if (acceptWord("SEQUENCE"))
+            stmt.objectType = "SEQUENCE";
         else
             fail(950, "invalid DROP option");
         stmt.target = dottedName();

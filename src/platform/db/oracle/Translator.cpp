@@ -8,6 +8,7 @@
 #include "Parser.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <set>
 
@@ -228,7 +229,54 @@ void createIndex(Emitter& em, const Statement& st, Translation& t) {
     t.statements.push_back(out + ")");
 }
 
+// A name CREATE TABLE ... AS SELECT can give a column: an expression
+// needs an alias.
+bool columnNameFits(const std::string& name, bool quoted) {
+    if (quoted) return !name.empty() && name.size() <= 128;
+    if (name.empty() || name.size() > 128 || !(std::isalpha(static_cast<unsigned char>(name[0]))))
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#';
+    });
+}
+
+// CREATE TABLE t AS SELECT: the table takes the query's column names and
+// types, then its rows.
+void createTableAs(Emitter& em, const Statement& st, Translation& t) {
+    const std::string schema = createdIn(em, st.target);
+    std::vector<ResultColumn> columns;
+    bool complete = true;
+    const std::string rows = em.query(*st.query, nullptr, columns, complete);
+    if (!complete) fail(3001, "unimplemented feature: CREATE TABLE ... AS SELECT * of a table not known");
+    std::set<std::string> names;
+    std::string definition;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const ResultColumn& c = columns[i];
+        const SelectItem* item = nullptr;
+        const Query* q = st.query.get();
+        if (q->members.size() == 1 && !q->members[0].nested && i < q->members[0].items.size())
+            item = &q->members[0].items[i];
+        const bool quoted = item && item->quotedAlias;
+        const bool named = !item || !item->alias.empty() || item->expr->kind == ExprKind::Column ||
+                           item->expr->kind == ExprKind::Star;
+        if (!named || !columnNameFits(c.name, quoted))
+            fail(998, "must name this expression with a column alias");
+        if (!names.insert(upperAscii(c.name)).second) fail(957, "duplicate column name");
+        std::string type = c.kind == Kind::Number ? "NUMBER"
+                           : c.kind == Kind::Date ? "DATE"
+                           : c.charLength > 0     ? "CHAR(" + std::to_string(c.charLength) + ")"
+                           : c.kind == Kind::Text ? "VARCHAR2(4000)"
+                                                  : "";
+        definition += (i ? ", " : "") + quote(c.name) + (type.empty() ? "" : " " + type);
+    }
+    t.statements.push_back("CREATE TABLE " + em.tableName(st.target) + " (" + definition + ")");
+    t.statements.push_back("INSERT INTO " + em.tableName(st.target) + " SELECT * FROM (" + rows + ")");
+    t.ddlSchema = schema;
+    t.ddlTable = st.target.parts.back();
+}
+
 void drop(Emitter& em, const Statement& st, Translation& t) {
+    if (st.objectType == "SEQUENCE") return dropSequence(em, st, t);
     if (st.target.parts.size() > 2) fail(903, "invalid table name");
     std::string schema = st.target.parts.size() == 2 ? st.target.parts[0] : "";
     bool stored = !em.catalog_.columns(schema, st.target.parts.back()).empty();
@@ -524,6 +572,26 @@ Translation translate(std::string_view oracleSql, const Catalog& catalog) {
     case StmtKind::Drop:
         t.kind = StatementKind::Ddl;
         drop(em, *st, t);
+        break;
+    case StmtKind::CreateSequence:
+        t.kind = StatementKind::Ddl;
+        createSequence(em, *st, t);
+        break;
+    case StmtKind::CreateTableAs:
+        t.kind = StatementKind::Ddl;
+        createTableAs(em, *st, t);
+        break;
+    case StmtKind::Truncate:
+        // TRUNCATE empties the table; Oracle's implicit commit is left to the caller.
+        t.kind = StatementKind::Ddl;
+        if (st->target.parts.size() > 2) fail(903, "invalid table name");
+        if (em.tableSource(st->target, "").columns.empty()) fail(942, "table or view does not exist");
+        t.statements.push_back("DELETE FROM " + em.tableName(st->target));
+        break;
+    case StmtKind::Savepoint:
+    case StmtKind::RollbackTo:
+        t.kind = st->kind == StmtKind::Savepoint ? StatementKind::Savepoint : StatementKind::RollbackTo;
+        t.savepoint = st->savepoint;
         break;
     default:
         fail(900, "invalid SQL statement");

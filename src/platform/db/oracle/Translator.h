@@ -68,7 +68,7 @@ public:
     }
 };
 
-enum class StatementKind { Query, Dml, Ddl, Block, SetRole, Commit, Rollback };
+enum class StatementKind { Query, Dml, Ddl, Block, SetRole, Commit, Rollback, Savepoint, RollbackTo };
 
 struct ResultColumn {
     std::string name; // as Oracle names it: unquoted in capitals, quoted as written
@@ -99,6 +99,9 @@ struct Translation {
     std::string ddlTable;
     bool ddlDrop = false;
     bool cascadeConstraints = false; // DROP TABLE ... CASCADE CONSTRAINTS
+    // SAVEPOINT name and ROLLBACK TO [SAVEPOINT] name: the name, upper case
+    // unless quoted.
+    std::string savepoint;
 };
 
 // Throws TranslateError; its what() is the full "ORA-nnnnn: text" message.

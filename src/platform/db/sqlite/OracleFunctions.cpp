@@ -8,7 +8,10 @@
 #include "oracle/OracleDates.h"
 #include "oracle/OracleDecimal.h"
 #include "oracle/OracleNls.h"
+#include "oracle/OracleSequences.h"
 #include "oracle/OracleText.h"
+#include "sqlite/SqlNames.h"
+#include "sqlite/Statement.h"
 
 #include <sqlite3.h>
 
@@ -16,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -1083,6 +1087,66 @@ void like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     });
 }
 
+// ---- sequences ----
+
+// What NEXTVAL last gave on this connection, by "SCHEMA.NAME": CURRVAL's value.
+struct SequenceValues {
+    std::map<std::string, std::int64_t> current;
+};
+
+std::string sequencesTable(const std::string& schema) {
+    return (schema.empty() ? std::string() : quotedName(schema) + ".") + "\"ORA_SEQUENCES\"";
+}
+
+// ora_nextval(schema, name, slot): the first NEXTVAL of a sequence in a
+// statement (slot 1) steps it, once per row; the others read that value.
+void oraNextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto& values = *static_cast<SequenceValues*>(sqlite3_user_data(ctx));
+        const std::string schema = textArg(argv[0]).value_or(std::string());
+        const std::string name = textArg(argv[1]).value_or(std::string());
+        const std::string key = schema + "." + name;
+        if (sqlite3_value_int(argv[2]) > 1) {
+            if (auto it = values.current.find(key); it != values.current.end())
+                return sqlite3_result_int64(ctx, it->second);
+        }
+        sqlite3* db = sqlite3_context_db_handle(ctx);
+        Statement read(db, "SELECT \"START_WITH\", \"INCREMENT_BY\", \"MIN_VALUE\", \"MAX_VALUE\", "
+                           "\"CYCLE_FLAG\", \"LAST_NUMBER\" FROM " +
+                               sequencesTable(schema) + " WHERE \"NAME\" = ?1");
+        bindValue(read.get(), 1, Value::text(QString::fromStdString(name)));
+        if (!read.step()) throw OracleError(2289, "sequence does not exist");
+        oracle::SequenceDefinition d;
+        d.start = sqlite3_column_int64(read.get(), 0);
+        d.increment = sqlite3_column_int64(read.get(), 1);
+        d.minValue = sqlite3_column_int64(read.get(), 2);
+        d.maxValue = sqlite3_column_int64(read.get(), 3);
+        d.cycle = sqlite3_column_int(read.get(), 4) != 0;
+        std::optional<std::int64_t> last;
+        if (sqlite3_column_type(read.get(), 5) != SQLITE_NULL) last = sqlite3_column_int64(read.get(), 5);
+        const std::int64_t next = oracle::nextSequenceValue(d, last, name);
+        Statement write(db,
+                        "UPDATE " + sequencesTable(schema) + " SET \"LAST_NUMBER\" = ?1 WHERE \"NAME\" = ?2");
+        sqlite3_bind_int64(write.get(), 1, next);
+        bindValue(write.get(), 2, Value::text(QString::fromStdString(name)));
+        write.runToEnd();
+        values.current[key] = next;
+        sqlite3_result_int64(ctx, next);
+    });
+}
+
+// ora_currval(schema, name): ORA-08002 before this session's first NEXTVAL.
+void oraCurrval(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto& values = *static_cast<SequenceValues*>(sqlite3_user_data(ctx));
+        const std::string name = textArg(argv[1]).value_or(std::string());
+        auto it = values.current.find(textArg(argv[0]).value_or(std::string()) + "." + name);
+        if (it == values.current.end())
+            throw OracleError(8002, "sequence " + name + ".CURRVAL is not yet defined in this session");
+        sqlite3_result_int64(ctx, it->second);
+    });
+}
+
 int westEuropean(void*, int n1, const void* s1, int n2, const void* s2) {
     return oracle::compareWestEuropean(
         std::string_view(static_cast<const char*>(s1), static_cast<std::size_t>(n1)),
@@ -1189,6 +1253,14 @@ void registerOracleFunctions(sqlite3* db, FunctionHost& host) {
     add(db, "ora_add_months", 2, oraAddMonths, host);
     add(db, "ora_last_day", 1, oraLastDay, host);
     add(db, "ora_months_between", 2, oraMonthsBetween, host);
+    // Sequences step on every call; CURRVAL reads this connection's values.
+    auto* sequenceValues = new SequenceValues;
+    sqlite3_create_function_v2(db, "ora_currval", 2, SQLITE_UTF8, sequenceValues, oraCurrval, nullptr,
+                               nullptr, nullptr);
+    int rc =
+        sqlite3_create_function_v2(db, "ora_nextval", 3, SQLITE_UTF8, sequenceValues, oraNextval, nullptr,
+                                   nullptr, [](void* p) { delete static_cast<SequenceValues*>(p); });
+    if (rc != SQLITE_OK) throw DatabaseError(0, QStringLiteral("cannot register SQL function ora_nextval"));
     // ORDER BY on text: the session's linguistic sort.
     sqlite3_create_collation_v2(db, "ORA_NLS_SORT", SQLITE_UTF8, nullptr, westEuropean, nullptr);
     // LIKE is case-sensitive, as in Oracle.

@@ -29,6 +29,7 @@ public:
 //   ora_calc('+-', a, b, c)                                  a + b - c on decimal NUMBER
 //   ora_sum(x) ora_avg(x)                                    SUM and AVG, decimal (analytic too)
 //   ora_listagg(x, separator, spec, keys...)                 LISTAGG ... WITHIN GROUP
+//   ora_nextval(schema, name, slot) ora_currval(schema, name) seq.NEXTVAL, seq.CURRVAL
 //   ora_number_cast(x, p, s)                                 CAST to NUMBER(p,s)
 //   ora_substr ora_instr ora_length ora_trim ora_ltrim ora_rtrim ora_lpad ora_rpad
 //   ora_replace ora_translate ora_upper ora_lower ora_initcap ora_chr ora_ascii

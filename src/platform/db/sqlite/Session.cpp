@@ -251,6 +251,10 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params) 
     case StatementKind::Rollback:
         self.rollback();
         return 0;
+    case StatementKind::Savepoint:
+    case StatementKind::RollbackTo:
+        userSavepoint(t.kind == StatementKind::Savepoint, t.savepoint);
+        return 0;
     case StatementKind::SetRole: {
         QString password = QString::fromStdString(t.rolePassword);
         if (password.startsWith(QLatin1Char(':'))) password = params(password.mid(1)).asString();
@@ -322,6 +326,31 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params) 
     }
     if (t.kind == StatementKind::Ddl || t.kind == StatementKind::Block) schemaChanged();
     return changed;
+}
+
+// SAVEPOINT opens the transaction when none is open; ROLLBACK TO undoes the
+// work after the savepoint and forgets the savepoints set after it, as
+// SQLite's savepoints do.
+void Session::Impl::userSavepoint(bool set, const std::string& name) {
+    if (savepointDepth > 0 || transactionDepth > 0)
+        throw DatabaseError(14552,
+                            QStringLiteral("cannot perform a DDL, commit or rollback inside a query or DML"));
+    const std::string quoted = quotedName("ora_savepoint_" + name);
+    if (set) {
+        if (sqlite3_get_autocommit(db)) exec("BEGIN");
+        exec(("SAVEPOINT " + quoted).c_str());
+        return;
+    }
+    const DatabaseError never(1086,
+                              QStringLiteral("savepoint '%1' never established in this session or is invalid")
+                                  .arg(QString::fromStdString(name)));
+    if (sqlite3_get_autocommit(db)) throw never;
+    try {
+        exec(("ROLLBACK TO " + quoted).c_str());
+    } catch (const DatabaseError&) {
+        throw never;
+    }
+    schemaChanged(); // DDL after the savepoint is gone too
 }
 
 // ---- Session ---------------------------------------------------------------

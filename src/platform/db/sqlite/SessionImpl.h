@@ -49,6 +49,8 @@ struct Session::Impl : oracle::Catalog, sqlite::FunctionHost {
     // begin the transaction; the statement runs inside a savepoint so that a
     // failure undoes it alone. Returns the rows changed.
     int run(const oracle::Translation& t, const ParamSource& params);
+    // SAVEPOINT name (set) or ROLLBACK TO name.
+    void userSavepoint(bool set, const std::string& name);
     // Binds the ?N parameters a prepared statement uses.
     static void bindParameters(sqlite3_stmt* stmt, const oracle::Translation& t, const ParamSource& params);
 

@@ -1,0 +1,134 @@
+// Sequences, CREATE TABLE ... AS SELECT, TRUNCATE and savepoints through the
+// session: each case runs its statements, then a query gives Oracle's answer.
+#include "SessionCases.h"
+
+using namespace oracletest;
+
+namespace {
+
+struct Script {
+    std::vector<const char*> statements; // run in order; the last may fail with the expected error
+    const char* query;                   // then asked, unless a statement failed
+    const char* expected;                // the rows, or the ORA code of the first error
+};
+
+class SchemaStatements : public SessionCases {
+protected:
+    void SetUp() override {
+        SessionCases::SetUp();
+        createSampleTable(true);
+        fillSampleTable();
+    }
+    std::string outcome(const Script& s) {
+        for (const char* sql : s.statements) {
+            const std::string error = errorCode(QString::fromUtf8(sql));
+            if (!error.empty()) return error;
+        }
+        return answer(QString::fromUtf8(s.query));
+    }
+    void expectOutcomes(const std::vector<Script>& scripts) {
+        for (const Script& s : scripts) {
+            SetUp();
+            std::string text;
+            for (const char* sql : s.statements)
+                text += std::string(sql) + "; ";
+            EXPECT_EQ(outcome(s), s.expected) << text << s.query;
+            TearDown();
+        }
+    }
+};
+
+TEST_F(SchemaStatements, SequencesStepOncePerRow) {
+    expectOutcomes({
+        {{"create sequence zanto.s", "select zanto.s.nextval from dual"},
+         "select zanto.s.nextval from dual",
+         "2"},
+        {{"create sequence zanto.s", "select zanto.s.nextval from dual", "select zanto.s.nextval from dual"},
+         "select zanto.s.currval from dual",
+         "2"},
+        {{"create sequence zanto.s start with 10 increment by 5", "select zanto.s.nextval from dual"},
+         "select zanto.s.nextval, zanto.s.currval from dual",
+         "15|15"},
+        {{"create sequence s increment by -1"}, "select s.nextval from dual", "-1"},
+        {{"create sequence zanto.s maxvalue 2", "select zanto.s.nextval from dual",
+          "select zanto.s.nextval from dual"},
+         "select zanto.s.nextval from dual",
+         "ORA-08004"},
+        {{"create sequence zanto.s minvalue 1 maxvalue 3 cycle nocache", "select zanto.s.nextval from dual",
+          "select zanto.s.nextval from dual", "select zanto.s.nextval from dual"},
+         "select zanto.s.nextval from dual",
+         "1"},
+        // NEXTVAL given twice in a row is one value; each row takes the next.
+        {{"create sequence zanto.s start with 7",
+          "insert into zanto.t (id, a, g) values (zanto.s.nextval, zanto.s.nextval, 'z')"},
+         "select id, a from zanto.t where g = 'z'",
+         "7|7"},
+        {{"create sequence zanto.s start with 100", "create table zanto.u (n number, id number)",
+          "insert into zanto.u select zanto.s.nextval, id from zanto.t where id <= 3"},
+         "select n - id from zanto.u order by n",
+         "99;99;99"},
+        {{"create sequence zanto.s start with 100", "update zanto.t set a = zanto.s.nextval where id > 4"},
+         "select a from zanto.t where id > 4 order by a",
+         "100;101"},
+    });
+}
+
+TEST_F(SchemaStatements, SequenceErrors) {
+    expectOutcomes({
+        {{"create sequence zanto.s"}, "select zanto.s.currval from dual", "ORA-08002"},
+        {{}, "select zanto.nope.nextval from dual", "ORA-02289"},
+        {{"create sequence zanto.s"}, "select zanto.nope.nextval from dual", "ORA-02289"},
+        {{"create sequence zanto.s", "create sequence zanto.s"}, "select 1 from dual", "ORA-00955"},
+        {{"create sequence zanto.s", "drop sequence zanto.s"},
+         "select zanto.s.nextval from dual",
+         "ORA-02289"},
+        {{"create sequence zanto.s", "drop sequence zanto.s", "drop sequence zanto.s"}, "", "ORA-02289"},
+        {{"create sequence zanto.s start with 0"}, "", "ORA-04006"},
+        {{"create sequence zanto.s maxvalue 5 start with 6"}, "", "ORA-04008"},
+        {{"create sequence zanto.s increment by 0"}, "", "ORA-04002"},
+        {{"create sequence zanto.s minvalue 5 maxvalue 5"}, "", "ORA-04004"},
+        {{"create sequence zanto.s maxvalue 3 cycle"}, "", "ORA-04013"},
+        {{"create sequence zanto.s cache 1"}, "", "ORA-04010"},
+    });
+}
+
+TEST_F(SchemaStatements, CreateTableAsSelectAndTruncate) {
+    expectOutcomes({
+        {{"create table zanto.c as select id, a * 2 doubled, g from zanto.t where id <= 2"},
+         "select * from zanto.c order by id",
+         "1|60|x;2|20|y"},
+        // The new columns keep the query's types: text is no number.
+        {{"create table zanto.c as select id, g from zanto.t", "insert into zanto.c values ('abc', 'z')"},
+         "",
+         "ORA-01722"},
+        {{"create table zanto.c as select * from zanto.t where 1 = 0",
+          "insert into zanto.c values (9, 1, 'q')"},
+         "select id, a, g from zanto.c",
+         "9|1|q"},
+        {{"create table zanto.c as select a + 1 from zanto.t"}, "", "ORA-00998"},
+        {{"create table zanto.c as select id, id from zanto.t"}, "", "ORA-00957"},
+        {{"truncate table zanto.t"}, "select count(*) from zanto.t", "0"},
+        {{"truncate table zanto.nope"}, "", "ORA-00942"},
+    });
+}
+
+TEST_F(SchemaStatements, SavepointsUndoTheWorkAfterThem) {
+    expectOutcomes({
+        {{"insert into zanto.t values (7, 1, 'z')", "savepoint a", "insert into zanto.t values (8, 1, 'z')",
+          "rollback to savepoint a", "commit"},
+         "select id from zanto.t where g = 'z'",
+         "7"},
+        {{"savepoint a", "insert into zanto.t values (7, 1, 'z')", "savepoint b",
+          "insert into zanto.t values (8, 1, 'z')", "rollback to b",
+          "insert into zanto.t values (9, 1, 'z')"},
+         "select id from zanto.t where g = 'z' order by id",
+         "7;9"},
+        {{"insert into zanto.t values (7, 1, 'z')", "rollback to nope"}, "", "ORA-01086"},
+        // Rolling back to a forgets the savepoints set after it.
+        {{"savepoint a", "savepoint b", "rollback to a", "rollback to b"}, "", "ORA-01086"},
+        {{"savepoint a", "commit", "rollback to a"}, "", "ORA-01086"},
+        {{"commit", "savepoint a", "delete from zanto.t", "rollback"}, "select count(*) from zanto.t", "6"},
+    });
+}
+
+} // namespace
