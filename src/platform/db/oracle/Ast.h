@@ -157,6 +157,7 @@ enum class StmtKind {
     Insert,
     Update,
     Delete,
+    Merge,
     Call,
     Block,
     SetRole,
@@ -200,7 +201,15 @@ struct Statement {
     // CreateSequence: each option as a signed integer, empty when not given.
     std::string startWith, incrementBy, minValue, maxValue, cache;
     bool cycle = false;
-    std::string savepoint;           // Savepoint, RollbackTo
+    std::string savepoint; // Savepoint, RollbackTo
+    // Merge: USING source, ON condition in where; WHEN MATCHED THEN UPDATE
+    // (setColumns, setValues, matchedWhere); WHEN NOT MATCHED THEN INSERT
+    // (columns, values, insertWhere).
+    std::vector<TableRef> source;
+    std::vector<std::string> setColumns;
+    std::vector<ExprPtr> setValues;
+    ExprPtr matchedWhere, insertWhere;
+    bool whenMatched = false, whenNotMatched = false;
     bool cascadeConstraints = false; // Drop TABLE ... CASCADE CONSTRAINTS
     std::size_t begin = 0;
 };

@@ -197,6 +197,8 @@ private:
             parseInsert(*stmt);
         } else if (t.isWord("UPDATE")) {
             parseUpdate(*stmt);
+        } else if (t.isWord("MERGE")) {
+            parseMerge(*stmt);
         } else if (t.isWord("DELETE")) {
             parseDelete(*stmt);
         } else if (t.isWord("COMMIT") || t.isWord("ROLLBACK")) {
@@ -369,6 +371,59 @@ private:
             }
         } while (accept(","));
         if (acceptWord("WHERE")) stmt.where = parseExpr();
+    }
+
+    // MERGE INTO t [alias] USING source [alias] ON (condition)
+    //   WHEN MATCHED THEN UPDATE SET ... [WHERE ...]
+    //   WHEN NOT MATCHED THEN INSERT [(columns)] VALUES (...) [WHERE ...]
+    void parseMerge(Statement& stmt) {
+        advance();
+        expectWord("INTO");
+        stmt.kind = StmtKind::Merge;
+        stmt.target = dottedName();
+        if (isName(peek())) stmt.alias = advance().text;
+        expectWord("USING");
+        stmt.source.push_back(tableRef());
+        expectWord("ON");
+        expect("(");
+        stmt.where = parseExpr();
+        expect(")");
+        while (acceptWord("WHEN")) {
+            const bool matched = !acceptWord("NOT");
+            expectWord("MATCHED");
+            expectWord("THEN");
+            if (matched) {
+                if (stmt.whenMatched) fail(905, "missing keyword");
+                stmt.whenMatched = true;
+                expectWord("UPDATE");
+                expectWord("SET");
+                do {
+                    stmt.setColumns.push_back(columnName());
+                    expect("=");
+                    stmt.setValues.push_back(parseExpr());
+                } while (accept(","));
+                if (acceptWord("WHERE")) stmt.matchedWhere = parseExpr();
+                if (peek().isWord("DELETE")) fail(3001, "unimplemented feature: MERGE ... DELETE WHERE");
+            } else {
+                if (stmt.whenNotMatched) fail(905, "missing keyword");
+                stmt.whenNotMatched = true;
+                expectWord("INSERT");
+                if (accept("(")) {
+                    do {
+                        stmt.columns.push_back(columnName());
+                    } while (accept(","));
+                    expect(")");
+                }
+                expectWord("VALUES");
+                expect("(");
+                do {
+                    stmt.values.push_back(parseExpr());
+                } while (accept(","));
+                expect(")");
+                if (acceptWord("WHERE")) stmt.insertWhere = parseExpr();
+            }
+        }
+        if (!stmt.whenMatched && !stmt.whenNotMatched) fail(905, "missing keyword");
     }
 
     // A SET target may be qualified by the table alias; only the column counts.

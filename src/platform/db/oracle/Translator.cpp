@@ -6,6 +6,7 @@
 #include "Emitter.h"
 #include "Lexer.h"
 #include "Parser.h"
+#include "Statements.h"
 
 #include <algorithm>
 #include <cctype>
@@ -298,6 +299,10 @@ void drop(Emitter& em, const Statement& st, Translation& t) {
     t.cascadeConstraints = st.cascadeConstraints;
 }
 
+} // namespace
+
+namespace detail {
+
 // A value stored into a column takes the column's type as Oracle converts
 // it: text into a NUMBER column must be a number (ORA-01722), text into a
 // DATE column is read with the session's date format, and numbers and dates
@@ -371,6 +376,10 @@ void checkValueCount(std::size_t values, std::size_t columns) {
     if (values > columns) fail(913, "too many values");
     if (values < columns) fail(947, "not enough values");
 }
+
+} // namespace detail
+
+namespace {
 
 // INSERT ... SELECT: the selected rows, each value converted for its column
 // as INSERT ... VALUES converts it (the query's result names are its aliases).
@@ -537,6 +546,10 @@ Translation translate(std::string_view oracleSql, const Catalog& catalog) {
     case StmtKind::Delete:
         t.kind = StatementKind::Dml;
         t.statements.push_back(dml(em, *st));
+        break;
+    case StmtKind::Merge:
+        t.kind = StatementKind::Dml;
+        merge(em, *st, t);
         break;
     case StmtKind::Block:
         t.kind = StatementKind::Block;

@@ -131,4 +131,46 @@ TEST_F(SchemaStatements, SavepointsUndoTheWorkAfterThem) {
     });
 }
 
+TEST_F(SchemaStatements, MergeUpdatesMatchedRowsAndInsertsTheOthers) {
+    const char* source = "create table zanto.src (id number, a number)";
+    const char* rows = "insert into zanto.src select 2, 99 from dual union all select 7, 70 from dual";
+    expectOutcomes({
+        {{source, rows,
+          "merge into zanto.t t using zanto.src s on (t.id = s.id) when matched then update set t.a = s.a "
+          "when not matched then insert (id, a, g) values (s.id, s.a, 'n')"},
+         "select id, a, g from zanto.t where id in (1, 2, 7) order by id",
+         "1|30|x;2|99|y;7|70|n"},
+        {{"merge into zanto.t using (select 2 id, 5 a from dual) s on (zanto.t.id = s.id) when matched then "
+          "update set a = s.a"},
+         "select id, a from zanto.t where id = 2",
+         "2|5"},
+        {{source, rows,
+          "merge into zanto.t t using zanto.src s on (t.id = s.id) when not matched then insert values "
+          "(s.id, "
+          "s.a, 'n') where s.a > 100 when matched then update set t.a = s.a where s.a > 100"},
+         "select count(*), sum(a) from zanto.t",
+         "6|210"},
+        {{source, rows,
+          "merge into zanto.t t using zanto.src s on (t.id = s.id) when not matched then insert (id, a) "
+          "values "
+          "(s.id, s.a)"},
+         "select count(*), max(id) from zanto.t",
+         "7|7"},
+        // Two source rows for one target row: no answer is stable.
+        {{source, "insert into zanto.src select 2, 1 from dual union all select 2, 2 from dual",
+          "merge into zanto.t t using zanto.src s on (t.id = s.id) when matched then update set t.a = s.a"},
+         "",
+         "ORA-30926"},
+        {{source, rows,
+          "merge into zanto.t t using zanto.src s on (t.id = s.id) when matched then update set t.id = s.id"},
+         "",
+         "ORA-38104"},
+        {{source, rows,
+          "merge into zanto.t t using zanto.src s on (t.id = s.id) when not matched then insert (id, a) "
+          "values (s.id)"},
+         "",
+         "ORA-00947"},
+    });
+}
+
 } // namespace
