@@ -508,8 +508,11 @@ Out Emitter::call(const Expr& e, const Scope& scope) {
     };
     auto simple = [&](const char* target, std::size_t lo, std::size_t hi, Kind kind) {
         static const std::set<std::string_view> textFunctions = {
-            "ora_substr",  "ora_instr", "ora_length", "ora_ltrim",   "ora_rtrim", "ora_lpad",     "ora_rpad",
-            "ora_replace", "ora_upper", "ora_lower",  "ora_initcap", "ora_ascii", "ora_translate"};
+            "ora_substr",         "ora_instr",        "ora_length",        "ora_ltrim",
+            "ora_rtrim",          "ora_lpad",         "ora_rpad",          "ora_replace",
+            "ora_upper",          "ora_lower",        "ora_initcap",       "ora_ascii",
+            "ora_translate",      "ora_regexp_like",  "ora_regexp_substr", "ora_regexp_instr",
+            "ora_regexp_replace", "ora_regexp_count", "ora_soundex"};
         count(lo, hi);
         if (textFunctions.count(target)) datesAsText();
         return fn(target, a, kind);
@@ -626,6 +629,13 @@ Out Emitter::call(const Expr& e, const Scope& scope) {
     if (name == "POWER") return simple("ora_power", 2, 2, Kind::Number);
     if (name == "SQRT") return simple("ora_sqrt", 1, 1, Kind::Number);
     if (name == "CHR") return simple("ora_chr", 1, 1, Kind::Text);
+    if (name == "REGEXP_LIKE") return simple("ora_regexp_like", 2, 3, Kind::Unknown);
+    if (name == "REGEXP_SUBSTR") return simple("ora_regexp_substr", 2, 6, Kind::Text);
+    if (name == "REGEXP_INSTR") return simple("ora_regexp_instr", 2, 7, Kind::Number);
+    if (name == "REGEXP_REPLACE") return simple("ora_regexp_replace", 2, 6, Kind::Text);
+    if (name == "REGEXP_COUNT") return simple("ora_regexp_count", 2, 4, Kind::Number);
+    if (name == "SOUNDEX") return simple("ora_soundex", 1, 1, Kind::Text);
+    if (name == "REMAINDER") return simple("ora_remainder", 2, 2, Kind::Number);
     if (name == "ASCII") return simple("ora_ascii", 1, 1, Kind::Number);
     if (name == "EXTRACT") {
         args();

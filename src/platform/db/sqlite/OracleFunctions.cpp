@@ -8,6 +8,7 @@
 #include "oracle/OracleDates.h"
 #include "oracle/OracleDecimal.h"
 #include "oracle/OracleNls.h"
+#include "oracle/OracleRegex.h"
 #include "oracle/OracleSequences.h"
 #include "oracle/OracleText.h"
 #include "sqlite/SqlNames.h"
@@ -1087,6 +1088,107 @@ void like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     });
 }
 
+// ---- regular expressions, SOUNDEX, REMAINDER ----
+
+// The regexp functions' arguments: text, pattern, then numbers and the match
+// parameter where each function has them. A NULL text, pattern or number
+// makes the result NULL (REGEXP_REPLACE keeps its text without a pattern).
+struct RegexpArgs {
+    std::optional<std::string> text, pattern;
+    bool nullNumber = false;
+    std::int64_t number(sqlite3_value* v) {
+        auto n = numberArg(v);
+        if (!n) nullNumber = true;
+        return n ? static_cast<std::int64_t>(std::trunc(*n)) : 0;
+    }
+    RegexpArgs(sqlite3_value** argv)
+        : text(textArg(argv[0]))
+        , pattern(textArg(argv[1])) {}
+};
+
+std::string matchArg(int argc, sqlite3_value** argv, int at) {
+    return at < argc ? textArg(argv[at]).value_or(std::string()) : std::string();
+}
+
+void oraRegexpLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        RegexpArgs a(argv);
+        if (!a.text || !a.pattern) return sqlite3_result_null(ctx);
+        sqlite3_result_int(ctx, oracle::regexpLike(*a.text, *a.pattern, matchArg(argc, argv, 2)) ? 1 : 0);
+    });
+}
+
+void oraRegexpSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        RegexpArgs a(argv);
+        const std::int64_t position = argc > 2 ? a.number(argv[2]) : 1;
+        const std::int64_t occurrence = argc > 3 ? a.number(argv[3]) : 1;
+        const std::int64_t sub = argc > 5 ? a.number(argv[5]) : 0;
+        if (!a.text || !a.pattern || a.nullNumber) return sqlite3_result_null(ctx);
+        auto out =
+            oracle::regexpSubstr(*a.text, *a.pattern, position, occurrence, matchArg(argc, argv, 4), sub);
+        if (!out) return sqlite3_result_null(ctx);
+        resultText(ctx, *out);
+    });
+}
+
+void oraRegexpInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        RegexpArgs a(argv);
+        const std::int64_t position = argc > 2 ? a.number(argv[2]) : 1;
+        const std::int64_t occurrence = argc > 3 ? a.number(argv[3]) : 1;
+        const std::int64_t option = argc > 4 ? a.number(argv[4]) : 0;
+        const std::int64_t sub = argc > 6 ? a.number(argv[6]) : 0;
+        if (!a.text || !a.pattern || a.nullNumber) return sqlite3_result_null(ctx);
+        sqlite3_result_int64(ctx, oracle::regexpInstr(*a.text, *a.pattern, position, occurrence, option,
+                                                      matchArg(argc, argv, 5), sub));
+    });
+}
+
+void oraRegexpReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        RegexpArgs a(argv);
+        const std::string with = argc > 2 ? textArg(argv[2]).value_or(std::string()) : std::string();
+        const std::int64_t position = argc > 3 ? a.number(argv[3]) : 1;
+        const std::int64_t occurrence = argc > 4 ? a.number(argv[4]) : 0;
+        if (!a.text || a.nullNumber) return sqlite3_result_null(ctx);
+        auto out = oracle::regexpReplace(*a.text, a.pattern.value_or(std::string()), with, position,
+                                         occurrence, matchArg(argc, argv, 5));
+        if (!out) return sqlite3_result_null(ctx);
+        resultText(ctx, *out);
+    });
+}
+
+void oraRegexpCount(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        RegexpArgs a(argv);
+        const std::int64_t position = argc > 2 ? a.number(argv[2]) : 1;
+        if (!a.text || !a.pattern || a.nullNumber) return sqlite3_result_null(ctx);
+        sqlite3_result_int64(ctx,
+                             oracle::regexpCount(*a.text, *a.pattern, position, matchArg(argc, argv, 3)));
+    });
+}
+
+void oraSoundex(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto text = textArg(argv[0]);
+        auto out = text ? oracle::soundex(*text) : std::nullopt;
+        if (!out) return sqlite3_result_null(ctx);
+        resultText(ctx, *out);
+    });
+}
+
+// REMAINDER(n2, n1): n2 - n1 * N, N the integer nearest n2 / n1 (the even
+// one at a half), where MOD truncates instead.
+void oraRemainder(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto n2 = numberArg(argv[0]), n1 = numberArg(argv[1]);
+        if (!n2 || !n1) return sqlite3_result_null(ctx);
+        if (*n1 == 0) throw OracleError(1476, "divisor is equal to zero");
+        resultCanonical(ctx, *n2 - *n1 * std::nearbyint(decimalClean(*n2 / *n1)));
+    });
+}
+
 // ---- sequences ----
 
 // What NEXTVAL last gave on this connection, by "SCHEMA.NAME": CURRVAL's value.
@@ -1253,6 +1355,18 @@ void registerOracleFunctions(sqlite3* db, FunctionHost& host) {
     add(db, "ora_add_months", 2, oraAddMonths, host);
     add(db, "ora_last_day", 1, oraLastDay, host);
     add(db, "ora_months_between", 2, oraMonthsBetween, host);
+    for (int n : {2, 3})
+        add(db, "ora_regexp_like", n, oraRegexpLike, host);
+    for (int n = 2; n <= 6; ++n) {
+        add(db, "ora_regexp_substr", n, oraRegexpSubstr, host);
+        add(db, "ora_regexp_replace", n, oraRegexpReplace, host);
+    }
+    for (int n = 2; n <= 7; ++n)
+        add(db, "ora_regexp_instr", n, oraRegexpInstr, host);
+    for (int n = 2; n <= 4; ++n)
+        add(db, "ora_regexp_count", n, oraRegexpCount, host);
+    add(db, "ora_soundex", 1, oraSoundex, host);
+    add(db, "ora_remainder", 2, oraRemainder, host);
     // Sequences step on every call; CURRVAL reads this connection's values.
     auto* sequenceValues = new SequenceValues;
     sqlite3_create_function_v2(db, "ora_currval", 2, SQLITE_UTF8, sequenceValues, oraCurrval, nullptr,

@@ -30,6 +30,8 @@ public:
 //   ora_sum(x) ora_avg(x)                                    SUM and AVG, decimal (analytic too)
 //   ora_listagg(x, separator, spec, keys...)                 LISTAGG ... WITHIN GROUP
 //   ora_nextval(schema, name, slot) ora_currval(schema, name) seq.NEXTVAL, seq.CURRVAL
+//   ora_regexp_like ora_regexp_substr ora_regexp_instr ora_regexp_replace
+//   ora_regexp_count ora_soundex ora_remainder
 //   ora_number_cast(x, p, s)                                 CAST to NUMBER(p,s)
 //   ora_substr ora_instr ora_length ora_trim ora_ltrim ora_rtrim ora_lpad ora_rpad
 //   ora_replace ora_translate ora_upper ora_lower ora_initcap ora_chr ora_ascii
