@@ -168,6 +168,7 @@ enum class StmtKind {
     CreateView,
     CreateSequence,
     CreateTableAs,
+    AlterTable,
     Truncate,
     Savepoint,
     RollbackTo,
@@ -202,6 +203,9 @@ struct Statement {
     std::string startWith, incrementBy, minValue, maxValue, cache;
     bool cycle = false;
     std::string savepoint; // Savepoint, RollbackTo
+    // AlterTable: ADD (columnDefs), DROP COLUMN (columns), RENAME COLUMN
+    // (columns: old, new), RENAME TO (columns: new).
+    std::string alterAction;
     // Merge: USING source, ON condition in where; WHEN MATCHED THEN UPDATE
     // (setColumns, setValues, matchedWhere); WHEN NOT MATCHED THEN INSERT
     // (columns, values, insertWhere).

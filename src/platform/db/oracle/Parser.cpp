@@ -228,6 +228,8 @@ private:
             parseCreate(*stmt);
         } else if (!inBlock && t.isWord("DROP")) {
             parseDrop(*stmt);
+        } else if (!inBlock && t.isWord("ALTER")) {
+            parseAlter(*stmt);
         } else if (inBlock && t.isWord("NULL")) {
             advance();
             stmt->kind = StmtKind::Null;
@@ -696,6 +698,53 @@ private:
             name.clear();
         }
         return c;
+    }
+
+    // ALTER TABLE t ADD col type ... | ADD (col type ..., ...) | DROP COLUMN c |
+    // DROP (c, ...) | RENAME COLUMN a TO b | RENAME TO t2
+    void parseAlter(Statement& stmt) {
+        advance();
+        if (!acceptWord("TABLE")) fail(940, "invalid ALTER command");
+        stmt.kind = StmtKind::AlterTable;
+        stmt.target = dottedName();
+        if (acceptWord("ADD")) {
+            stmt.alterAction = "ADD";
+            if (peek().isWord("CONSTRAINT") || peek().isWord("PRIMARY") || peek().isWord("UNIQUE") ||
+                peek().isWord("CHECK") || peek().isWord("FOREIGN"))
+                fail(3001, "unimplemented feature: ALTER TABLE ADD CONSTRAINT");
+            if (accept("(")) {
+                do {
+                    stmt.columnDefs.push_back(columnDef());
+                } while (accept(","));
+                expect(")");
+            } else {
+                stmt.columnDefs.push_back(columnDef());
+            }
+        } else if (acceptWord("DROP")) {
+            stmt.alterAction = "DROP";
+            if (acceptWord("COLUMN"))
+                stmt.columns.push_back(identifier());
+            else if (peek().is("("))
+                stmt.columns = nameList();
+            else
+                fail(3001, "unimplemented feature: ALTER TABLE DROP " + peek().text);
+            if (acceptWord("CASCADE")) expectWord("CONSTRAINTS");
+        } else if (acceptWord("RENAME")) {
+            if (acceptWord("COLUMN")) {
+                stmt.alterAction = "RENAME COLUMN";
+                stmt.columns.push_back(identifier());
+                expectWord("TO");
+                stmt.columns.push_back(identifier());
+            } else {
+                expectWord("TO");
+                stmt.alterAction = "RENAME TO";
+                stmt.columns.push_back(identifier());
+            }
+        } else if (peek().type == TokenType::Identifier) {
+            fail(3001, "unimplemented feature: ALTER TABLE " + peek().text);
+        } else {
+            fail(940, "invalid ALTER command");
+        }
     }
 
     void parseDrop(Statement& stmt) {

@@ -276,6 +276,52 @@ void createTableAs(Emitter& em, const Statement& st, Translation& t) {
     t.ddlTable = st.target.parts.back();
 }
 
+// ALTER TABLE on SQLite's own: ADD COLUMN, DROP COLUMN, RENAME COLUMN, RENAME TO.
+void alterTable(Emitter& em, const Statement& st, Translation& t) {
+    if (st.target.parts.size() > 2) fail(903, "invalid table name");
+    const Source table = em.tableSource(st.target, "");
+    if (!table.known) fail(942, "table or view does not exist");
+    const std::string name = em.tableName(st.target);
+    auto has = [&](const std::string& column) {
+        return std::any_of(table.columns.begin(), table.columns.end(),
+                           [&](const ResultColumn& c) { return sameName(c.name, column); });
+    };
+    if (st.alterAction == "ADD") {
+        Scope scope;
+        for (const auto& c : st.columnDefs) {
+            if (has(c.name)) fail(1430, "column being added already exists in table");
+            if (c.primaryKey || c.unique || !c.references.parts.empty())
+                fail(3001, "unimplemented feature: a key on an added column");
+            if (c.notNull && !c.defaultValue)
+                t.statements.push_back(
+                    "SELECT ora_raise('ORA-01758: table must be empty to add mandatory (NOT "
+                    "NULL) column') FROM " +
+                    name + " LIMIT 1");
+            std::string definition = quote(c.name) + " " + c.type;
+            if (c.defaultValue) definition += " DEFAULT (" + em.expr(*c.defaultValue, scope).sql + ")";
+            // SQLite adds NOT NULL only with a default; an empty table needs none.
+            if (c.notNull && c.defaultValue) definition += " NOT NULL";
+            if (c.check) definition += " CHECK (" + em.expr(*c.check, scope).sql + ")";
+            t.statements.push_back("ALTER TABLE " + name + " ADD COLUMN " + definition);
+        }
+    } else if (st.alterAction == "DROP") {
+        for (const auto& c : st.columns) {
+            if (!has(c)) invalidIdentifier(Name{{c}});
+            t.statements.push_back("ALTER TABLE " + name + " DROP COLUMN " + quote(upperAscii(c)));
+        }
+    } else if (st.alterAction == "RENAME COLUMN") {
+        if (!has(st.columns[0])) invalidIdentifier(Name{{st.columns[0]}});
+        if (has(st.columns[1])) fail(957, "duplicate column name");
+        t.statements.push_back("ALTER TABLE " + name + " RENAME COLUMN " + quote(upperAscii(st.columns[0])) +
+                               " TO " + quote(st.columns[1]));
+    } else {
+        t.statements.push_back("ALTER TABLE " + name + " RENAME TO " + quote(st.columns[0]));
+    }
+    t.ddlSchema = st.target.parts.size() == 2 ? st.target.parts[0] : "";
+    t.ddlTable = st.alterAction == "RENAME TO" ? st.columns[0] : st.target.parts.back();
+    if (st.alterAction != "ADD") t.alteredTable = st.target.parts.back();
+}
+
 void drop(Emitter& em, const Statement& st, Translation& t) {
     if (st.objectType == "SEQUENCE") return dropSequence(em, st, t);
     if (st.target.parts.size() > 2) fail(903, "invalid table name");
@@ -585,6 +631,10 @@ Translation translate(std::string_view oracleSql, const Catalog& catalog) {
     case StmtKind::Drop:
         t.kind = StatementKind::Ddl;
         drop(em, *st, t);
+        break;
+    case StmtKind::AlterTable:
+        t.kind = StatementKind::Ddl;
+        alterTable(em, *st, t);
         break;
     case StmtKind::CreateSequence:
         t.kind = StatementKind::Ddl;

@@ -99,6 +99,9 @@ struct Translation {
     std::string ddlTable;
     bool ddlDrop = false;
     bool cascadeConstraints = false; // DROP TABLE ... CASCADE CONSTRAINTS
+    // ALTER TABLE that drops or renames: ddlSchema.alteredTable's
+    // enforcement goes first and is built again for ddlTable after.
+    std::string alteredTable;
     // SAVEPOINT name and ROLLBACK TO [SAVEPOINT] name: the name, upper case
     // unless quoted.
     std::string savepoint;

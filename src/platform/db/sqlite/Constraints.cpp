@@ -437,6 +437,28 @@ void buildConstraints(sqlite3* connection) {
             buildTable(connection, schema, table, catalog, false);
 }
 
+void dropTableTriggers(sqlite3* connection, const std::string& schemaName, const std::string& table) {
+    const std::string schema = schemaKey(schemaName);
+    const std::string target = quotedName(schema) + "." + quotedName(table);
+    std::vector<std::string> drops;
+    for (const std::string& where : {std::string("temp"), quotedName(schema)}) {
+        Statement triggers(connection, "SELECT name, sql FROM " + where +
+                                           ".sqlite_master WHERE type = 'trigger' AND tbl_name = ?1");
+        sqlite3_bind_text(triggers.get(), 1, table.c_str(), int(table.size()), SQLITE_TRANSIENT);
+        while (triggers.step()) {
+            const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(triggers.get(), 0));
+            const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(triggers.get(), 1));
+            // A TEMP trigger may be on a table of the same name in another schema.
+            if (where == "temp" &&
+                (!sql || std::string(sql).find(" ON " + target + " ") == std::string::npos))
+                continue;
+            drops.push_back("DROP TRIGGER " + where + "." + quotedName(name));
+        }
+    }
+    for (const std::string& sql : drops)
+        exec(connection, sql);
+}
+
 void tableChanged(sqlite3* connection, const std::string& schemaName, const std::string& table, bool dropped,
                   bool cascadeConstraints) {
     const std::string schema = schemaKey(schemaName);

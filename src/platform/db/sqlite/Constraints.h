@@ -30,6 +30,10 @@ void buildConstraints(sqlite3* connection);
 void tableChanged(sqlite3* connection, const std::string& schema, const std::string& table, bool dropped,
                   bool cascadeConstraints);
 
+// Drops the enforcement triggers of schema.table, which SQLite's ALTER TABLE
+// DROP and RENAME COLUMN refuse to leave behind; tableChanged builds them again.
+void dropTableTriggers(sqlite3* connection, const std::string& schema, const std::string& table);
+
 // The unique key or index ("SCHEMA.NAME") that an SQLite "UNIQUE constraint
 // failed: T.C1, T.C2" message is about; empty when it is not known.
 QString uniqueConstraintName(sqlite3* connection, const QString& sqliteMessage);

@@ -279,6 +279,7 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params) 
     try {
         // DDL changes the schema the kept statements were prepared on.
         const bool keep = t.kind != StatementKind::Ddl;
+        if (!t.alteredTable.empty()) sqlite::dropTableTriggers(db, t.ddlSchema, t.alteredTable);
         for (const std::string& sql : t.statements) {
             sqlite3_stmt* stmt = takePrepared(sql);
             struct GiveBack {

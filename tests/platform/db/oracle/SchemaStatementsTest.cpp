@@ -173,4 +173,33 @@ TEST_F(SchemaStatements, MergeUpdatesMatchedRowsAndInsertsTheOthers) {
     });
 }
 
+TEST_F(SchemaStatements, AlterTable) {
+    expectOutcomes({
+        {{"alter table zanto.t add (d number default 5 not null, e varchar2(10))"},
+         "select d, e from zanto.t where id = 1",
+         "5|"},
+        {{"alter table zanto.t add e varchar2(10)", "update zanto.t set e = 'q' where id = 2"},
+         "select count(e) from zanto.t",
+         "1"},
+        {{"alter table zanto.t add f number not null"}, "", "ORA-01758"},
+        {{"delete from zanto.t", "alter table zanto.t add f number not null"},
+         "select count(*) from zanto.t",
+         "0"},
+        {{"alter table zanto.t add a number"}, "", "ORA-01430"},
+        {{"alter table zanto.t drop column g"}, "select * from zanto.t where id = 1", "1|30"},
+        {{"alter table zanto.t drop (a, g)"}, "select * from zanto.t where id = 1", "1"},
+        // The other columns keep their checks.
+        {{"alter table zanto.t drop column g", "insert into zanto.t values (12345, 1)"}, "", "ORA-01438"},
+        {{"alter table zanto.t rename column a to b", "insert into zanto.t values (12345, 1, 'x')"},
+         "",
+         "ORA-01438"},
+        {{"alter table zanto.t drop column nope"}, "", "ORA-00904"},
+        {{"alter table zanto.t rename column a to amount"}, "select amount from zanto.t where id = 2", "10"},
+        {{"alter table zanto.t rename column nope to x"}, "", "ORA-00904"},
+        {{"alter table zanto.t rename to t2"}, "select count(*) from zanto.t2", "6"},
+        {{"alter table zanto.t modify (a number(5))"}, "", "ORA-03001"},
+        {{"alter table zanto.nope add (x number)"}, "", "ORA-00942"},
+    });
+}
+
 } // namespace
