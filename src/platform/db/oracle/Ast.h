@@ -108,6 +108,10 @@ struct Select {
     ExprPtr where;
     std::vector<ExprPtr> groupBy;
     ExprPtr having;
+    // START WITH ... CONNECT BY [NOCYCLE] ... ORDER SIBLINGS BY ...
+    ExprPtr startWith, connectBy;
+    bool noCycle = false;
+    std::vector<OrderItem> siblingsOrder;
 };
 
 struct CommonTable {

@@ -140,6 +140,7 @@ struct Scope {
     const std::vector<ResultColumn>* selectNames = nullptr; // ORDER BY may name select aliases
     std::string rownum; // ROWNUM of this level when its rows are numbered first
     std::string dual;   // the name DUAL goes by here (it is left out of FROM), empty when absent
+    std::string level;  // LEVEL of a hierarchical query's rows, empty when it has none
 };
 
 struct Limit {
@@ -276,6 +277,14 @@ private:
     std::string window(const Window& w, const Scope& scope);
     std::string sortKey(const OrderItem& item, const Scope& scope);
     Out listagg(const Expr& e, const Scope& scope);
+
+    // ---- hierarchical queries (Hierarchy.cpp) ----
+
+    // The select's one source replaced by its rows in hierarchical order,
+    // from a recursive WITH; the scope's LEVEL reads their level.
+    void hierarchy(const Select& s, Scope& scope);
+    // The parent row while a CONNECT BY condition is written: PRIOR reads it.
+    const Scope* priorScope_ = nullptr;
 
     // ---- sequences (Sequences.cpp) ----
 

@@ -48,6 +48,10 @@ Out Emitter::expr(const Expr& e, const Scope& scope) {
     case ExprKind::Star:
         fail(936, "missing expression");
     case ExprKind::Unary: {
+        if (e.text == "PRIOR") {
+            if (!priorScope_) fail(976, "Specified pseudocolumn or operator not allowed here.");
+            return expr(*e.args[0], *priorScope_);
+        }
         Out a = expr(*e.args[0], scope);
         if (e.text == "NOT") return {"NOT " + paren(a, PNot), Kind::Unknown, PNot};
         if (e.text == "-") {
@@ -264,7 +268,16 @@ Out Emitter::column(const Expr& e, const Scope& scope) {
             return {"ora_sysdate()", Kind::Date};
         if (n == "USER") return {"ora_user()", Kind::Text, PPrimary, true};
         if (n == "ROWID") return {"rowid", Kind::Unknown};
-        if (n == "LEVEL") fail(3001, "unimplemented feature: hierarchical queries");
+        if (n == "LEVEL") {
+            for (const Scope* s = &scope; s; s = s->parent) {
+                if (s->level.empty()) continue;
+                Out o{s->level, Kind::Number};
+                o.smallInteger = true;
+                return o;
+            }
+            fail(1788, "CONNECT BY clause required in this query block");
+        }
+        if (n == "CONNECT_BY_ISLEAF" || n == "CONNECT_BY_ISCYCLE") fail(3001, "unimplemented feature: " + n);
         bool allKnown = true;
         for (const Scope* s = &scope; s; s = s->parent) {
             if (s->selectNames) {

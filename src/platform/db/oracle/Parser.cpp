@@ -157,7 +157,8 @@ private:
                 if (t.query) depth = std::max(depth, t.query->depth);
                 depth = std::max(depth, depthOf(t.on));
             }
-            depth = std::max({depth, depthOf(m.where), depthOf(m.having)});
+            depth = std::max(
+                {depth, depthOf(m.where), depthOf(m.having), depthOf(m.startWith), depthOf(m.connectBy)});
             for (const auto& g : m.groupBy)
                 depth = std::max(depth, depthOf(g));
         }
@@ -800,8 +801,16 @@ private:
             q->members.push_back(parseMember());
         }
         if (acceptWord("ORDER")) {
-            expectWord("BY");
-            q->orderBy = orderItems();
+            if (acceptWord("SIBLINGS")) {
+                expectWord("BY");
+                Select& last = q->members.back();
+                if (!last.connectBy || q->members.size() > 1)
+                    fail(30929, "ORDER SIBLINGS BY clause not allowed here");
+                last.siblingsOrder = orderItems();
+            } else {
+                expectWord("BY");
+                q->orderBy = orderItems();
+            }
         }
         rowLimit(*q);
         sealQuery(*q);
@@ -905,8 +914,7 @@ private:
             s.from.push_back(std::move(ref));
         }
         if (acceptWord("WHERE")) s.where = parseExpr();
-        if (peek().isWord("CONNECT") || peek().isWord("START"))
-            fail(3001, "unimplemented feature: hierarchical queries");
+        hierarchy(s);
         if (acceptWord("GROUP")) {
             expectWord("BY");
             do {
@@ -915,6 +923,22 @@ private:
         }
         if (acceptWord("HAVING")) s.having = parseExpr();
         return s;
+    }
+
+    // [START WITH cond] CONNECT BY [NOCYCLE] cond [START WITH cond]
+    void hierarchy(Select& s) {
+        for (int pass = 0; pass < 2; ++pass) {
+            if (!s.startWith && acceptWord("START")) {
+                expectWord("WITH");
+                s.startWith = parseExpr();
+            }
+            if (pass == 0 && acceptWord("CONNECT")) {
+                expectWord("BY");
+                s.noCycle = acceptWord("NOCYCLE");
+                s.connectBy = parseExpr();
+            }
+        }
+        if (s.startWith && !s.connectBy) fail(1788, "CONNECT BY clause required in this query block");
     }
 
     std::string joinKeyword() {
@@ -1111,7 +1135,7 @@ private:
     }
 
     ExprPtr parseUnary() {
-        if (peek().is("-") || peek().is("+")) {
+        if (peek().is("-") || peek().is("+") || peek().isWord("PRIOR")) {
             DepthGuard guard(*this);
             auto e = node(ExprKind::Unary, peek().begin);
             e->text = advance().text;

@@ -256,7 +256,8 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
         scope->sources.push_back(tableSource(ref.table, ref.alias));
         scope->sources.back().ref = &ref;
     }
-    if (sortFirst && sortsFirst(s, *scope, *sortFirst)) {
+    if (s.connectBy) hierarchy(s, *scope);
+    if (sortFirst && !s.connectBy && sortsFirst(s, *scope, *sortFirst)) {
         // The subquery's rows sorted under its own name; the select list reads
         // them in that order (SQLite keeps the order of a lone FROM subquery).
         Source& src = scope->sources[0];

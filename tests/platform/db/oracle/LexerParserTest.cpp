@@ -99,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"insert zanto.t values (1)", 925, "missing INTO keyword"},
                       ErrorCase{"update zanto.t x = 1", 971, "missing SET keyword"},
                       ErrorCase{"create table t (a varchar2(x))", 910, "\"x\""},
-                      ErrorCase{"select 1 from dual connect by 1 = 1", 3001, "hierarchical queries"},
+                      ErrorCase{"select connect_by_isleaf from dual connect by level <= 2", 3001,
+                                "CONNECT_BY_ISLEAF"},
                       ErrorCase{"select date '2024-02-30' from dual", 1847, "day of month"},
                       ErrorCase{"select * from a left join b", 905, "missing keyword"}));
 
