@@ -4,6 +4,7 @@
 
 #include "forms/EnterKey.h"
 #include "ui/Guarded.h"
+#include "ui/ToolButton.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -82,15 +83,9 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent)
 
 QToolButton* TF_Global_Form5::addToolButton(const QString& name, const QString& caption, const QString& hint,
                                             const QIcon& glyph, int width) {
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setIcon(glyph);
+    // Flat, the caption under the glyph; toolbar buttons never take the focus.
+    QToolButton* b = ui::toolButton(ToolBar1, {name, caption, hint, glyph, true, false});
     b->setIconSize(QSize(12, 12));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);          // flat
-    b->setFocusPolicy(Qt::NoFocus); // toolbar buttons never take the focus
     QFont f = b->font();
     f.setBold(true);
     b->setFont(f);

@@ -5,6 +5,7 @@
 #include "report/Viewer.h"
 #include "ui/Guarded.h"
 #include "ui/NumEdit.h"
+#include "ui/ToolButton.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,18 +22,10 @@
 
 namespace {
 
-QToolButton* toolButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint,
-                        const QIcon& glyph, int height) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setIcon(glyph);
-    b->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumHeight(height);
-    return b;
+// The window's buttons leave the focus where it was (the page number).
+ui::ToolButtonSpec button(const QString& name, const QString& caption, const QString& hint,
+                          const QIcon& glyph) {
+    return {name, caption, hint, glyph, true, false};
 }
 
 QAction* menuItem(QWidget* window, QMenu* menu, const QString& name, const QString& caption,
@@ -54,23 +47,32 @@ TF_Preview::TF_Preview(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    QStyle* s = style();
-
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    outer->addWidget(buildToolBar());
+    buildViewerAndStatus(outer);
+    buildPopupMenu();
+    connectHandlers();
+}
 
+// Close and print, the page navigation with its go-to field, the zoom list.
+QWidget* TF_Preview::buildToolBar() {
+    QStyle* s = style();
     ToolBar1 = new QWidget(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     auto* bar = new QHBoxLayout(ToolBar1);
     bar->setContentsMargins(2, 2, 2, 2);
-    B_Sair = toolButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                        QStringLiteral("Fechar a janela"), s->standardIcon(QStyle::SP_DialogCloseButton), 50);
-    B_Imprime =
-        toolButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                   QStringLiteral("Imprimir o relatório"), s->standardIcon(QStyle::SP_DialogSaveButton), 50);
-    bar->addWidget(B_Sair);
-    bar->addWidget(B_Imprime);
+    B_Sair = ui::toolButton(ToolBar1, button(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                                             QStringLiteral("Fechar a janela"),
+                                             s->standardIcon(QStyle::SP_DialogCloseButton)));
+    B_Imprime = ui::toolButton(ToolBar1, button(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                                                QStringLiteral("Imprimir o relatório"),
+                                                s->standardIcon(QStyle::SP_DialogSaveButton)));
+    for (QToolButton* b : {B_Sair, B_Imprime}) {
+        b->setMinimumHeight(50);
+        bar->addWidget(b);
+    }
     auto* divider = new QFrame(ToolBar1);
     divider->setObjectName(QStringLiteral("ToolButton1"));
     divider->setFrameShape(QFrame::VLine);
@@ -80,12 +82,12 @@ TF_Preview::TF_Preview(QWidget* parent)
     GroupPaginacao = new QGroupBox(QStringLiteral("Paginação"), ToolBar1);
     GroupPaginacao->setObjectName(QStringLiteral("GroupPaginacao"));
     auto* paging = new QHBoxLayout(GroupPaginacao);
-    SpeedButton3 =
-        toolButton(GroupPaginacao, QStringLiteral("SpeedButton3"), {}, QStringLiteral("Primeira página"),
-                   s->standardIcon(QStyle::SP_MediaSkipBackward), 0);
-    SpeedButton4 =
-        toolButton(GroupPaginacao, QStringLiteral("SpeedButton4"), {}, QStringLiteral("Página anterior"),
-                   s->standardIcon(QStyle::SP_MediaSeekBackward), 0);
+    SpeedButton3 = ui::toolButton(GroupPaginacao, button(QStringLiteral("SpeedButton3"), {},
+                                                         QStringLiteral("Primeira página"),
+                                                         s->standardIcon(QStyle::SP_MediaSkipBackward)));
+    SpeedButton4 = ui::toolButton(GroupPaginacao, button(QStringLiteral("SpeedButton4"), {},
+                                                         QStringLiteral("Página anterior"),
+                                                         s->standardIcon(QStyle::SP_MediaSeekBackward)));
     NumEdit1 = new ui::TNumEdit(GroupPaginacao);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
     NumEdit1->setAlignment(ui::TNumEdit::Alignment::Center);
@@ -97,12 +99,12 @@ TF_Preview::TF_Preview(QWidget* parent)
     NumEdit1->setValue(1);
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
     NumEdit1->setFixedWidth(60);
-    SpeedButton5 =
-        toolButton(GroupPaginacao, QStringLiteral("SpeedButton5"), {}, QStringLiteral("Próxima página"),
-                   s->standardIcon(QStyle::SP_MediaSeekForward), 0);
-    SpeedButton6 =
-        toolButton(GroupPaginacao, QStringLiteral("SpeedButton6"), {}, QStringLiteral("Última página"),
-                   s->standardIcon(QStyle::SP_MediaSkipForward), 0);
+    SpeedButton5 = ui::toolButton(GroupPaginacao,
+                                  button(QStringLiteral("SpeedButton5"), {}, QStringLiteral("Próxima página"),
+                                         s->standardIcon(QStyle::SP_MediaSeekForward)));
+    SpeedButton6 = ui::toolButton(GroupPaginacao,
+                                  button(QStringLiteral("SpeedButton6"), {}, QStringLiteral("Última página"),
+                                         s->standardIcon(QStyle::SP_MediaSkipForward)));
     for (QWidget* w : {static_cast<QWidget*>(SpeedButton3), static_cast<QWidget*>(SpeedButton4),
                        static_cast<QWidget*>(NumEdit1), static_cast<QWidget*>(SpeedButton5),
                        static_cast<QWidget*>(SpeedButton6)})
@@ -122,8 +124,10 @@ TF_Preview::TF_Preview(QWidget* parent)
     zoom->addWidget(AdrockComboBox1);
     bar->addWidget(GroupZoom);
     bar->addStretch(1);
-    outer->addWidget(ToolBar1);
+    return ToolBar1;
+}
 
+void TF_Preview::buildViewerAndStatus(QVBoxLayout* outer) {
     ppViewer1 = new report::Viewer(this);
     ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
     ppViewer1->setBackgroundColor(palette().color(QPalette::Dark));
@@ -145,7 +149,10 @@ TF_Preview::TF_Preview(QWidget* parent)
     L_Status->setFont(statusFont);
     status->addWidget(L_Status);
     outer->addWidget(Panel1);
+}
 
+// The context menu; its shortcuts work wherever the focus is.
+void TF_Preview::buildPopupMenu() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Imprime1 = menuItem(this, PopupMenu1, QStringLiteral("Imprime1"), QStringLiteral("Imprime"),
@@ -161,7 +168,9 @@ TF_Preview::TF_Preview(QWidget* parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
+}
 
+void TF_Preview::connectHandlers() {
     // The page field is the first control that takes the focus.
     setTabOrder(NumEdit1, AdrockComboBox1);
     ppViewer1->setFocusPolicy(Qt::NoFocus);

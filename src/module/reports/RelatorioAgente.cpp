@@ -118,7 +118,14 @@ TRelatorioAgente::TRelatorioAgente()
     r.allowPrintToFile = true;
     r.outlineVisible = true;
 
-    // Page header.
+    buildPageHeader();
+    buildGroups();
+    buildDetailAndFooter();
+}
+
+// The logo and title, the filters' legends and values, the report's code and
+// the column headings.
+void TRelatorioAgente::buildPageHeader() {
     report::Band& h = ppHeaderBand1;
     h.name = QStringLiteral("ppHeaderBand1");
     h.height = 44.7;
@@ -176,10 +183,13 @@ TRelatorioAgente::TRelatorioAgente()
         }
     }
     linha(h, QStringLiteral("ppLine3"), 44.5);
+}
 
-    // Groups: region or team outside, agent inside; empty footers. A header
-    // goes with the group's first row, and a page that goes on with a group
-    // repeats both headings.
+// Groups: region or team outside, agent inside; empty footers. A header
+// goes with the group's first row, and a page that goes on with a group
+// repeats both headings.
+void TRelatorioAgente::buildGroups() {
+    report::Report& r = ppReportAgente;
     ppGroupRegiao = &r.addGroup(QStringLiteral("SEQUENCIAL_REGIAO_VENDA"));
     ppGroupRegiao->header.name = QStringLiteral("ppGroupHeaderBand2");
     ppGroupRegiao->header.height = 5.8;
@@ -205,8 +215,11 @@ TRelatorioAgente::TRelatorioAgente()
     cabecalhoGrupo(ppGroupAgente->header, QStringLiteral("ppGrupoAgente"), QStringLiteral("Agente:"),
                    QStringLiteral("CODIGO_REPRESENTANTE"), QStringLiteral("RAZAO_SOCIAL_REPRESENTANTE"),
                    6.35);
+}
 
-    // Detail.
+// One line per client; the page footer with the user.
+void TRelatorioAgente::buildDetailAndFooter() {
+    report::Report& r = ppReportAgente;
     report::Band& d = r.detail;
     d.name = QStringLiteral("ppDetailBand1");
     d.height = 4.3;

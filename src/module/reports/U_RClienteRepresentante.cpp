@@ -10,6 +10,7 @@
 #include "ui/Guarded.h"
 #include "ui/Messages.h"
 #include "ui/NumEdit.h"
+#include "ui/ToolButton.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -45,13 +46,14 @@ QLabel* rotuloNome(QWidget* parent, const QString& nome, const QString& texto) {
     return l;
 }
 
+// The search button beside a filter field: F3 in the field does the same.
 QToolButton* botaoPesquisa(QWidget* parent, const QString& nome) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(nome);
-    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setToolTip(QStringLiteral("Pesquisar (F3)"));
-    return b;
+    return ui::toolButton(parent, {nome,
+                                   {},
+                                   QStringLiteral("Pesquisar (F3)"),
+                                   parent->style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                   false,
+                                   false});
 }
 
 ui::TNumEdit* campoCodigo(QWidget* parent, const QString& nome, bool separadores) {
@@ -80,6 +82,16 @@ TF_RClienteRepresentante::TF_RClienteRepresentante(QWidget* parent)
     setWindowTitle(QStringLiteral("Clientes por Agente de Vendas"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
+    buildFilters();
+    connectHandlers();
+    prepareStatements();
+
+    if (!F_RClienteRepresentante) F_RClienteRepresentante = this;
+}
+
+// The filter fields, each with its search button and the name it stands for,
+// and the sort order.
+void TF_RClienteRepresentante::buildFilters() {
     QWidget* area = clientArea();
     auto* grade = new QGridLayout;
     const auto legenda = [area](const QString& nome, const QString& texto) {
@@ -139,7 +151,9 @@ TF_RClienteRepresentante::TF_RClienteRepresentante(QWidget* parent)
     grade->addWidget(Classificacao, linha, 0, 1, 4);
     clientLayout()->addLayout(grade);
     clientLayout()->addStretch();
+}
 
+void TF_RClienteRepresentante::connectHandlers() {
     // Tab order as listed.
     setTabOrder(edtRegiaoEquipe, edtAgente);
     setTabOrder(edtAgente, edtCliente);
@@ -157,7 +171,10 @@ TF_RClienteRepresentante::TF_RClienteRepresentante(QWidget* parent)
     connect(edtAgente, &ui::TNumEdit::exited, this, ui::guarded([this] { edtAgenteExit(); }));
     connect(edtCliente, &ui::TNumEdit::exited, this, ui::guarded([this] { edtClienteExit(); }));
     connect(edtTipoCliente, &ui::TNumEdit::exited, this, ui::guarded([this] { edtTipoClienteExit(); }));
+}
 
+// The window's statements and the report's data and events.
+void TF_RClienteRepresentante::prepareStatements() {
     Q_PermissaoUsuario.sql().setLines(SqlRClienteRepresentante::PermissaoUsuario());
     Q_RelatorioRegiao.sql().setLines(SqlRClienteRepresentante::RelatorioRegiao());
     Q_RelatorioEquipe.sql().setLines(SqlRClienteRepresentante::RelatorioEquipe());
@@ -166,8 +183,6 @@ TF_RClienteRepresentante::TF_RClienteRepresentante(QWidget* parent)
     Relatorio.ppReportAgente.dataPipeline = &Q_RelatorioAgente;
     Relatorio.ppReportAgente.beforePrint = [this] { ppReportAgenteBeforePrint(); };
     Relatorio.ppHeaderBand1.beforePrint = [this] { ppHeaderBand1BeforePrint(); };
-
-    if (!F_RClienteRepresentante) F_RClienteRepresentante = this;
 }
 
 TF_RClienteRepresentante::~TF_RClienteRepresentante() {

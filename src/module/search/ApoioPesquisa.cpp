@@ -1,6 +1,7 @@
 #include "ApoioPesquisa.h"
 
 #include "ui/Batch.h"
+#include "ui/ToolButton.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -21,17 +22,8 @@ QWidget* BarraDeBotoes(QWidget* janela) {
     return barra;
 }
 
-QToolButton* BotaoPlano(QWidget* pai, const char* nome, const QString& legenda, const QString& dica) {
-    auto* botao = new QToolButton(pai);
-    botao->setObjectName(QLatin1String(nome));
-    botao->setText(legenda);
-    botao->setToolTip(dica);
-    botao->setAutoRaise(true);
-    return botao;
-}
-
 QToolButton* BotaoDaBarra(QWidget* barra, const char* nome, const QString& legenda, const QString& dica) {
-    QToolButton* botao = BotaoPlano(barra, nome, legenda, dica);
+    QToolButton* botao = ui::toolButton(barra, {QLatin1String(nome), legenda, dica});
     botao->setMinimumSize(65, 26);
     QFont negrito = botao->font();
     negrito.setBold(true);

@@ -12,9 +12,6 @@ class QMenu;
 class QToolButton;
 class QWidget;
 
-// A flat button with its caption and hint.
-QToolButton* BotaoPlano(QWidget* pai, const char* nome, const QString& legenda, const QString& dica = {});
-
 // A row of flat buttons at the top of a search window.
 QWidget* BarraDeBotoes(QWidget* janela);
 QToolButton* BotaoDaBarra(QWidget* barra, const char* nome, const QString& legenda, const QString& dica = {});

@@ -7,6 +7,7 @@
 #include "ui/DataGrid.h"
 #include "ui/Guarded.h"
 #include "ui/Messages.h"
+#include "ui/ToolButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,12 +61,15 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     ativoLayout->addWidget(chkInativos);
     pnlMultiplasSelecao = new QWidget(faixa);
     pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
-    B_SelecionaTodos = BotaoPlano(pnlMultiplasSelecao, "B_SelecionaTodos", QStringLiteral("Todos"),
-                                  QStringLiteral("Selecionar Todos"));
-    B_DesmarcaTodos = BotaoPlano(pnlMultiplasSelecao, "B_DesmarcaTodos", QStringLiteral("Nenhum"),
-                                 QStringLiteral("Desmarcar Todos"));
-    B_InverteSelecao = BotaoPlano(pnlMultiplasSelecao, "B_InverteSelecao", QStringLiteral("Inverter"),
-                                  QStringLiteral("Inverter Seleção"));
+    B_SelecionaTodos =
+        ui::toolButton(pnlMultiplasSelecao, {QStringLiteral("B_SelecionaTodos"), QStringLiteral("Todos"),
+                                             QStringLiteral("Selecionar Todos")});
+    B_DesmarcaTodos =
+        ui::toolButton(pnlMultiplasSelecao, {QStringLiteral("B_DesmarcaTodos"), QStringLiteral("Nenhum"),
+                                             QStringLiteral("Desmarcar Todos")});
+    B_InverteSelecao =
+        ui::toolButton(pnlMultiplasSelecao, {QStringLiteral("B_InverteSelecao"), QStringLiteral("Inverter"),
+                                             QStringLiteral("Inverter Seleção")});
     auto* selecaoLayout = new QHBoxLayout(pnlMultiplasSelecao);
     selecaoLayout->setContentsMargins(0, 0, 0, 0);
     selecaoLayout->addWidget(B_SelecionaTodos);

@@ -5,6 +5,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Guarded.h"
 #include "ui/Messages.h"
+#include "ui/ToolButton.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -57,15 +58,6 @@ private:
 
 namespace {
 const double kZooms[] = {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
-
-QToolButton* toolButton(const QString& text, const QString& name, const QString& tip, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setText(text);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setAutoRaise(true);
-    return b;
-}
 } // namespace
 
 PreviewWindow::PreviewWindow(const Document& doc, QWidget* parent)
@@ -75,22 +67,22 @@ PreviewWindow::PreviewWindow(const Document& doc, QWidget* parent)
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
 
-    first_ = toolButton(QStringLiteral("|<"), QStringLiteral("B_Primeira"), QStringLiteral("Primeira página"),
-                        this);
-    previous_ = toolButton(QStringLiteral("<"), QStringLiteral("B_Anterior"),
-                           QStringLiteral("Página anterior"), this);
-    next_ =
-        toolButton(QStringLiteral(">"), QStringLiteral("B_Proxima"), QStringLiteral("Próxima página"), this);
-    last_ =
-        toolButton(QStringLiteral(">|"), QStringLiteral("B_Ultima"), QStringLiteral("Última página"), this);
+    first_ = ui::toolButton(
+        this, {QStringLiteral("B_Primeira"), QStringLiteral("|<"), QStringLiteral("Primeira página")});
+    previous_ = ui::toolButton(
+        this, {QStringLiteral("B_Anterior"), QStringLiteral("<"), QStringLiteral("Página anterior")});
+    next_ = ui::toolButton(
+        this, {QStringLiteral("B_Proxima"), QStringLiteral(">"), QStringLiteral("Próxima página")});
+    last_ = ui::toolButton(
+        this, {QStringLiteral("B_Ultima"), QStringLiteral(">|"), QStringLiteral("Última página")});
     auto* zoomOutButton =
-        toolButton(QStringLiteral("-"), QStringLiteral("B_Reduzir"), QStringLiteral("Reduzir"), this);
+        ui::toolButton(this, {QStringLiteral("B_Reduzir"), QStringLiteral("-"), QStringLiteral("Reduzir")});
     auto* zoomInButton =
-        toolButton(QStringLiteral("+"), QStringLiteral("B_Ampliar"), QStringLiteral("Ampliar"), this);
-    auto* printButton = toolButton(QStringLiteral("Imprimir"), QStringLiteral("B_Imprimir"),
-                                   QStringLiteral("Imprimir"), this);
-    auto* closeButton =
-        toolButton(QStringLiteral("Fechar"), QStringLiteral("B_Fechar"), QStringLiteral("Fechar"), this);
+        ui::toolButton(this, {QStringLiteral("B_Ampliar"), QStringLiteral("+"), QStringLiteral("Ampliar")});
+    auto* printButton = ui::toolButton(
+        this, {QStringLiteral("B_Imprimir"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir")});
+    auto* closeButton = ui::toolButton(
+        this, {QStringLiteral("B_Fechar"), QStringLiteral("Fechar"), QStringLiteral("Fechar")});
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("L_Pagina"));
     zoomBox_ = new QComboBox(this);

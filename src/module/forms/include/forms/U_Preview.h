@@ -11,6 +11,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace report {
@@ -64,4 +65,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildToolBar();
+    void buildViewerAndStatus(QVBoxLayout* outer);
+    void buildPopupMenu();
+    void connectHandlers();
 };

@@ -32,6 +32,11 @@ public:
 
     // The outer group's caption, fields and break column for the mode.
     void AgrupaPor(ModoAgrupamento modo);
+
+private:
+    void buildPageHeader();
+    void buildGroups();
+    void buildDetailAndFooter();
 };
 
 // The report's title for an ordering.

@@ -93,6 +93,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildFilters();
+    void connectHandlers();
+    void prepareStatements();
     // The filters as they travel into the agent-set statements.
     void vinculaConjunto(db::Query& q) const;
     FormaConjuntoAgentes forma() const;
