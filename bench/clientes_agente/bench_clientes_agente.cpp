@@ -83,7 +83,7 @@ void abreConsulta(db::Query& q, bool carregaCache = true) {
     MontaSqlRelatorioAgente(q, SqlRClienteRepresentante::RelatorioRegiao(), ModoAgrupamento::Regiao, 0);
     VinculaGrupoRelatorioAgente(q, ModoAgrupamento::Regiao, QStringLiteral("0"));
     VinculaFiltrosRelatorioAgente(q, {});
-    if (carregaCache) AtualizaCacheUltimaCompra();
+    if (carregaCache) AtualizarCacheUltimaCompra();
     q.open();
 }
 
@@ -165,12 +165,12 @@ void ReportWorkbook(benchmark::State& state) {
 void CacheLoad(benchmark::State& state) {
     bound();
     for (auto _ : state)
-        AtualizaCacheUltimaCompra();
+        AtualizarCacheUltimaCompra();
 }
 
 void QueryFirstRow(benchmark::State& state) {
     bound();
-    AtualizaCacheUltimaCompra();
+    AtualizarCacheUltimaCompra();
     for (auto _ : state) {
         db::Query q;
         abreConsulta(q, false);

@@ -3,16 +3,7 @@
 
 #include "db/Query.h"
 
-QString LeFiltroDigitacaoPedido(double codigoEmpresa) {
-    db::Query q;
-    q.sql().setLines(SqlRClienteRepresentante::FiltroDigitacaoPedido());
-    q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(codigoEmpresa);
-    q.open();
-    if (q.isEmpty()) return QStringLiteral("R");
-    return q.fieldByName(QStringLiteral("filtro_digitacao_pedido")).asString();
-}
-
-double IdDaEquipeVenda(const QString& codigoEquipeVenda) {
+double BuscarIdEquipeVenda(const QString& codigoEquipeVenda) {
     db::Query q;
     q.sql().setLines(SqlRClienteRepresentante::IdEquipeVenda());
     q.paramByName(QStringLiteral("codigo_equipe_venda")).setAsString(codigoEquipeVenda);
@@ -24,11 +15,11 @@ double IdDaEquipeVenda(const QString& codigoEquipeVenda) {
 double IdEquipeDoFiltro(const QString& regiaoEquipe) {
     const QString codigo = regiaoEquipe.trimmed();
     if (codigo == QLatin1String("0")) return 0;
-    const double id = IdDaEquipeVenda(codigo);
+    const double id = BuscarIdEquipeVenda(codigo);
     return id != 0 ? id : -1;
 }
 
-void AtualizaCacheUltimaCompra() {
+void AtualizarCacheUltimaCompra() {
     db::Query q;
     q.sql().setLines(SqlRClienteRepresentante::CacheUltimaCompra());
     q.execSQL();

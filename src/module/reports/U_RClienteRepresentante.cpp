@@ -227,18 +227,17 @@ void TF_RClienteRepresentante::FormShow() {
     edtRegiaoEquipe->setText(QStringLiteral("0"));
 }
 
+// The company's grouping mode; "R" (regions) when it has no sales parameters.
 void TF_RClienteRepresentante::CarregarFiltroDigitacaoPedido(double codigo_empresa) {
-    Filtro_Digitacao_Pedido = LeFiltroDigitacaoPedido(codigo_empresa);
+    db::Query q;
+    q.sql().setLines(SqlRClienteRepresentante::FiltroDigitacaoPedido());
+    q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(codigo_empresa);
+    q.open();
+    Filtro_Digitacao_Pedido = q.isEmpty()
+                                  ? QStringLiteral("R")
+                                  : q.fieldByName(QStringLiteral("filtro_digitacao_pedido")).asString();
     Label3->setText(modo() == ModoAgrupamento::Regiao ? QStringLiteral("Região Venda")
                                                       : QStringLiteral("Equipe Venda"));
-}
-
-double TF_RClienteRepresentante::BuscarIdEquipeVenda(const QString& codigo) {
-    return IdDaEquipeVenda(codigo);
-}
-
-void TF_RClienteRepresentante::AtualizarCacheUltimaCompra() {
-    AtualizaCacheUltimaCompra();
 }
 
 // ---- keys and field exits -------------------------------------------------

@@ -6,7 +6,10 @@
 #include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "reports/RClienteRepresentanteDados.h"
+#include "reports/U_RClienteRepresentante.h"
 
+#include <QLabel>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -35,7 +38,7 @@ protected:
                                                                 : SqlRClienteRepresentante::RelatorioEquipe(),
                                 modo, f.classificacao);
         VinculaGrupoRelatorioAgente(q, modo, f.regiaoEquipe);
-        AtualizaCacheUltimaCompra();
+        AtualizarCacheUltimaCompra();
         VinculaFiltrosRelatorioAgente(q, f);
         q.open();
         return colunas(q, nomes);
@@ -62,15 +65,21 @@ protected:
 };
 
 TEST_F(ReportStatements, GroupingModeAndPermissionRow) {
-    EXPECT_EQ(LeFiltroDigitacaoPedido(1), QStringLiteral("R"));
-    EXPECT_EQ(LeFiltroDigitacaoPedido(2), QStringLiteral("E"));
-    EXPECT_EQ(LeFiltroDigitacaoPedido(3), QStringLiteral("R")) << "no sales parameters: region mode";
+    // The company's mode as the window reads it; company 3 has no sales
+    // parameters: region mode.
+    TF_RClienteRepresentante janela;
+    for (const auto& [empresa, filtro, legenda] :
+         {std::tuple{1, "R", "Região Venda"}, {2, "E", "Equipe Venda"}, {3, "R", "Região Venda"}}) {
+        janela.CarregarFiltroDigitacaoPedido(empresa);
+        EXPECT_EQ(janela.Filtro_Digitacao_Pedido, QLatin1String(filtro)) << empresa;
+        EXPECT_EQ(janela.Label3->text(), QString::fromUtf8(legenda)) << empresa;
+    }
     EXPECT_EQ(ModoDoFiltro(QStringLiteral("R")), ModoAgrupamento::Regiao);
     for (const char* outro : {"", "E", "r", "X"})
         EXPECT_EQ(ModoDoFiltro(QString::fromLatin1(outro)), ModoAgrupamento::Equipe) << outro;
 
-    EXPECT_EQ(IdDaEquipeVenda(QStringLiteral("102")), 20);
-    EXPECT_EQ(IdDaEquipeVenda(QStringLiteral("999")), 0);
+    EXPECT_EQ(BuscarIdEquipeVenda(QStringLiteral("102")), 20);
+    EXPECT_EQ(BuscarIdEquipeVenda(QStringLiteral("999")), 0);
     EXPECT_EQ(IdEquipeDoFiltro(QStringLiteral(" 0 ")), 0) << "all teams";
     EXPECT_EQ(IdEquipeDoFiltro(QStringLiteral(" 102")), 20);
     EXPECT_EQ(IdEquipeDoFiltro(QStringLiteral("999")), -1) << "an unknown team is no team";

@@ -13,11 +13,8 @@ namespace db {
 class Query;
 }
 
-// The company's filtro_digitacao_pedido, or "R" when it has no sales parameters.
-QString LeFiltroDigitacaoPedido(double codigoEmpresa);
-
 // The id of the team with that code, or 0 when there is none.
-double IdDaEquipeVenda(const QString& codigoEquipeVenda);
+double BuscarIdEquipeVenda(const QString& codigoEquipeVenda);
 
 // The team id a filter text stands for: 0 (all teams) for "0", the team's id
 // for a known code, and -1, which no team has, for an unknown code, so that an
@@ -25,7 +22,7 @@ double IdDaEquipeVenda(const QString& codigoEquipeVenda);
 double IdEquipeDoFiltro(const QString& regiaoEquipe);
 
 // Runs the host's CACHE_DATA_ULTIMA_COMPRA; the report query reads it next.
-void AtualizaCacheUltimaCompra();
+void AtualizarCacheUltimaCompra();
 
 // The filters of one report run, as the window holds them.
 struct FiltrosRelatorioAgente {

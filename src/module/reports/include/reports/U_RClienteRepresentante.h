@@ -65,8 +65,6 @@ public:
 
     void FormShow() override;
     void CarregarFiltroDigitacaoPedido(double codigo_empresa);
-    double BuscarIdEquipeVenda(const QString& codigo);
-    void AtualizarCacheUltimaCompra();
 
     void edtRegiaoEquipeExit();
     void edtAgenteExit();
