@@ -50,6 +50,63 @@ QString word(DemoRandom& r, const char* const* items, int count) {
     return QString::fromUtf8(items[r.below(quint64(count))]);
 }
 
+// The first clients are fixed cases, each reaching a branch of the report, the
+// invoice mirrors or the online posting even at scale 1; every client after
+// them is random. A case leaves to the random stream what it does not fix.
+struct FixedClient {
+    const char* purpose;
+    const char* city = nullptr; // null: a random city and kind, as any client
+    const char* kind = nullptr; // "J" firm, "F" person, "E" foreign
+    bool branchOfPrevious = false;
+    bool noTypeOrSituation = false;
+    enum class Suframa { Random, Valid, Expired } suframa = Suframa::Random;
+    bool noRegion = false;        // so its sale cannot be posted
+    bool firstTwoAgents = false;  // linked to the first two agents
+    bool onlyRemovedLink = false; // its one agent link was removed
+    bool blockAndReleaseAtOnce = false;
+    enum class Sales { Random, None, Some } sales = Sales::Random;
+    bool boughtThreeDaysAgo = false; // its first sale
+    bool unpostableSale = false;     // its sales are never cancelled
+};
+
+using Suframa = FixedClient::Suframa;
+using Sales = FixedClient::Sales;
+
+const FixedClient kFixedClients[] = {
+    {.purpose = "a firm's head office with two agents, a recent buyer",
+     .city = "Londrina",
+     .kind = "J",
+     .firstTwoAgents = true,
+     .sales = Sales::Some,
+     .boughtThreeDaysAgo = true},
+    {.purpose = "a branch of that firm, no ledger sale of its own",
+     .city = "Maringá",
+     .kind = "J",
+     .branchOfPrevious = true,
+     .sales = Sales::None},
+    {.purpose = "a person without client type or situation, no ledger sale",
+     .city = "Maringá",
+     .kind = "F",
+     .noTypeOrSituation = true,
+     .sales = Sales::None},
+    {.purpose = "a firm with a valid Suframa registration",
+     .city = "Manaus",
+     .kind = "J",
+     .suframa = Suframa::Valid},
+    {.purpose = "a firm whose Suframa registration expired",
+     .city = "Manaus",
+     .kind = "J",
+     .suframa = Suframa::Expired},
+    {.purpose = "a foreign client in Uruguay", .city = "Montevideo", .kind = "E"},
+    {.purpose = "a foreign client in Paraguay", .city = "Asunción", .kind = "E"},
+    {.purpose = "a client nobody assigned a region: no cost centre for its sale's posting",
+     .noRegion = true,
+     .sales = Sales::Some,
+     .unpostableSale = true},
+    {.purpose = "a block and its release at the same moment", .blockAndReleaseAtOnce = true},
+    {.purpose = "only a removed agent link", .onlyRemovedLink = true},
+};
+
 // The generator's working state: the stream, the world being built and the
 // running keys.
 class Generator {
@@ -376,7 +433,7 @@ private:
         return world_.agents[random_.below(world_.agents.size())].codigo;
     }
 
-    // Fixed cases first (by index), then random clients.
+    // The fixed cases first, then random clients.
     void clients() {
         const int count = world_.scale * demoClientsPerScale;
         db::BulkWriter w(session_, QStringLiteral("ZANTO_FIN.CLIENTE"),
@@ -426,45 +483,21 @@ private:
         text::Progress progress(QStringLiteral("init"), clientsUnit_, 1000);
         for (int i = 0; i < count; ++i, progress.step()) {
             const int codigo = i + 1;
-            // Fixed cases.
+            static const FixedClient randomClient{.purpose = "a random client"};
+            const FixedClient& fixed = i < int(std::size(kFixedClients)) ? kFixedClients[i] : randomClient;
             const demo::City* city = nullptr;
             QString tipo;
-            bool branchOfPrevious = false;
-            switch (i) {
-            case 0:
-                city = &cityNamed("Londrina");
-                tipo = "J";
-                break;
-            case 1:
-                city = &cityNamed("Maringá");
-                tipo = "J";
-                branchOfPrevious = true;
-                break;
-            case 2:
-                city = &cityNamed("Maringá");
-                tipo = "F";
-                break;
-            case 3:
-            case 4:
-                city = &cityNamed("Manaus");
-                tipo = "J";
-                break;
-            case 5:
-                city = &cityNamed("Montevideo");
-                tipo = "E";
-                break;
-            case 6:
-                city = &cityNamed("Asunción");
-                tipo = "E";
-                break;
-            default:
+            bool branchOfPrevious = fixed.branchOfPrevious;
+            if (fixed.city) {
+                city = &cityNamed(fixed.city);
+                tipo = QLatin1String(fixed.kind);
+            } else {
                 city = &anyCity();
                 if (QLatin1String(city->uf) == QLatin1String("EX"))
                     tipo = "E";
                 else
                     tipo = random_.chance(72) ? "J" : "F";
                 branchOfPrevious = tipo == "J" && !lastFirmBase.isEmpty() && random_.chance(10);
-                break;
             }
             const demo::City& c = *city;
 
@@ -522,13 +555,12 @@ private:
                 fantasia = QString::fromUtf8(chosen.fantasia);
             }
 
-            int regiao = c.regiao;
-            if (i == 7) regiao = 0; // a client nobody assigned a region: no cost centre for the posting
-            const int tipoCliente = (i == 2 || random_.chance(8))
+            const int regiao = fixed.noRegion ? 0 : c.regiao;
+            const int tipoCliente = (fixed.noTypeOrSituation || random_.chance(8))
                                         ? 0
                                         : world_.clientTypes[random_.below(world_.clientTypes.size())];
             int situacao = 0;
-            if (i != 2 && !random_.chance(12))
+            if (!fixed.noTypeOrSituation && !random_.chance(12))
                 situacao = random_.chance(75) ? world_.situations[0]
                                               : world_.situations[random_.below(world_.situations.size())];
             QString suframa;
@@ -537,7 +569,8 @@ private:
             const QString uf = QString::fromLatin1(c.uf);
             if (tipo == "J" && (uf == "AM" || uf == "RR" || uf == "AP" || uf == "AC" || uf == "RO")) {
                 suframa = random_.digits(9);
-                suframaValid = i == 3 || (i != 4 && random_.chance(60));
+                suframaValid = fixed.suframa == Suframa::Valid ||
+                               (fixed.suframa != Suframa::Expired && random_.chance(60));
                 validadeSuframa = day(suframaValid ? ref + double(random_.between(30, 700))
                                                    : ref - double(random_.between(1, 400)));
             }
@@ -584,18 +617,17 @@ private:
                 codigo, entidade,           tipo,        uf, QString::fromUtf8(c.nome), c.codigoIbge, regiao,
                 {},     !suframa.isEmpty(), suframaValid};
 
-            // Agents: one, sometimes two; a removed link now and then. The
-            // ninth client has only a removed link.
+            // Agents: one, sometimes two; a removed link now and then.
             const double inclusao = cadastro + double(random_.between(0, 30));
-            if (i == 9) {
+            if (fixed.onlyRemovedLink) {
                 links.insert({num(codigo), num(agentFor(regiao)), day(inclusao),
                               day(ref - double(random_.between(1, 200)))});
             } else {
-                const int first = i == 0 ? world_.agents[0].codigo : agentFor(regiao);
+                const int first = fixed.firstTwoAgents ? world_.agents[0].codigo : agentFor(regiao);
                 links.insert({num(codigo), num(first), day(inclusao), Value()});
                 client.agents.push_back(first);
-                if (i == 0 || random_.chance(12)) {
-                    int second = i == 0 ? world_.agents[1].codigo : agentFor(regiao);
+                if (fixed.firstTwoAgents || random_.chance(12)) {
+                    int second = fixed.firstTwoAgents ? world_.agents[1].codigo : agentFor(regiao);
                     if (second == first)
                         second = world_.agents[(std::size_t(first)) % world_.agents.size()].codigo;
                     if (second != first) {
@@ -610,9 +642,8 @@ private:
                 }
             }
 
-            // Block history: alternating blocks and releases; the ninth
-            // client (index 8) has a block and a release at the same moment.
-            if (i == 8) {
+            // Block history: alternating blocks and releases.
+            if (fixed.blockAndReleaseAtOnce) {
                 const double when = ref - 20 + 0.5;
                 blocks.insert({num(++blockSeq), num(codigo), day(when), txt("B"), txt("Cheque devolvido"),
                                codeOrNull(situacao), txt("ZANTO")});
@@ -632,22 +663,20 @@ private:
                 }
             }
 
-            // Sales: the branch (index 1) and the person (index 2) have no
-            // ledger sale of their own here (the demo invoices may add one);
-            // about one client in five never buys at all; the first client
-            // bought three days ago; the client without region (index 7)
-            // bought, and that sale cannot be posted.
-            if (i == 7) world_.unpostableSale = saleSeq + 1;
-            if (i != 1 && i != 2 && (i == 0 || i == 7 || random_.chance(80))) {
+            // Sales: about one client in five never buys at all (the demo
+            // invoices may still add a sale).
+            if (fixed.unpostableSale) world_.unpostableSale = saleSeq + 1;
+            if (fixed.sales != Sales::None && (fixed.sales == Sales::Some || random_.chance(80))) {
                 const int n = int(random_.between(1, 6));
                 for (int s = 0; s < n; ++s) {
                     const int empresa = activeCompanies_[random_.below(activeCompanies_.size())];
-                    const double when = i == 0 && s == 0 ? ref - 3 : ref - double(random_.between(0, 720));
+                    const double when =
+                        fixed.boughtThreeDaysAgo && s == 0 ? ref - 3 : ref - double(random_.between(0, 720));
                     sales.insert({num(++saleSeq), num(empresa), num(codigo),
                                   client.agents.empty() ? Value() : num(client.agents.front()),
                                   day(businessMoment(when)), txt(random_.chance(85) ? "NF" : "VD"),
                                   num(++documentNumber[empresa]), money(random_.money(150, 85000)),
-                                  num(i != 7 && random_.chance(3) ? 1 : 0)});
+                                  num(!fixed.unpostableSale && random_.chance(3) ? 1 : 0)});
                 }
             }
             world_.clients.push_back(std::move(client));
