@@ -81,6 +81,50 @@ struct Linha {
     double total = 0;
 };
 
+// The first invoices are fixed cases: the item counts the layouts care about
+// (one page, a page's worth, page breaks) and the customers whose invoices
+// print differently. Every invoice after them is random.
+struct FixedInvoice {
+    const char* purpose;
+    int items;
+    bool (*customer)(const DemoClient&) = nullptr; // the first such client; null: any
+    bool soapCompany = false;                      // issued by the "SOAP" company
+};
+
+bool foreign(const DemoClient& c) {
+    return c.tipoPessoa == QLatin1String("E");
+}
+bool validSuframa(const DemoClient& c) {
+    return c.suframa && c.suframaValid;
+}
+bool expiredSuframa(const DemoClient& c) {
+    return c.suframa && !c.suframaValid;
+}
+bool person(const DemoClient& c) {
+    return c.tipoPessoa == QLatin1String("F");
+}
+
+const FixedInvoice kFixedInvoices[] = {
+    {"a single item", 1},
+    {"a foreign customer", 5, foreign},
+    {"a customer with a valid Suframa registration", 13, validSuframa},
+    {"a customer whose Suframa registration expired", 20, expiredSuframa},
+    {"a person", 21, person},
+    {"forty items", 40},
+    {"the \"SOAP\" company's invoice", 10, nullptr, true},
+    {"eleven items", 11},
+    {"a service invoice of twelve lines", 12},
+    {"three items", 3},
+};
+
+// An invoice's item lines with the totals they add up to.
+struct Itens {
+    std::vector<Linha> linhas;
+    double totalProdutos = 0;
+    double pesoLiquido = 0;
+    double pesoBruto = 0;
+};
+
 const char* const kAlimentos[] = {
     "Biscoito Amanteigado", "Bolacha Água e Sal",    "Farinha de Trigo Especial",
     "Macarrão Espaguete",   "Fubá Mimoso",           "Açúcar Cristal",
@@ -366,42 +410,72 @@ private:
         }
     }
 
-    // How many rows the i-th invoice gets: the counts the layouts care about
-    // first, then a spread of ordinary ones.
+    static const FixedInvoice* fixedInvoice(int i) {
+        return i < int(std::size(kFixedInvoices)) ? &kFixedInvoices[i] : nullptr;
+    }
+
+    // How many rows the i-th invoice gets: a spread of ordinary counts after
+    // the fixed cases.
     int quantidadeItens(int i) {
-        static const int fixas[] = {1, 5, 13, 20, 21, 40, 10, 11, 12, 3};
-        if (i < int(std::size(fixas))) return fixas[i];
+        if (const FixedInvoice* f = fixedInvoice(i)) return f->items;
         if (i % 17 == 0) return 20 + int(random_.between(0, 25));
         return int(random_.between(1, 14));
     }
 
     const DemoClient& clienteDa(int i) {
-        // The first invoices go to a foreign customer, one with a valid and one
-        // with an expired Suframa registration, a person; then anyone.
-        auto acha = [this](auto&& cond) -> const DemoClient* {
+        if (const FixedInvoice* f = fixedInvoice(i); f && f->customer)
             for (const DemoClient& c : world_.clients)
-                if (cond(c)) return &c;
-            return nullptr;
-        };
-        const DemoClient* escolhido = nullptr;
-        switch (i) {
-        case 1:
-            escolhido = acha([](const DemoClient& c) { return c.tipoPessoa == QLatin1String("E"); });
-            break;
-        case 2:
-            escolhido = acha([](const DemoClient& c) { return c.suframa && c.suframaValid; });
-            break;
-        case 3:
-            escolhido = acha([](const DemoClient& c) { return c.suframa && !c.suframaValid; });
-            break;
-        case 4:
-            escolhido = acha([](const DemoClient& c) { return c.tipoPessoa == QLatin1String("F"); });
-            break;
-        default:
-            break;
+                if (f->customer(c)) return c;
+        return world_.clients[random_.below(world_.clients.size())];
+    }
+
+    // The n item lines of the i-th invoice: services on a service invoice,
+    // products otherwise, with the taxes of the invoice's states.
+    Itens itensDaNota(int i, int n, bool servicoNota, int empresa, bool estrangeiro, const QString& ufNota,
+                      const QString& ufEmpresa) {
+        static const char* const servicos[] = {
+            "Frete de retorno de paletes", "Armazenagem em câmara fria", "Montagem de gôndola promocional",
+            "Locação de caixas plásticas", "Serviço de degustação em loja"};
+        Itens itens;
+        for (int k = 0; k < n; ++k) {
+            Linha l;
+            if (servicoNota) {
+                l.descricao = QString::fromUtf8(servicos[(i + k) % 5]);
+                l.quantidade = double(random_.between(1, 10));
+                l.valorUnitario = random_.money(15, 400);
+                l.aliquotaIcms = k % 2 ? 0 : 12;
+                l.cst = QStringLiteral("090");
+                l.cfop = 5933;
+            } else {
+                const std::size_t indice = random_.below(produtos_.size());
+                const Produto& p = produtos_[indice];
+                l.produto = int(indice);
+                // Some items carry their own billing unit.
+                if (k % 6 == 4) l.unidade = QStringLiteral("UN");
+                l.quantidade = k % 19 == 18 ? 0 : double(random_.between(1, 240));
+                l.peso = arredonda(p.pesoUnitario * (l.quantidade > 0 ? l.quantidade : 1));
+                l.valorUnitario = p.precoBase;
+                l.desconto = k % 8 == 7 ? 5 : 0;
+                l.aliquotaIcms = estrangeiro ? 0 : (ufNota == ufEmpresa ? 18 : 12);
+                if ((world_.companies.size() > 1 && empresa == world_.companies[1].codigo) || i % 5 == 1) {
+                    l.aliquotaIpi = k % 3 == 0 ? 5 : 0;
+                }
+                l.cst = p.grupoIcms == 3 ? QStringLiteral("010") : QStringLiteral("000");
+                l.cfop = estrangeiro ? 7101 : (ufNota == ufEmpresa ? (p.grupoIcms == 3 ? 5405 : 5101) : 6101);
+            }
+            const double base =
+                (l.produto && produtos_[std::size_t(*l.produto)].unidadePeso == QLatin1String("KG") &&
+                 l.unidade.isEmpty())
+                    ? l.peso
+                    : l.quantidade;
+            l.total = arredonda(base * l.valorUnitario * (1 - l.desconto / 100));
+            l.valorIpi = arredonda(l.total * l.aliquotaIpi / 100);
+            itens.totalProdutos += l.total;
+            itens.pesoLiquido += l.peso;
+            itens.pesoBruto += l.peso * 1.04;
+            itens.linhas.push_back(l);
         }
-        if (!escolhido) escolhido = &world_.clients[random_.below(world_.clients.size())];
-        return *escolhido;
+        return itens;
     }
 
     void notas() {
@@ -464,16 +538,14 @@ private:
         const int quantas = 60 * scale_;
         std::map<int, int> numeroPorEmpresa;
         int sequencialItem = 0;
-        static const char* const servicos[] = {
-            "Frete de retorno de paletes", "Armazenagem em câmara fria", "Montagem de gôndola promocional",
-            "Locação de caixas plásticas", "Serviço de degustação em loja"};
         static const char* const especies[] = {"CAIXA", "FARDO", "PALETE", "", "   ", "VOLUMES"};
         text::Progress progress(QStringLiteral("init"), invoicesUnit_, 600);
         for (int i = 0; i < quantas; ++i, progress.step()) {
             const DemoClient& cliente = clienteDa(i);
             const Romaneio& romaneio = romaneios_[std::size_t(i) % romaneios_.size()];
-            // The sixth invoice is the "SOAP" company's; every ninth is a service invoice.
-            int empresa = i == 6 ? empresaSoap_ : romaneio.empresa;
+            // Every ninth invoice is a service invoice.
+            const FixedInvoice* fixa = fixedInvoice(i);
+            int empresa = fixa && fixa->soapCompany ? empresaSoap_ : romaneio.empresa;
             QString ufEmpresa;
             for (const auto& e : empresas_)
                 if (e.first == empresa) ufEmpresa = e.second;
@@ -492,49 +564,11 @@ private:
             // Invoices inside the company's state, then across states.
             const QString ufNota = estrangeiro ? QStringLiteral("EX") : (i % 3 == 0 ? ufEmpresa : cliente.uf);
 
-            std::vector<Linha> linhas;
             const int n = quantidadeItens(i);
-            double totalProdutos = 0, pesoLiquido = 0, pesoBruto = 0;
-            for (int k = 0; k < n; ++k) {
-                Linha l;
-                if (servicoNota) {
-                    l.descricao = QString::fromUtf8(servicos[(i + k) % 5]);
-                    l.quantidade = double(random_.between(1, 10));
-                    l.valorUnitario = random_.money(15, 400);
-                    l.aliquotaIcms = k % 2 ? 0 : 12;
-                    l.cst = QStringLiteral("090");
-                    l.cfop = 5933;
-                } else {
-                    const std::size_t indice = random_.below(produtos_.size());
-                    const Produto& p = produtos_[indice];
-                    l.produto = int(indice);
-                    // Some items carry their own billing unit.
-                    if (k % 6 == 4) l.unidade = QStringLiteral("UN");
-                    l.quantidade = k % 19 == 18 ? 0 : double(random_.between(1, 240));
-                    l.peso = arredonda(p.pesoUnitario * (l.quantidade > 0 ? l.quantidade : 1));
-                    l.valorUnitario = p.precoBase;
-                    l.desconto = k % 8 == 7 ? 5 : 0;
-                    l.aliquotaIcms = estrangeiro ? 0 : (ufNota == ufEmpresa ? 18 : 12);
-                    if ((world_.companies.size() > 1 && empresa == world_.companies[1].codigo) ||
-                        i % 5 == 1) {
-                        l.aliquotaIpi = k % 3 == 0 ? 5 : 0;
-                    }
-                    l.cst = p.grupoIcms == 3 ? QStringLiteral("010") : QStringLiteral("000");
-                    l.cfop =
-                        estrangeiro ? 7101 : (ufNota == ufEmpresa ? (p.grupoIcms == 3 ? 5405 : 5101) : 6101);
-                }
-                const double base =
-                    (l.produto && produtos_[std::size_t(*l.produto)].unidadePeso == QLatin1String("KG") &&
-                     l.unidade.isEmpty())
-                        ? l.peso
-                        : l.quantidade;
-                l.total = arredonda(base * l.valorUnitario * (1 - l.desconto / 100));
-                l.valorIpi = arredonda(l.total * l.aliquotaIpi / 100);
-                totalProdutos += l.total;
-                pesoLiquido += l.peso;
-                pesoBruto += l.peso * 1.04;
-                linhas.push_back(l);
-            }
+            Itens itens = itensDaNota(i, n, servicoNota, empresa, estrangeiro, ufNota, ufEmpresa);
+            std::vector<Linha>& linhas = itens.linhas;
+            const double totalProdutos = itens.totalProdutos, pesoLiquido = itens.pesoLiquido,
+                         pesoBruto = itens.pesoBruto;
             // Text lines of the invoice and of its load (the layouts that list
             // them print the load's only on its first invoice).
             if (!servicoNota && i % 8 == 7) {
