@@ -543,13 +543,12 @@ private:
         for (int i = 0; i < quantas; ++i, progress.step()) {
             const DemoClient& cliente = clienteDa(i);
             const Romaneio& romaneio = romaneios_[std::size_t(i) % romaneios_.size()];
-            // Every ninth invoice is a service invoice.
             const FixedInvoice* fixa = fixedInvoice(i);
             int empresa = fixa && fixa->soapCompany ? empresaSoap_ : romaneio.empresa;
             QString ufEmpresa;
             for (const auto& e : empresas_)
                 if (e.first == empresa) ufEmpresa = e.second;
-            const bool servicoNota = i % 9 == 8;
+            const bool servicoNota = i % 9 == 8; // every ninth invoice
             const int sequencial = i + 1;
             const int numero = 1000 + ++numeroPorEmpresa[empresa];
             const double emissao =
