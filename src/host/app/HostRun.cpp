@@ -53,6 +53,9 @@ void HostRun::bindModule() {
     writeHandOverRows();
     module_->DBSync(nullptr, session_->handle(), nullptr);
     bound_ = true;
+    // The module has read and deleted the rows: the hand-over is over, and
+    // its transaction must not hold the write lock through the whole run.
+    session_->commit();
 }
 
 void HostRun::finish(bool ok) {

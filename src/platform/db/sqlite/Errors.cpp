@@ -80,7 +80,9 @@ DatabaseError errorFrom(sqlite3* connection, int rc, const QString& message) {
         return DatabaseError(932, QStringLiteral("inconsistent datatypes (%1)").arg(text));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return DatabaseError(54, QStringLiteral("resource busy (%1)").arg(text));
+        return DatabaseError(
+            54, QStringLiteral("resource busy and acquire with NOWAIT specified or timeout expired (%1)")
+                    .arg(text));
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:

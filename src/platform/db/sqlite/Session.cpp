@@ -18,6 +18,7 @@
 #include <QRandomGenerator>
 #include <mutex>
 #include <sqlite3.h>
+#include <thread>
 
 namespace db {
 
@@ -119,6 +120,58 @@ void Session::Impl::exec(const char* sql) {
         const QString text = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
         sqlite3_free(err);
         throw sqlite::errorFrom(db, sqlite3_extended_errcode(db), text);
+    }
+}
+
+namespace {
+
+std::chrono::milliseconds defaultLockWait() {
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("ZANTO_DB_LOCK_WAIT", &ok);
+    return std::chrono::seconds(ok && seconds >= 0 ? seconds : 60);
+}
+
+int onBusy(void* impl, int attempt) {
+    return static_cast<detail::SessionAccess::Impl*>(impl)->keepWaiting(attempt) ? 1 : 0;
+}
+
+} // namespace
+
+bool Session::Impl::keepWaiting(int attempt) {
+    using namespace std::chrono;
+    const auto now = steady_clock::now();
+    if (attempt == 0) {
+        if (!writeDeadline) waitDeadline = now + lockWait;
+        if (lockWaitObserver) lockWaitObserver();
+    }
+    const auto deadline = writeDeadline ? *writeDeadline : waitDeadline;
+    if (now >= deadline) return false;
+    std::this_thread::sleep_for(
+        std::min<steady_clock::duration>(milliseconds(attempt < 10 ? 1 : 10), deadline - now));
+    return true;
+}
+
+void Session::Impl::beginWrite() {
+    writeDeadline = std::chrono::steady_clock::now() + lockWait;
+    struct Reset {
+        std::optional<std::chrono::steady_clock::time_point>& deadline;
+        ~Reset() { deadline.reset(); }
+    } reset{writeDeadline};
+    for (int attempt = 0;; ++attempt) {
+        const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return;
+        if ((rc & 0xff) != SQLITE_BUSY) throw sqlite::errorFrom(db, sqlite3_extended_errcode(db), QString());
+        // SQLite answers busy at once, without its handler, while this session
+        // reads through an open cursor: wait here instead.
+        if (!keepWaiting(attempt + 1)) {
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(lockWait).count();
+            throw DatabaseError(
+                54,
+                QStringLiteral("resource busy and acquire with NOWAIT specified or timeout expired (waited "
+                               "%1 s for another session's write to the database %2 to end)")
+                    .arg(seconds)
+                    .arg(folderPath.isEmpty() ? QStringLiteral("in memory") : folderPath));
+        }
     }
 }
 
@@ -269,8 +322,9 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params) 
     const bool guarded = t.kind != StatementKind::Query;
     const std::string savepoint = "zanto_sp" + std::to_string(savepointDepth);
     const bool began = guarded && sqlite3_get_autocommit(db);
+    const sqlite3_int64 changesBefore = sqlite3_total_changes64(db);
     if (guarded) {
-        if (began) execPrepared("BEGIN");
+        if (began) beginWrite();
         execPrepared("SAVEPOINT " + savepoint);
         ++savepointDepth;
     }
@@ -325,6 +379,12 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params) 
         --savepointDepth;
         execPrepared("RELEASE " + savepoint);
     }
+    // A transaction this statement began and that changed nothing (a block
+    // that only reads, a DML that matched no row) ends now: it would hold the
+    // write lock, and keep other sessions waiting, for nothing.
+    if (began && t.kind != StatementKind::Ddl && sqlite3_total_changes64(db) == changesBefore &&
+        !sqlite3_get_autocommit(db))
+        execPrepared("COMMIT");
     if (t.kind == StatementKind::Ddl || t.kind == StatementKind::Block) schemaChanged();
     return changed;
 }
@@ -447,7 +507,8 @@ void connect(detail::SessionAccess::Impl& impl, const QString& mainPath, const Q
     if (rc != SQLITE_OK)
         throw openError(mainPath + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(impl.db)));
     sqlite3_extended_result_codes(impl.db, 1);
-    sqlite3_busy_timeout(impl.db, 5000);
+    impl.lockWait = defaultLockWait();
+    sqlite3_busy_handler(impl.db, onBusy, &impl);
     const QStringList& names = Session::schemaNames();
     for (int i = 0; i < names.size(); ++i) {
         sqlite::Statement attach(impl.db, "ATTACH DATABASE ?1 AS " + quotedName(names[i].toStdString()));
@@ -523,6 +584,14 @@ double Session::now() const {
 
 void Session::setClock(std::optional<double> fixedNow) {
     impl_->fixedNow = fixedNow;
+}
+
+void Session::setLockWait(std::chrono::milliseconds wait) {
+    impl_->lockWait = wait;
+}
+
+void Session::setLockWaitObserver(std::function<void()> observer) {
+    impl_->lockWaitObserver = std::move(observer);
 }
 
 Value Session::state(const QString& key) const {

@@ -8,6 +8,7 @@
 #include "sqlite/OracleFunctions.h"
 
 #include <QHash>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <set>
@@ -56,6 +57,18 @@ struct Session::Impl : oracle::Catalog, sqlite::FunctionHost {
 
     void exec(const char* sql);
     void schemaChanged();
+
+    // Begins a transaction that holds the write lock of every schema from its
+    // start: a transaction that read first could not wait for the lock when
+    // it came to write (SQLite refuses such an upgrade at once). Waits up to
+    // lockWait for another session's write to end, then throws ORA-00054.
+    void beginWrite();
+    // SQLite's busy handler: whether to try for a lock again.
+    bool keepWaiting(int attempt);
+    std::chrono::milliseconds lockWait;
+    std::function<void()> lockWaitObserver;
+    std::chrono::steady_clock::time_point waitDeadline;
+    std::optional<std::chrono::steady_clock::time_point> writeDeadline; // while beginWrite waits
 
     // Statements that run again and again (a load through one Query rebinds
     // the same insert; every write opens and releases a savepoint) stay

@@ -26,7 +26,10 @@ Transaction::Transaction(Session& session)
                             QStringLiteral("cannot perform a DDL, commit or rollback inside a query or DML"));
     outermost_ = sqlite3_get_autocommit(s.db) != 0;
     depth_ = s.transactionDepth;
-    s.exec(outermost_ ? "BEGIN" : ("SAVEPOINT " + savepointName(depth_)).c_str());
+    if (outermost_)
+        s.beginWrite();
+    else
+        s.exec(("SAVEPOINT " + savepointName(depth_)).c_str());
     ++s.transactionDepth;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,6 +57,12 @@ public:
     // SYSDATE: the wall clock to the second, unless a test fixed it.
     double now() const;
     void setClock(std::optional<double> fixedNow);
+
+    // Another session's write blocks this one's until it ends; a write waits
+    // this long for it (ZANTO_DB_LOCK_WAIT seconds, else 60 s), then fails
+    // with ORA-00054. The observer, if any, is told each time a wait begins.
+    void setLockWait(std::chrono::milliseconds wait);
+    void setLockWaitObserver(std::function<void()> observer);
 
     // Per-session state of host packages, by a key of the package's choosing.
     Value state(const QString& key) const;
