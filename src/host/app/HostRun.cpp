@@ -50,12 +50,16 @@ void HostRun::writeHandOverRows() {
 }
 
 void HostRun::bindModule() {
+    const bool handOverOnly = !session_->inTransaction();
     writeHandOverRows();
     module_->DBSync(nullptr, session_->handle(), nullptr);
     bound_ = true;
-    // The module has read and deleted the rows: the hand-over is over, and
-    // its transaction must not hold the write lock through the whole run.
-    session_->commit();
+    // The rows were there for the module alone, which has read and deleted
+    // them: the hand-over ends here, so it does not hold the write lock
+    // through the whole run. It ends by rolling back, which leaves the same
+    // tables and writes nothing; a commit would have to wait until no other
+    // session reads the schema file, which a long report may do throughout.
+    if (handOverOnly) session_->rollback();
 }
 
 void HostRun::finish(bool ok) {

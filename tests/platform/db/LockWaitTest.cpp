@@ -125,6 +125,135 @@ TEST_F(LockWait, AWriteThatWaitsTooLongFailsNamingTheLock) {
     EXPECT_EQ(count(*first, QStringLiteral("ZANTO.T")), 2);
 }
 
+// A session reading ZANTO through an open cursor holds up only what must
+// wait for it: a commit that changed ZANTO. A transaction that changed
+// nothing, and one that changed another schema, end at once.
+TEST_F(LockWait, AReaderHoldsUpOnlyCommitsOfWhatItReads) {
+    auto setup = open();
+    setup->execute(QStringLiteral("INSERT INTO ZANTO.T (N, ORIGEM) VALUES (1, 'a')"));
+    setup->execute(QStringLiteral("INSERT INTO ZANTO.T (N, ORIGEM) VALUES (2, 'b')"));
+    setup->commit();
+    const struct {
+        const char* name;
+        std::function<void(db::Session&)> work;
+        bool waits;
+    } cases[] = {
+        {"block that only reads",
+         [](db::Session& s) { s.execute(QStringLiteral("BEGIN ZANTO.PKG_TESTE.LE; END;")); }, false},
+        {"delete that matches no row",
+         [](db::Session& s) { s.execute(QStringLiteral("DELETE ZANTO.T WHERE N = -1")); }, false},
+        {"rows written and read back, then rolled back",
+         [](db::Session& s) {
+             s.execute(QStringLiteral("INSERT INTO ZANTO.T (N, ORIGEM) VALUES (3, 'c')"));
+             s.execute(QStringLiteral("DELETE ZANTO.T WHERE N = 3"));
+             s.rollback();
+         },
+         false},
+        {"insert into another schema, committed",
+         [](db::Session& s) {
+             s.execute(QStringLiteral("INSERT INTO ZANTO_FIN.T (N) VALUES (5)"));
+             s.commit();
+         },
+         false},
+        {"insert into the schema read, committed",
+         [](db::Session& s) {
+             s.execute(QStringLiteral("INSERT INTO ZANTO.T (N, ORIGEM) VALUES (4, 'd')"));
+             s.commit();
+         },
+         true},
+    };
+    auto reader = open();
+    db::Database database(QStringLiteral("leitura"));
+    database.attach(reader->handle());
+    db::Query reading(database);
+    reading.sql().setText(QStringLiteral("SELECT N FROM ZANTO.T ORDER BY N"));
+    reading.open();
+    for (const auto& c : cases) {
+        auto writer = open();
+        writer->setLockWait(std::chrono::milliseconds(0));
+        int waits = 0;
+        writer->setLockWaitObserver([&] { ++waits; });
+        QString error;
+        try {
+            c.work(*writer);
+        } catch (const db::DatabaseError& e) {
+            error = e.message();
+        }
+        EXPECT_EQ(waits > 0, c.waits) << c.name;
+        EXPECT_EQ(error.startsWith(QStringLiteral("ORA-00054")), c.waits)
+            << c.name << ": " << error.toStdString();
+        EXPECT_EQ(error.contains(QStringLiteral("reading the database ") + QDir(dir.path()).absolutePath()),
+                  c.waits)
+            << c.name << ": " << error.toStdString();
+        EXPECT_FALSE(writer->inTransaction() && !c.waits) << c.name;
+        writer->rollback();
+    }
+    EXPECT_EQ(reading.field(0).asInteger(), 1);
+}
+
+// SELECT ... FOR UPDATE keeps others from changing what it read until its
+// transaction ends: it takes the write lock, waiting for it as a write does;
+// NOWAIT (or WAIT 0) fails at once where the lock is taken, even when it
+// would be free a moment later.
+TEST_F(LockWait, ForUpdateTakesTheWriteLockAndNowaitDoesNotWait) {
+    const struct {
+        const char* sql;
+        bool throughQuery; // a Query's cursor, else Session::execute
+        bool waits;
+    } cases[] = {
+        {"SELECT N FROM ZANTO.T FOR UPDATE", true, true},
+        {"SELECT N FROM ZANTO.T WHERE N = 1 FOR UPDATE OF N WAIT 5", true, true},
+        {"SELECT N FROM ZANTO.T FOR UPDATE", false, true},
+        {"SELECT N FROM ZANTO.T FOR UPDATE NOWAIT", true, false},
+        {"SELECT N FROM ZANTO.T FOR UPDATE OF N NOWAIT", false, false},
+        {"SELECT N FROM ZANTO.T FOR UPDATE WAIT 0", true, false},
+    };
+    for (const auto& c : cases) {
+        auto first = open();
+        auto second = open();
+        first->execute(QStringLiteral("INSERT INTO ZANTO.T (N, ORIGEM) VALUES (1, 'primeira')"));
+        int found = 0;
+        // The lock is free again as soon as the second session finds it taken.
+        second->setLockWaitObserver([&] {
+            if (found++ == 0) first->commit();
+        });
+        QString error;
+        try {
+            if (c.throughQuery) {
+                db::Database database(QStringLiteral("bloqueio"));
+                database.attach(second->handle());
+                db::Query q(database);
+                q.sql().setText(QString::fromUtf8(c.sql));
+                q.open();
+            } else {
+                second->execute(QString::fromUtf8(c.sql));
+            }
+        } catch (const db::DatabaseError& e) {
+            error = e.message();
+        }
+        EXPECT_EQ(found, 1) << c.sql;
+        if (c.waits) {
+            EXPECT_EQ(error, QString()) << c.sql;
+            // Until it ends, another writer finds the lock taken.
+            EXPECT_TRUE(second->inTransaction()) << c.sql;
+            auto third = open();
+            third->setLockWait(std::chrono::milliseconds(0));
+            EXPECT_THROW(third->execute(QStringLiteral("INSERT INTO ZANTO_FIN.T (N) VALUES (3)")),
+                         db::DatabaseError)
+                << c.sql;
+            second->rollback();
+        } else {
+            EXPECT_EQ(error, QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified or "
+                                            "timeout expired (another session is writing to the database ") +
+                                 QDir(dir.path()).absolutePath() + QLatin1Char(')'))
+                << c.sql;
+            EXPECT_FALSE(second->inTransaction()) << c.sql;
+        }
+        first->execute(QStringLiteral("DELETE ZANTO.T"));
+        first->commit();
+    }
+}
+
 // Sessions in threads that all read and then write at once, as several
 // commands started together do: every one of them gets through.
 TEST_F(LockWait, ConcurrentReadThenWriteSessionsAllSucceed) {

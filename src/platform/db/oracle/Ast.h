@@ -28,7 +28,8 @@ enum class ExprKind {
     Column,     // name (1 to 3 parts), outer: marked (+)
     Star,       // name: qualifier parts (empty for a bare *)
     Unary,      // text: "-", "+", "NOT"; args[0]
-    Binary,     // text: operator (AND OR = <> < <= > >= + - * / ||); args[0], args[1]
+    Binary,     // text: operator (AND OR = <> < <= > >= + - * / ||); args[0], args[1]; the arithmetic
+                // and || operators take two or more args, applied from the left
     Function,   // name; args; text: TRIM mode (LEADING/TRAILING/BOTH), CAST type (typeLength: its n);
                 // distinct; star (COUNT(*)); parens; conversionDefault
     Case,       // args: [operand] (when, then)*, [else]; hasOperand, hasElse
@@ -219,6 +220,8 @@ struct Statement {
     ExprPtr matchedWhere, insertWhere;
     bool whenMatched = false, whenNotMatched = false;
     bool cascadeConstraints = false; // Drop TABLE ... CASCADE CONSTRAINTS
+    bool forUpdate = false;          // Query ... FOR UPDATE
+    int lockWaitSeconds = -1;        // FOR UPDATE NOWAIT: 0; WAIT n: n; else the session's wait
     std::size_t begin = 0;
 };
 

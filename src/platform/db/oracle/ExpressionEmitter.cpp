@@ -11,6 +11,11 @@
 
 namespace db::oracle::detail {
 
+namespace {
+// Terms of one ora_calc or ora_concat call; SQLite takes 127 arguments at most.
+constexpr std::size_t kMaxCallTerms = 100;
+} // namespace
+
 Out Emitter::expr(const Expr& e, const Scope& scope) {
     switch (e.kind) {
     case ExprKind::Number: {
@@ -171,10 +176,11 @@ Out Emitter::expr(const Expr& e, const Scope& scope) {
         std::string text = query(*e.query, &scope, columns, complete);
         Kind kind = columns.empty() ? Kind::Unknown : columns[0].kind;
         if (oneRowAtMost(*e.query) || !complete || columns.empty()) return {"(" + text + ")", kind};
-        // SQLite reads the first row of a scalar subquery; Oracle refuses a second.
+        // SQLite reads the first row of a scalar subquery; Oracle refuses a
+        // second. One level of nesting only: SQLite's parser takes few.
         return {"(SELECT CASE WHEN count(*) > 1 THEN ora_raise('ORA-01427: single-row subquery returns more "
-                "than one row') ELSE max(\"ora_value\") END FROM (SELECT " +
-                    quote(columns[0].name) + " AS \"ora_value\" FROM (" + text + ") LIMIT 2))",
+                "than one row') ELSE max(" +
+                    quote(columns[0].name) + ") END FROM (" + text + "))",
                 kind};
     }
     }
@@ -381,8 +387,8 @@ void Emitter::padComparison(Out& value, const std::vector<Out*>& others, const E
 
 void Emitter::collectConcat(const Expr& e, std::vector<const Expr*>& parts) {
     if (e.kind == ExprKind::Binary && e.text == "||") {
-        collectConcat(*e.args[0], parts);
-        collectConcat(*e.args[1], parts);
+        for (const auto& a : e.args)
+            collectConcat(*a, parts);
     } else {
         parts.push_back(&e);
     }
@@ -399,12 +405,15 @@ Out Emitter::binary(const Expr& e, const Scope& scope) {
     if (op == "||") {
         std::vector<const Expr*> parts;
         collectConcat(e, parts);
-        std::string out = "ora_concat(";
+        // SQLite takes at most 127 arguments: a longer chain concatenates
+        // its first hundred parts in a call of their own.
+        std::string out;
         for (std::size_t i = 0; i < parts.size(); ++i) {
-            if (i) out += ", ";
+            if (i % kMaxCallTerms == 0) out = i ? "ora_concat(" + out + ")" : "";
+            if (!out.empty()) out += ", ";
             out += textOf(*parts[i], scope).sql;
         }
-        return {out + ")", Kind::Text};
+        return {"ora_concat(" + out + ")", Kind::Text};
     }
     if (op == "AND" || op == "OR") {
         int prec = op == "AND" ? PAnd : POr;
@@ -431,10 +440,16 @@ Out Emitter::arithmetic(const Expr& e, const Scope& scope) {
         return x.kind == ExprKind::Binary &&
                (additive ? x.text == "+" || x.text == "-" : x.text == "*" || x.text == "/");
     };
-    std::vector<const Expr*> spine; // the chain's operators, last first
+    // The chain's runs of one operator, last first; each applies its
+    // operator to its operands after the first, from the left.
+    std::vector<const Expr*> spine;
     const Expr* first = &e;
     for (; sameLevel(*first); first = first->args[0].get())
         spine.push_back(first);
+    std::vector<std::pair<const std::string*, const Expr*>> steps;
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it)
+        for (std::size_t i = 1; i < (*it)->args.size(); ++i)
+            steps.emplace_back(&(*it)->text, (*it)->args[i].get());
     // Text reads as a number (ORA-01722 when it is not one); a date stays a
     // date.
     auto operand = [&](const Expr& x) {
@@ -453,9 +468,9 @@ Out Emitter::arithmetic(const Expr& e, const Scope& scope) {
         ops.clear();
         terms.clear();
     };
-    for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
-        const std::string& op = (*it)->text;
-        Out b = operand(*(*it)->args[1]);
+    for (const auto& [opText, term] : steps) {
+        const std::string& op = *opText;
+        Out b = operand(*term);
         Kind kind = Kind::Number;
         if (op == "+" && (acc.kind == Kind::Date || b.kind == Kind::Date)) kind = Kind::Date;
         if (op == "-" && acc.kind == Kind::Date) kind = b.kind == Kind::Date ? Kind::Number : Kind::Date;
@@ -467,7 +482,7 @@ Out Emitter::arithmetic(const Expr& e, const Scope& scope) {
             continue;
         }
         // SQLite takes at most 127 arguments.
-        if (ops.size() >= 100) close();
+        if (ops.size() >= kMaxCallTerms) close();
         if (ops.empty()) terms.push_back(acc.sql);
         ops += op;
         terms.push_back(b.sql);

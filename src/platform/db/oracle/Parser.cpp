@@ -187,12 +187,21 @@ private:
             stmt->query = parseQuery();
             if (acceptWord("FOR")) {
                 expectWord("UPDATE");
+                stmt->forUpdate = true;
                 if (acceptWord("OF")) {
                     dottedName(904, "invalid identifier");
                     while (accept(","))
                         dottedName(904, "invalid identifier");
                 }
-                acceptWord("NOWAIT");
+                if (acceptWord("NOWAIT")) {
+                    stmt->lockWaitSeconds = 0;
+                } else if (acceptWord("WAIT")) {
+                    if (peek().type != TokenType::Number ||
+                        peek().text.find_first_not_of("0123456789") != std::string::npos ||
+                        peek().text.size() > 6)
+                        fail(30005, "missing or invalid WAIT interval");
+                    stmt->lockWaitSeconds = std::stoi(advance().text);
+                }
             }
         } else if (t.isWord("INSERT")) {
             parseInsert(*stmt);
@@ -1116,11 +1125,27 @@ private:
                (peek().is("(") && peek(1).isWord("SELECT"));
     }
 
+    // A run of one operator (a + b + c) is one node whose operands are taken
+    // from left to right: a sum of a thousand terms is as shallow as a sum
+    // of two, for this parser and for every pass that walks the tree.
+    ExprPtr chain(std::string op, ExprPtr left, ExprPtr right) {
+        if (left->kind != ExprKind::Binary || left->text != op)
+            return binary(std::move(op), std::move(left), std::move(right));
+        if (left->args.size() >= kMaxChainTerms)
+            fail(3001,
+                 "unimplemented feature: more than " + std::to_string(kMaxChainTerms) + " operands of " + op);
+        left->depth = std::max(left->depth, right->depth + 1);
+        checkDepth(left->depth);
+        left->args.push_back(std::move(right));
+        left->end = tokens_[pos_ > 0 ? pos_ - 1 : 0].end;
+        return left;
+    }
+
     ExprPtr parseAdditive() {
         auto left = parseMultiplicative();
         while (peek().is("+") || peek().is("-") || peek().is("||")) {
             std::string op = advance().text;
-            left = binary(op, std::move(left), parseMultiplicative());
+            left = chain(op, std::move(left), parseMultiplicative());
         }
         return left;
     }
@@ -1129,7 +1154,7 @@ private:
         auto left = parseUnary();
         while (peek().is("*") || peek().is("/")) {
             std::string op = advance().text;
-            left = binary(op, std::move(left), parseUnary());
+            left = chain(op, std::move(left), parseUnary());
         }
         return left;
     }

@@ -582,6 +582,8 @@ Translation translate(std::string_view oracleSql, const Catalog& catalog) {
     switch (st->kind) {
     case StmtKind::Query: {
         t.kind = StatementKind::Query;
+        t.forUpdate = st->forUpdate;
+        t.lockWaitSeconds = st->lockWaitSeconds;
         bool complete = true;
         t.statements.push_back(em.query(*st->query, nullptr, t.columns, complete));
         if (!complete) t.columns.clear();

@@ -105,6 +105,11 @@ struct Translation {
     // SAVEPOINT name and ROLLBACK TO [SAVEPOINT] name: the name, upper case
     // unless quoted.
     std::string savepoint;
+    // SELECT ... FOR UPDATE: the rows are to be locked until the transaction
+    // ends, waiting lockWaitSeconds for them (0 for NOWAIT; -1: the session's
+    // own wait).
+    bool forUpdate = false;
+    int lockWaitSeconds = -1;
 };
 
 // Throws TranslateError; its what() is the full "ORA-nnnnn: text" message.

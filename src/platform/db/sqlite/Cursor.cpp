@@ -58,6 +58,7 @@ FieldType typeOfValue(int sqliteType, oracle::ColumnKind kind) {
 bool Cursor::open(detail::SessionAccess::Impl& session, const oracle::Translation& t,
                   const ParamSource& params) {
     close();
+    session.lockForUpdate(t);
     // Steps before the last one prepare what the cursor reads.
     for (size_t i = 0; i + 1 < t.statements.size(); ++i) {
         Statement st(session.db, t.statements[i]);

@@ -36,6 +36,15 @@ DatabaseError plainError(const QString& text) {
                                       .arg(quotedPath(after(text, QLatin1String("no such function:")))));
     if (text.contains(QLatin1String("already exists")))
         return DatabaseError(955, QStringLiteral("name is already used by an existing object"));
+    // SQLite's parser keeps a short stack (about a hundred entries): the
+    // statement is too deep for it, however short. The depths are what it
+    // takes of the Oracle forms once translated.
+    if (text.contains(QLatin1String("parser stack overflow")) ||
+        text.startsWith(QLatin1String("Expression tree is too large")))
+        return DatabaseError(3001,
+                             QStringLiteral("unimplemented feature: statement nested too deeply for the "
+                                            "embedded engine (about 14 nested subqueries in FROM, 8 in "
+                                            "expressions or 30 nested function calls)"));
     if (text.contains(QLatin1String("syntax error")) || text.contains(QLatin1String("incomplete input")))
         return DatabaseError(900, QStringLiteral("invalid SQL statement (%1)").arg(text));
     return DatabaseError(600, QStringLiteral("internal error code, arguments: [%1]").arg(text));

@@ -131,6 +131,11 @@ std::chrono::milliseconds defaultLockWait() {
     return std::chrono::seconds(ok && seconds >= 0 ? seconds : 60);
 }
 
+// What a session waited for, in its lock errors.
+QString databaseNamed(const QString& folderPath) {
+    return folderPath.isEmpty() ? QStringLiteral("in memory") : folderPath;
+}
+
 int onBusy(void* impl, int attempt) {
     return static_cast<detail::SessionAccess::Impl*>(impl)->keepWaiting(attempt) ? 1 : 0;
 }
@@ -151,28 +156,71 @@ bool Session::Impl::keepWaiting(int attempt) {
     return true;
 }
 
-void Session::Impl::beginWrite() {
-    writeDeadline = std::chrono::steady_clock::now() + lockWait;
+void Session::Impl::beginWrite(std::optional<std::chrono::milliseconds> wait) {
+    const std::chrono::milliseconds waitFor = wait ? *wait : lockWait;
+    writeDeadline = std::chrono::steady_clock::now() + waitFor;
     struct Reset {
         std::optional<std::chrono::steady_clock::time_point>& deadline;
         ~Reset() { deadline.reset(); }
     } reset{writeDeadline};
+    execPrepared("BEGIN");
     for (int attempt = 0;; ++attempt) {
-        const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        // The write lock of the folder is main's: a statement that writes
+        // there, changing nothing, holds it until the transaction ends.
+        // Schema files are locked only as they are written, so a commit
+        // locks exclusively (waiting for their readers) only main and the
+        // files it changed; BEGIN IMMEDIATE would lock every schema file.
+        // A reader's later write cannot meet another writer there: every
+        // writer holds main first.
+        const int rc = sqlite3_exec(db, "DELETE FROM main.ZANTO_DB_ROLE WHERE 0", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) return;
-        if ((rc & 0xff) != SQLITE_BUSY) throw sqlite::errorFrom(db, sqlite3_extended_errcode(db), QString());
+        if ((rc & 0xff) != SQLITE_BUSY) {
+            const DatabaseError error = sqlite::errorFrom(db, sqlite3_extended_errcode(db), QString());
+            exec("ROLLBACK");
+            throw error;
+        }
         // SQLite answers busy at once, without its handler, while this session
-        // reads through an open cursor: wait here instead.
+        // reads main through an open cursor: wait here instead.
         if (!keepWaiting(attempt + 1)) {
-            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(lockWait).count();
+            exec("ROLLBACK");
+            const QString database = databaseNamed(folderPath);
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(waitFor).count();
             throw DatabaseError(
                 54,
-                QStringLiteral("resource busy and acquire with NOWAIT specified or timeout expired (waited "
-                               "%1 s for another session's write to the database %2 to end)")
-                    .arg(seconds)
-                    .arg(folderPath.isEmpty() ? QStringLiteral("in memory") : folderPath));
+                QStringLiteral("resource busy and acquire with NOWAIT specified or timeout expired (%1)")
+                    .arg(waitFor.count() == 0
+                             ? QStringLiteral("another session is writing to the database %1").arg(database)
+                             : QStringLiteral("waited %1 s for another session's write to the database %2 "
+                                              "to end")
+                                   .arg(seconds)
+                                   .arg(database)));
         }
     }
+}
+
+void Session::Impl::commit() {
+    try {
+        exec("COMMIT");
+    } catch (const DatabaseError& e) {
+        if (e.code() != 54) throw;
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(lockWait).count();
+        throw DatabaseError(
+            54,
+            QStringLiteral("resource busy and acquire with NOWAIT specified or timeout expired (waited %1 s "
+                           "for other sessions reading the database %2 to finish)")
+                .arg(seconds)
+                .arg(databaseNamed(folderPath)));
+    }
+}
+
+void Session::Impl::lockForUpdate(const oracle::Translation& t) {
+    // A transaction already open holds the write lock: every write takes it
+    // when it begins.
+    if (!t.forUpdate || !sqlite3_get_autocommit(db)) return;
+    if (t.lockWaitSeconds < 0)
+        beginWrite();
+    else
+        beginWrite(std::chrono::seconds(t.lockWaitSeconds));
 }
 
 void Session::Impl::schemaChanged() {
@@ -319,6 +367,7 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params) 
     }
 
     // A read-only query needs no transaction; anything else may write.
+    lockForUpdate(t);
     const bool guarded = t.kind != StatementKind::Query;
     const std::string savepoint = "zanto_sp" + std::to_string(savepointDepth);
     const bool began = guarded && sqlite3_get_autocommit(db);
@@ -381,10 +430,12 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params) 
     }
     // A transaction this statement began and that changed nothing (a block
     // that only reads, a DML that matched no row) ends now: it would hold the
-    // write lock, and keep other sessions waiting, for nothing.
+    // write lock, and keep other sessions waiting, for nothing. It ends by
+    // rolling back, which needs no lock, where a commit must first lock
+    // exclusively every file it holds for writing.
     if (began && t.kind != StatementKind::Ddl && sqlite3_total_changes64(db) == changesBefore &&
         !sqlite3_get_autocommit(db))
-        execPrepared("COMMIT");
+        execPrepared("ROLLBACK");
     if (t.kind == StatementKind::Ddl || t.kind == StatementKind::Block) schemaChanged();
     return changed;
 }
@@ -645,7 +696,7 @@ bool Session::roleEnabled(const QString& role) const {
 
 void Session::commit() {
     checkMayEndTransaction(*impl_);
-    if (!sqlite3_get_autocommit(impl_->db)) impl_->exec("COMMIT");
+    if (!sqlite3_get_autocommit(impl_->db)) impl_->commit();
 }
 
 void Session::rollback() {

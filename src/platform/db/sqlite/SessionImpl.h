@@ -58,11 +58,18 @@ struct Session::Impl : oracle::Catalog, sqlite::FunctionHost {
     void exec(const char* sql);
     void schemaChanged();
 
-    // Begins a transaction that holds the write lock of every schema from its
-    // start: a transaction that read first could not wait for the lock when
-    // it came to write (SQLite refuses such an upgrade at once). Waits up to
-    // lockWait for another session's write to end, then throws ORA-00054.
-    void beginWrite();
+    // Begins a transaction that holds the folder's write lock from its start:
+    // a transaction that read first could not wait for the lock when it came
+    // to write (SQLite refuses such an upgrade at once). Waits up to
+    // lockWait (or the wait given) for another session's write to end, then
+    // throws ORA-00054.
+    void beginWrite(std::optional<std::chrono::milliseconds> wait = std::nullopt);
+    // COMMIT: it waits up to lockWait for other sessions to finish reading
+    // the files it changed, then throws ORA-00054 naming the database.
+    void commit();
+    // SELECT ... FOR UPDATE: nothing may change the rows it reads until this
+    // transaction ends. SQLite locks whole files, so this takes the write lock.
+    void lockForUpdate(const oracle::Translation& t);
     // SQLite's busy handler: whether to try for a lock again.
     bool keepWaiting(int attempt);
     std::chrono::milliseconds lockWait;

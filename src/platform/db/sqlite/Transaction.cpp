@@ -67,7 +67,7 @@ void Transaction::end(bool keep) {
     const std::string name = savepointName(depth_);
     if (outermost_ && keep) {
         try {
-            s.exec("COMMIT");
+            s.commit();
         } catch (const DatabaseError&) {
             // A commit that fails undoes the transaction, as Oracle's does.
             if (!sqlite3_get_autocommit(s.db)) s.exec("ROLLBACK");

@@ -130,6 +130,44 @@ TEST(Parser, DeepNestingIsRefusedNotCrashed) {
     EXPECT_NO_THROW(db.translate(calls + " from dual"));
 }
 
+// "t op t op ... op t" with the operator written n - 1 times.
+std::string chainOf(const std::string& first, const std::string& op, const std::string& term, int n) {
+    std::string out = first;
+    for (int i = 1; i < n; ++i)
+        out += " " + op + " " + term;
+    return out;
+}
+
+// A long run of one operator is as shallow as a short one, and still taken
+// from the left with decimal arithmetic.
+TEST(Parser, LongOperatorChainsKeepTheirOrderAndDecimals) {
+    OracleDb db;
+    const struct {
+        std::string expression;
+        std::string value;
+    } cases[] = {
+        {chainOf("1", "+", "1", 1000), "1000"},
+        {chainOf("0.1", "+", "0.1", 1000), "100"},
+        {chainOf("1000", "-", "1", 999), "2"},
+        {chainOf("2", "*", "1.5", 40), "14743109.7612537"},
+        {"720 / 2 / 3 / 4 / 5 / 6", "1"},
+        {"1 / 3 * 3", ".999999999999999"},
+        {"2 - 3 + 4 - 5 + 6", "4"},
+        {"length(" + chainOf("'ab'", "||", "'c'", 400) + ")", "401"},
+        {"to_char(" + chainOf("date '2020-01-01'", "+", "1", 401) + ", 'DD/MM/YYYY')", "04/02/2021"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db.value("select to_char(" + c.expression + ") from dual"), c.value)
+            << c.expression.substr(0, 60);
+    try {
+        db.translate("select " + chainOf("1", "+", "1", 1001) + " from dual");
+        ADD_FAILURE() << "a sum of 1001 terms was taken";
+    } catch (const db::oracle::TranslateError& e) {
+        EXPECT_EQ(e.code, 3001);
+        EXPECT_NE(std::string(e.what()).find("more than 1000 operands of +"), std::string::npos) << e.what();
+    }
+}
+
 TEST(Parser, CommentsAndClauseMarkersAreIgnored) {
     OracleDb db;
     EXPECT_EQ(db.value("SELECT /*PRG#7780*/ 'a' -- trailing\n X FROM DUAL\n/* Clausula WHERE */\n/* Clausula "
