@@ -75,6 +75,12 @@ TEST_F(LockWait, WritesWaitForAnotherSessionsWrite) {
              s.execute(QStringLiteral("INSERT INTO ZANTO_FIN.T (N) VALUES (2)"));
              s.execute(QStringLiteral("INSERT INTO ZANTO.T (N, ORIGEM) VALUES (2, 'segunda')"));
          }},
+        {"savepoint, a read, then an insert",
+         [](db::Session& s) {
+             s.execute(QStringLiteral("SAVEPOINT antes"));
+             s.execute(QStringLiteral("SELECT COUNT(*) FROM ZANTO.T"));
+             s.execute(QStringLiteral("INSERT INTO ZANTO.T (N, ORIGEM) VALUES (2, 'segunda')"));
+         }},
         {"transaction guard",
          [](db::Session& s) {
              db::Transaction t(s);

@@ -45,7 +45,7 @@ void BulkWriter::insert(const Value* values, std::size_t count) {
         throw DatabaseError(913, QStringLiteral("too many or too few values for %1").arg(table_));
     detail::SessionAccess::Impl& s = detail::SessionAccess::impl(session_);
     // Rows join the session's transaction, as any write does.
-    if (sqlite3_get_autocommit(s.db)) s.beginWrite();
+    s.beginWrite();
     sqlite3_stmt* stmt = statement_->prepared.get();
     sqlite3_reset(stmt);
     for (int i = 0; i < columnCount_; ++i)

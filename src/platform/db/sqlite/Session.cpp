@@ -157,13 +157,22 @@ bool Session::Impl::keepWaiting(int attempt) {
 }
 
 void Session::Impl::beginWrite(std::optional<std::chrono::milliseconds> wait) {
-    const std::chrono::milliseconds waitFor = wait ? *wait : lockWait;
+    if (!sqlite3_get_autocommit(db) && sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE) return;
+    // A transaction open without the lock may hold read locks that the
+    // writer it would wait for must see released before it can commit:
+    // waiting could only end in the timeout, so it does not wait.
+    const bool began = sqlite3_get_autocommit(db) != 0;
+    const std::chrono::milliseconds waitFor = !began ? std::chrono::milliseconds(0) : wait ? *wait : lockWait;
     writeDeadline = std::chrono::steady_clock::now() + waitFor;
     struct Reset {
         std::optional<std::chrono::steady_clock::time_point>& deadline;
         ~Reset() { deadline.reset(); }
     } reset{writeDeadline};
-    execPrepared("BEGIN");
+    // Work done before in the transaction stays when the lock cannot be had.
+    if (began) execPrepared("BEGIN");
+    const auto giveUp = [&] {
+        if (began && !sqlite3_get_autocommit(db)) exec("ROLLBACK");
+    };
     for (int attempt = 0;; ++attempt) {
         // The write lock of the folder is main's: a statement that writes
         // there, changing nothing, holds it until the transaction ends.
@@ -176,13 +185,13 @@ void Session::Impl::beginWrite(std::optional<std::chrono::milliseconds> wait) {
         if (rc == SQLITE_OK) return;
         if ((rc & 0xff) != SQLITE_BUSY) {
             const DatabaseError error = sqlite::errorFrom(db, sqlite3_extended_errcode(db), QString());
-            exec("ROLLBACK");
+            giveUp();
             throw error;
         }
         // SQLite answers busy at once, without its handler, while this session
         // reads main through an open cursor: wait here instead.
         if (!keepWaiting(attempt + 1)) {
-            exec("ROLLBACK");
+            giveUp();
             const QString database = databaseNamed(folderPath);
             const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(waitFor).count();
             throw DatabaseError(
@@ -214,9 +223,7 @@ void Session::Impl::commit() {
 }
 
 void Session::Impl::lockForUpdate(const oracle::Translation& t) {
-    // A transaction already open holds the write lock: every write takes it
-    // when it begins.
-    if (!t.forUpdate || !sqlite3_get_autocommit(db)) return;
+    if (!t.forUpdate) return;
     if (t.lockWaitSeconds < 0)
         beginWrite();
     else
@@ -373,7 +380,7 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params) 
     const bool began = guarded && sqlite3_get_autocommit(db);
     const sqlite3_int64 changesBefore = sqlite3_total_changes64(db);
     if (guarded) {
-        if (began) beginWrite();
+        beginWrite();
         execPrepared("SAVEPOINT " + savepoint);
         ++savepointDepth;
     }
@@ -449,7 +456,9 @@ void Session::Impl::userSavepoint(bool set, const std::string& name) {
                             QStringLiteral("cannot perform a DDL, commit or rollback inside a query or DML"));
     const std::string quoted = quotedName("ora_savepoint_" + name);
     if (set) {
-        if (sqlite3_get_autocommit(db)) exec("BEGIN");
+        // The transaction it opens is for writing: it takes the lock now,
+        // before anything it reads could keep it from waiting for it.
+        beginWrite();
         exec(("SAVEPOINT " + quoted).c_str());
         return;
     }

@@ -58,9 +58,10 @@ struct Session::Impl : oracle::Catalog, sqlite::FunctionHost {
     void exec(const char* sql);
     void schemaChanged();
 
-    // Begins a transaction that holds the folder's write lock from its start:
-    // a transaction that read first could not wait for the lock when it came
-    // to write (SQLite refuses such an upgrade at once). Waits up to
+    // Takes the folder's write lock for the transaction, beginning one when
+    // none is open, before anything is written: a transaction that read
+    // first could not wait for a schema file's lock when it came to write
+    // (SQLite refuses such an upgrade at once). Waits up to
     // lockWait (or the wait given) for another session's write to end, then
     // throws ORA-00054.
     void beginWrite(std::optional<std::chrono::milliseconds> wait = std::nullopt);
