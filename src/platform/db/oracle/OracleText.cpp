@@ -145,6 +145,12 @@ char32_t baseLetter(char32_t c) {
     return upperChar(c);
 }
 
+WestEuropeanWeights westEuropeanWeights(char32_t c) {
+    char32_t base = baseLetter(c), upper = upperChar(c);
+    // Accented letters after plain ones; lower case after upper.
+    return {base, upper == base ? 0 : upper, upper != c ? 1 : 0};
+}
+
 int compareWestEuropean(std::string_view a, std::string_view b) {
     // Sorts and groups compare a text with an equal one most of the time
     // (the agent's name on every row of the agent): no decoding for those.
@@ -168,18 +174,11 @@ int compareWestEuropean(std::string_view a, std::string_view b) {
         }
         char32_t x = decodeAt(a, i), y = decodeAt(b, j);
         if (x == y) continue;
-        char32_t bx = baseLetter(x), by = baseLetter(y);
-        if (bx != by) return bx < by ? -1 : 1;
-        char32_t ux = upperChar(x), uy = upperChar(y);
-        if (accent == 0) {
-            // Accented letters after plain ones.
-            char32_t kx = ux == bx ? 0 : ux, ky = uy == by ? 0 : uy;
-            if (kx != ky) accent = kx < ky ? -1 : 1;
-        }
-        if (letterCase == 0) {
-            int kx = ux != x ? 1 : 0, ky = uy != y ? 1 : 0;
-            if (kx != ky) letterCase = kx < ky ? -1 : 1;
-        }
+        WestEuropeanWeights wx = westEuropeanWeights(x), wy = westEuropeanWeights(y);
+        if (wx.base != wy.base) return wx.base < wy.base ? -1 : 1;
+        if (accent == 0 && wx.accent != wy.accent) accent = wx.accent < wy.accent ? -1 : 1;
+        if (letterCase == 0 && wx.lowerCase != wy.lowerCase)
+            letterCase = wx.lowerCase < wy.lowerCase ? -1 : 1;
     }
     if (i < a.size()) return 1;
     if (j < b.size()) return -1;
@@ -187,6 +186,31 @@ int compareWestEuropean(std::string_view a, std::string_view b) {
     if (letterCase != 0) return letterCase;
     int c = a.compare(b);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+std::string westEuropeanSortKey(std::string_view text) {
+    // The levels one after another: base letters (each + 1, three bytes,
+    // ended by three zero bytes so that a shorter text sorts first), accents
+    // (three bytes each), case (one byte each), then the text itself. Texts
+    // equal on a level have the same number of characters, so the next level
+    // starts at the same place in both keys.
+    std::vector<char32_t> chars = decodeUtf8(text);
+    std::string key;
+    key.reserve(chars.size() * 7 + 3 + text.size());
+    auto put3 = [&](char32_t v) {
+        key += static_cast<char>((v >> 16) & 0xFF);
+        key += static_cast<char>((v >> 8) & 0xFF);
+        key += static_cast<char>(v & 0xFF);
+    };
+    for (char32_t c : chars)
+        put3(westEuropeanWeights(c).base + 1);
+    put3(0);
+    for (char32_t c : chars)
+        put3(westEuropeanWeights(c).accent);
+    for (char32_t c : chars)
+        key += static_cast<char>(westEuropeanWeights(c).lowerCase);
+    key.append(text);
+    return key;
 }
 
 std::string toUpper(std::string_view text) {

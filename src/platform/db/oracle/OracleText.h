@@ -40,6 +40,20 @@ char32_t baseLetter(char32_t c);
 // so "Álvaro" sorts with "Alvaro", before "Bruno". Returns <0, 0 or >0.
 int compareWestEuropean(std::string_view a, std::string_view b);
 
+// A character's place under WEST_EUROPEAN, level by level: its base letter,
+// its accent (0 for none), its case (1 for lower).
+struct WestEuropeanWeights {
+    char32_t base;
+    char32_t accent;
+    int lowerCase;
+};
+WestEuropeanWeights westEuropeanWeights(char32_t c);
+
+// Bytes that sort (as unsigned bytes, a shorter prefix first) as the texts
+// do under compareWestEuropean: for an engine that cannot call a comparison
+// while it sorts.
+std::string westEuropeanSortKey(std::string_view text);
+
 std::string toUpper(std::string_view text);
 std::string toLower(std::string_view text);
 std::string initCap(std::string_view text);

@@ -1,6 +1,17 @@
 # The Oracle front end: plain C++ without Qt, compiled into zanto_db by
 # src/platform/db/CMakeLists.txt and on its own by the fuzz target
 # (fuzz/CMakeLists.txt). The one list of its files.
+
+# The rules the built-ins follow, also built into the server's library
+# (postgres/server/).
+set(ZANTO_DB_ORACLE_RULE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/OracleText.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OracleDates.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OracleNls.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OracleDecimal.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ListAgg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OracleRegex.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OracleBuiltins.cpp)
 set(ZANTO_DB_ORACLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Lexer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Parser.cpp
@@ -11,15 +22,10 @@ set(ZANTO_DB_ORACLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Analytic.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Quantified.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RowLimit.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ListAgg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Sequences.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Merge.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Hierarchy.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OracleSequences.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/OracleRegex.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SortFirst.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UniqueRows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/OracleText.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/OracleDates.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/OracleNls.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/OracleDecimal.cpp)
+    ${ZANTO_DB_ORACLE_RULE_SOURCES})

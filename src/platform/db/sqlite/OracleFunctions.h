@@ -23,7 +23,8 @@ public:
     virtual Value callRoutine(const QString& fullName, const std::vector<Value>& args) = 0;
 };
 
-// Registers, on one connection (the translator's SQL calls exactly these):
+// Registers, on one connection, every built-in of oracle/OracleBuiltins (the
+// translator's SQL calls exactly these) and the session's own:
 //   ora_sysdate() ora_user() ora_call(name, args...)        session and host routines
 //   ora_concat(...) ora_num(x)                               ||, number conversion
 //   ora_calc('+-', a, b, c)                                  a + b - c on decimal NUMBER
@@ -41,7 +42,7 @@ public:
 //     ora_to_date_default (DEFAULT ... ON CONVERSION ERROR: value, default, ...)
 //   ora_trunc ora_round (numbers) ora_trunc_date ora_round_date ora_add_months
 //   ora_last_day ora_next_day ora_months_between ora_mod ora_sign ora_ceil
-//   ora_floor ora_power ora_sqrt
+//   ora_floor ora_power ora_sqrt ora_like ora_sort_key
 // It also replaces like() with Oracle's case-sensitive LIKE, adds the collation
 // ORA_NLS_SORT (the session's linguistic sort, used by ORDER BY on text), and
 // turns off SQLite's reading of unknown "names" as string literals.

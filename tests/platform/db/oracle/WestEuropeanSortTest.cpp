@@ -93,7 +93,8 @@ TEST(WestEuropeanSort, AgreesWithTheRuleByLevelsAndWithTheExpectedOrder) {
 
 // Every pair of a mixed list, both ways, against the rule by levels; and the
 // comparison is zero exactly for equal bytes, so grouping under it is
-// grouping by value.
+// grouping by value. The sort key (the server sorts by it) orders as the
+// comparison does.
 TEST(WestEuropeanSort, EveryPairOfAMixedListAgreesWithTheRuleByLevels) {
     std::vector<std::string> texts;
     for (const Pair& p : pairs)
@@ -108,6 +109,7 @@ TEST(WestEuropeanSort, EveryPairOfAMixedListAgreesWithTheRuleByLevels) {
             const int c = sign(compareWestEuropean(a, b));
             EXPECT_EQ(c, byLevels(a, b));
             EXPECT_EQ(c == 0, a == b);
+            EXPECT_EQ(sign(westEuropeanSortKey(a).compare(westEuropeanSortKey(b))), c);
         }
     }
 }
