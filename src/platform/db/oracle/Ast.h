@@ -163,6 +163,7 @@ enum class StmtKind {
     Update,
     Delete,
     Merge,
+    InsertAll,
     Call,
     Block,
     SetRole,
@@ -219,6 +220,9 @@ struct Statement {
     std::vector<ExprPtr> setValues;
     ExprPtr matchedWhere, insertWhere;
     bool whenMatched = false, whenNotMatched = false;
+    // InsertAll: one Insert step per INTO (its WHEN condition in where; an
+    // ELSE branch has elseBranch), the rows in query; insertFirst for INSERT FIRST.
+    bool insertFirst = false, elseBranch = false;
     bool cascadeConstraints = false; // Drop TABLE ... CASCADE CONSTRAINTS
     bool forUpdate = false;          // Query ... FOR UPDATE
     int lockWaitSeconds = -1;        // FOR UPDATE NOWAIT: 0; WAIT n: n; else the session's wait

@@ -332,8 +332,81 @@ private:
         }
     }
 
+    // INSERT ALL|FIRST [WHEN cond THEN] INTO t [(cols)] [VALUES (...)] ... [ELSE INTO ...] subquery
+    void parseInsertAll(Statement& stmt) {
+        stmt.kind = StmtKind::InsertAll;
+        stmt.insertFirst = advance().text == "FIRST";
+        const bool conditional = peek().isWord("WHEN");
+        if (stmt.insertFirst && !conditional) fail(905, "missing keyword");
+        ExprPtr* condition = nullptr;
+        std::size_t conditionToken = 0;
+        bool inElse = false;
+        while (true) {
+            if (conditional && acceptWord("WHEN")) {
+                auto step = std::make_unique<Statement>();
+                conditionToken = pos_;
+                step->where = parseExpr();
+                expectWord("THEN");
+                stmt.steps.push_back(std::move(step));
+                condition = &stmt.steps.back()->where;
+                continue;
+            }
+            if (conditional && acceptWord("ELSE")) {
+                inElse = true;
+                continue;
+            }
+            if (!acceptWord("INTO")) break;
+            auto step = std::make_unique<Statement>();
+            step->kind = StmtKind::Insert;
+            step->target = dottedName();
+            if (isName(peek()) && !peek().isWord("VALUES")) step->alias = advance().text;
+            if (peek().is("(")) {
+                advance();
+                do {
+                    step->columns.push_back(identifier());
+                } while (accept(","));
+                expect(")");
+            }
+            if (acceptWord("VALUES")) {
+                expect("(");
+                do {
+                    step->values.push_back(parseExpr());
+                } while (accept(","));
+                expect(")");
+            }
+            step->elseBranch = inElse;
+            if (conditional && !inElse) {
+                if (!condition) fail(905, "missing keyword");
+                // The WHEN stands before its first INTO; each INTO under it takes a copy.
+                auto& last = stmt.steps.back();
+                if (last->kind != StmtKind::Insert) {
+                    step->where = std::move(last->where);
+                    last = std::move(step);
+                    continue;
+                }
+                step->where = conditionAt(conditionToken);
+            }
+            stmt.steps.push_back(std::move(step));
+        }
+        if (stmt.steps.empty() || stmt.steps.back()->kind != StmtKind::Insert)
+            fail(925, "missing INTO keyword");
+        if (!(peek().isWord("SELECT") || peek().is("(") || peek().isWord("WITH")))
+            fail(928, "missing SELECT keyword");
+        stmt.query = parseQuery();
+    }
+
+    // A WHEN with several INTOs: each one reads the same condition, parsed again.
+    ExprPtr conditionAt(std::size_t token) {
+        const std::size_t saved = pos_;
+        pos_ = token;
+        auto copy = parseExpr();
+        pos_ = saved;
+        return copy;
+    }
+
     void parseInsert(Statement& stmt) {
         advance();
+        if (peek().isWord("ALL") || peek().isWord("FIRST")) return parseInsertAll(stmt);
         expectWord("INTO");
         stmt.kind = StmtKind::Insert;
         stmt.target = dottedName();

@@ -24,4 +24,7 @@ void checkValueCount(std::size_t values, std::size_t columns);
 // MERGE INTO ... USING ... ON ... WHEN [NOT] MATCHED (Merge.cpp).
 void merge(Emitter& em, const Statement& st, Translation& t);
 
+// INSERT ALL and INSERT FIRST (InsertAll.cpp).
+void insertAll(Emitter& em, const Statement& st, Translation& t);
+
 } // namespace db::oracle::detail

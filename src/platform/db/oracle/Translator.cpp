@@ -599,6 +599,10 @@ Translation translate(std::string_view oracleSql, const Catalog& catalog) {
         t.kind = StatementKind::Dml;
         merge(em, *st, t);
         break;
+    case StmtKind::InsertAll:
+        t.kind = StatementKind::Dml;
+        insertAll(em, *st, t);
+        break;
     case StmtKind::Block:
         t.kind = StatementKind::Block;
         for (const auto& step : st->steps) {

@@ -24,6 +24,7 @@ set(ZANTO_DB_ORACLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/RowLimit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Sequences.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Merge.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InsertAll.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Hierarchy.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OracleSequences.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SortFirst.cpp

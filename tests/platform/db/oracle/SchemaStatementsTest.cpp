@@ -202,4 +202,36 @@ TEST_F(SchemaStatements, AlterTable) {
     });
 }
 
+TEST_F(SchemaStatements, InsertAllAndInsertFirst) {
+    const char* tables = "create table zanto.lo (id number, a number)";
+    const char* more = "create table zanto.hi (id number, a number)";
+    expectOutcomes({
+        {{tables, "insert all into zanto.lo values (1, 2) into zanto.lo (id) values (3) select * from dual"},
+         "select id, a from zanto.lo order by id",
+         "1|2;3|"},
+        {{tables, more,
+          "insert all into zanto.lo into zanto.hi (id, a) values (a, id) select id, a from zanto.t where id "
+          "< 3"},
+         "select (select sum(a) from zanto.lo), (select sum(id) from zanto.hi) from dual",
+         "40|40"},
+        // ALL gives a row to every WHEN that holds, FIRST to the first one.
+        {{tables, more,
+          "insert all when a >= 30 then into zanto.hi values (id, a) when a >= 50 then into zanto.hi values "
+          "(id, "
+          "a) else into zanto.lo values (id, a) select id, a from zanto.t"},
+         "select (select count(*) from zanto.hi), (select count(*) from zanto.lo) from dual",
+         "6|2"},
+        {{tables, more,
+          "insert first when a >= 50 then into zanto.hi values (id, a) when a >= 30 then into zanto.lo "
+          "values "
+          "(id, a) into zanto.hi values (id, a) else into zanto.lo values (id, 0) select id, a from zanto.t"},
+         "select (select count(*) from zanto.hi), (select count(*) from zanto.lo), (select sum(a) from "
+         "zanto.lo) "
+         "from dual",
+         "4|4|70"},
+        {{tables, "insert all into zanto.lo values (id) select id from zanto.t"}, "", "ORA-00947"},
+        {{tables, "insert first into zanto.lo values (1, 2) select * from dual"}, "", "ORA-00905"},
+    });
+}
+
 } // namespace
