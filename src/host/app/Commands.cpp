@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -80,8 +81,12 @@ int initCommand(const QStringList& args, QTextStream& out) {
     const QString folder = line.text(QStringLiteral("--db"));
     const int scale = int(line.wholeNumber(QStringLiteral("--scale"), 1));
     const quint64 seed = quint64(line.wholeNumber(QStringLiteral("--seed"), 1));
-    hostfolder::InitMark mark(folder);
-    auto session = db::Session::openFolder(folder, true);
+    // A server's database is created whole inside the transaction below; a
+    // folder is marked until it is complete.
+    const bool server = db::Session::isServerLocation(folder);
+    std::optional<hostfolder::InitMark> mark;
+    if (!server) mark.emplace(folder);
+    auto session = db::Session::open(folder, true);
     {
         // The schema and its data are there whole or not at all.
         db::Transaction transaction(*session);
@@ -92,9 +97,9 @@ int initCommand(const QStringList& args, QTextStream& out) {
             {hostmsg::text(Msg::InitProgressClients), hostmsg::text(Msg::InitProgressInvoices)});
         transaction.commit();
     }
-    mark.complete();
-    out << hostmsg::text(Msg::InitCreated,
-                         {QDir(folder).absolutePath(), QString::number(scale), QString::number(seed)})
+    if (mark) mark->complete();
+    out << hostmsg::text(Msg::InitCreated, {server ? folder : QDir(folder).absolutePath(),
+                                            QString::number(scale), QString::number(seed)})
         << "\n";
     printRowCounts(*session, out);
     return 0;

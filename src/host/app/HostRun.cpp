@@ -7,10 +7,9 @@
 #include <QDir>
 #include <stdexcept>
 
-std::unique_ptr<db::Session> openHostDatabase(const QString& folder, const QString& user) {
-    hostfolder::requireDatabase(folder);
-    auto session = db::Session::openFolder(folder, false);
-    session->setUser(user);
+std::unique_ptr<db::Session> openHostDatabase(const QString& location, const QString& user) {
+    if (!db::Session::isServerLocation(location)) hostfolder::requireDatabase(location);
+    auto session = db::Session::open(location, false, user);
     hostdb::installHostObjects(*session);
     return session;
 }
@@ -33,7 +32,9 @@ HostRun::~HostRun() {
 }
 
 void HostRun::writeHandOverRows() {
-    const QString folder = QDir(options_.database).absolutePath();
+    const QString folder = db::Session::isServerLocation(options_.database)
+                               ? options_.database
+                               : QDir(options_.database).absolutePath();
     const QList<QPair<QString, QString>> rows = {
         {QStringLiteral("LANGUAGE"), QString::number(options_.language)},
         {QStringLiteral("USER NAME"), options_.user},

@@ -39,4 +39,4 @@ private:
 };
 
 // Opens a host database folder with the host's routines installed.
-std::unique_ptr<db::Session> openHostDatabase(const QString& folder, const QString& user);
+std::unique_ptr<db::Session> openHostDatabase(const QString& location, const QString& user);

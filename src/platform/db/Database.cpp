@@ -110,9 +110,7 @@ Session& Database::session() {
         throw DatabaseError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified "
                                                   "(database %1 has neither DATABASE PATH nor SERVER NAME)")
                                        .arg(impl_->name));
-    impl_->own = folder == QLatin1String(":memory:") ? Session::openMemory() : Session::openFolder(folder);
-    const QString user = param(QStringLiteral("USER NAME"));
-    if (!user.isEmpty()) impl_->own->setUser(user);
+    impl_->own = Session::open(folder, false, param(QStringLiteral("USER NAME")));
     if (afterConnect) {
         try {
             afterConnect(*this);

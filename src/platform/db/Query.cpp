@@ -2,6 +2,7 @@
 #include "db/Query.h"
 
 #include "db/DatabaseError.h"
+#include "postgres/Cursor.h"
 #include "sqlite/Cursor.h"
 #include "sqlite/RowStore.h"
 #include "sqlite/SessionImpl.h"
@@ -77,6 +78,49 @@ DatabaseError closedDataset() {
 
 } // namespace
 
+// The cursor of the session's engine: SQLite's statement, or the server's.
+class [[gnu::visibility("hidden")]] EngineCursor {
+public:
+    bool open(detail::SessionAccess::Impl & session, const oracle::Translation& t,
+              const ParamSource& params) {
+        if (!session.server) {
+            server_.reset();
+            return local_.open(session, t, params);
+        }
+        if (!server_) server_ = std::make_unique<postgres::Cursor>();
+        return server_->open(*session.server, t, params);
+    }
+    void close() {
+        local_.close();
+        if (server_) server_->close();
+    }
+    bool active() const {
+        return server_ ? server_->active() : local_.active();
+    }
+    int columns() const {
+        return server_ ? server_->columns() : local_.columns();
+    }
+    QString columnName(int column) const {
+        return server_ ? server_->columnName(column) : local_.columnName(column);
+    }
+    FieldType fieldType(int column, oracle::ColumnKind kind, bool hasRow) const {
+        return server_ ? server_->fieldType(column, kind, hasRow) : local_.fieldType(column, kind, hasRow);
+    }
+    void appendRow(sqlite::RowStore & rows) {
+        if (server_)
+            server_->appendRow(rows);
+        else
+            local_.appendRow(rows);
+    }
+    bool fetch(sqlite::RowStore & rows) {
+        return server_ ? server_->fetch(rows) : local_.fetch(rows);
+    }
+
+private:
+    sqlite::Cursor local_;
+    std::unique_ptr<postgres::Cursor> server_;
+};
+
 struct [[gnu::visibility("hidden")]] Query::Impl {
     QString databaseName;
     Database* direct = nullptr;     // given at construction
@@ -84,7 +128,7 @@ struct [[gnu::visibility("hidden")]] Query::Impl {
     std::vector<Param> params;
 
     bool open = false;
-    sqlite::Cursor cursor;
+    EngineCursor cursor;
     int columns = 0;
     std::vector<std::unique_ptr<Field>> fields;
     sqlite::RowStore rows;
@@ -312,7 +356,7 @@ int Query::rowsAffected() const {
 
 // Fetches until row (0-based) is in the store or the result ends. A failed
 // fetch closes the query.
-static bool fetchUpTo(Query& q, sqlite::Cursor& cursor, sqlite::RowStore& rows, int row) {
+static bool fetchUpTo(Query& q, EngineCursor& cursor, sqlite::RowStore& rows, int row) {
     try {
         while (rows.count() <= row)
             if (!cursor.fetch(rows)) return false;

@@ -101,6 +101,39 @@ void RowStore::append(sqlite3_stmt* stmt, int columns) {
     }
 }
 
+void RowStore::append(const Cell* cells, int columns) {
+    static_assert(int(Cell::Int) == int(Int) && int(Cell::Real) == int(Real) &&
+                  int(Cell::Text) == int(Text) && int(Cell::Blob) == int(Blob) &&
+                  int(Cell::Null) == int(Null));
+    std::size_t need = cellSize * std::size_t(columns);
+    for (int c = 0; c < columns; ++c)
+        if (cells[c].kind == Cell::Text || cells[c].kind == Cell::Blob) need += cells[c].size;
+    unsigned char* const row = reserve(need);
+    unsigned char* p = row;
+    unsigned char* bytes = row + cellSize * std::size_t(columns);
+    for (int c = 0; c < columns; ++c, p += cellSize) {
+        const Cell& cell = cells[c];
+        *p = cell.kind;
+        switch (cell.kind) {
+        case Cell::Int:
+            put(p + 1, cell.integer);
+            break;
+        case Cell::Real:
+            put(p + 1, cell.real);
+            break;
+        case Cell::Text:
+        case Cell::Blob:
+            put(p + 1, cell.size);
+            put(p + 5, std::uint32_t(bytes - row));
+            if (cell.size) std::memcpy(bytes, cell.bytes, cell.size);
+            bytes += cell.size;
+            break;
+        case Cell::Null:
+            break;
+        }
+    }
+}
+
 unsigned char* RowStore::reserve(std::size_t bytes) {
     // A row never spans two blocks.
     if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < bytes) {

@@ -22,6 +22,15 @@ namespace db::sqlite {
 class [[gnu::visibility("hidden")]] RowStore {
 public:
     void append(sqlite3_stmt * stmt, int columns); // the statement's current row
+    // A row another engine read: a number, or the bytes of a text or blob.
+    struct Cell {
+        enum Kind : unsigned char { Null, Int, Real, Text, Blob } kind = Null;
+        std::int64_t integer = 0;
+        double real = 0;
+        const char* bytes = nullptr;
+        std::uint32_t size = 0;
+    };
+    void append(const Cell* cells, int columns);
     // row >= base(); numbers are read inline, as a scan reads every cell
     Value cell(int row, int column, FieldType type) const {
         const unsigned char* const start = starts_[std::size_t(row - base_)];

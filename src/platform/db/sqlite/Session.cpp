@@ -4,6 +4,7 @@
 #include "db/Session.h"
 
 #include "db/DatabaseError.h"
+#include "postgres/Server.h"
 #include "sqlite/Constraints.h"
 #include "sqlite/DateTime.h"
 #include "sqlite/Errors.h"
@@ -66,6 +67,9 @@ oracle::ColumnKind kindOfDeclaredType(const char* declType) {
 }
 
 // ---- Impl ----------------------------------------------------------------
+
+Session::Impl::Impl(Session& s)
+    : self(s) {}
 
 Session::Impl::~Impl() {
     for (auto& [sql, kept] : prepared_)
@@ -316,6 +320,7 @@ Value Session::Impl::callRoutine(const QString& fullName, const std::vector<Valu
 }
 
 std::shared_ptr<const oracle::Translation> Session::Impl::translate(const QString& oracleSql) {
+    if (server) return server->translate(oracleSql);
     std::string text = oracleSql.toStdString();
     auto it = translations_.find(text);
     if (it != translations_.end()) return it->second;
@@ -372,6 +377,7 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params) 
     default:
         break;
     }
+    if (server) return server->run(t, params);
 
     // A read-only query needs no transaction; anything else may write.
     lockForUpdate(t);
@@ -517,7 +523,9 @@ std::vector<std::function<void(Session&)>>& openHooks() {
     return hooks;
 }
 
-void runOpenHooks(Session& session) {
+} // namespace
+
+void detail::runOpenHooks(Session& session) {
     std::vector<std::function<void(Session&)>> hooks;
     {
         std::lock_guard lock(registryMutex);
@@ -526,6 +534,8 @@ void runOpenHooks(Session& session) {
     for (const auto& hook : hooks)
         hook(session);
 }
+
+namespace {
 
 // Views that read another schema live as TEMP views, so each connection
 // creates them again from the definitions kept in the schemas' ORA_VIEWS
@@ -610,14 +620,14 @@ std::unique_ptr<Session> Session::openFolder(const QString& folder, bool create)
     std::unique_ptr<Session> s(new Session);
     s->impl_->folderPath = dir.absolutePath();
     connect(*s->impl_, dir.absoluteFilePath(QStringLiteral("MAIN.db")), paths);
-    runOpenHooks(*s);
+    detail::runOpenHooks(*s);
     return s;
 }
 
 std::unique_ptr<Session> Session::openMemory() {
     std::unique_ptr<Session> s(new Session);
     connect(*s->impl_, QStringLiteral(":memory:"), {});
-    runOpenHooks(*s);
+    detail::runOpenHooks(*s);
     return s;
 }
 
@@ -677,6 +687,10 @@ void Session::createRole(const QString& role, const QString& password) {
     QByteArray salt(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
     const QByteArray hash = passwordHash(salt, password);
+    if (impl_->server) {
+        impl_->server->storeRole(role.trimmed().toUpper(), salt, hash);
+        return;
+    }
     const QByteArray name = role.trimmed().toUpper().toUtf8();
     sqlite::Statement st(impl_->db,
                          "INSERT OR REPLACE INTO main.ZANTO_DB_ROLE(NAME, SALT, HASH) VALUES(?1, ?2, ?3)");
@@ -688,12 +702,19 @@ void Session::createRole(const QString& role, const QString& password) {
 
 void Session::setRole(const QString& role, const QString& password) {
     const QString name = role.trimmed().toUpper();
-    const QByteArray key = name.toUtf8();
-    sqlite::Statement st(impl_->db, "SELECT SALT, HASH FROM main.ZANTO_DB_ROLE WHERE NAME = ?1");
-    sqlite3_bind_text(st.get(), 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
-    if (!st.step()) throw DatabaseError(1919, QStringLiteral("role '%1' does not exist").arg(name));
-    const QByteArray salt = sqlite::columnValue(st.get(), 0).asBlob();
-    const QByteArray hash = sqlite::columnValue(st.get(), 1).asBlob();
+    std::optional<std::pair<QByteArray, QByteArray>> stored;
+    if (impl_->server) {
+        stored = impl_->server->readRole(name);
+    } else {
+        const QByteArray key = name.toUtf8();
+        sqlite::Statement st(impl_->db, "SELECT SALT, HASH FROM main.ZANTO_DB_ROLE WHERE NAME = ?1");
+        sqlite3_bind_text(st.get(), 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+        if (st.step())
+            stored.emplace(sqlite::columnValue(st.get(), 0).asBlob(),
+                           sqlite::columnValue(st.get(), 1).asBlob());
+    }
+    if (!stored) throw DatabaseError(1919, QStringLiteral("role '%1' does not exist").arg(name));
+    const auto& [salt, hash] = *stored;
     if (password.isEmpty() || !sameBytes(passwordHash(salt, password), hash))
         throw DatabaseError(1979, QStringLiteral("missing or invalid password for role '%1'").arg(name));
     impl_->enabledRoles = {name};
@@ -705,11 +726,13 @@ bool Session::roleEnabled(const QString& role) const {
 
 void Session::commit() {
     checkMayEndTransaction(*impl_);
+    if (impl_->server) return impl_->server->commit();
     if (!sqlite3_get_autocommit(impl_->db)) impl_->commit();
 }
 
 void Session::rollback() {
     checkMayEndTransaction(*impl_);
+    if (impl_->server) return impl_->server->rollback();
     if (!sqlite3_get_autocommit(impl_->db)) {
         impl_->exec("ROLLBACK");
         impl_->schemaChanged(); // DDL of the transaction is gone too
@@ -717,6 +740,7 @@ void Session::rollback() {
 }
 
 bool Session::inTransaction() const {
+    if (impl_->server) return impl_->server->inTransaction();
     return !sqlite3_get_autocommit(impl_->db);
 }
 

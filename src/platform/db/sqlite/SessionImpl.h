@@ -19,12 +19,15 @@ struct sqlite3_stmt;
 
 namespace db {
 
+namespace postgres {
+class Server;
+}
+
 // Supplies the value bound to a parameter name; throws when it is unbound.
 using ParamSource = std::function<Value(const QString& name)>;
 
 struct Session::Impl : oracle::Catalog, sqlite::FunctionHost {
-    explicit Impl(Session& s)
-        : self(s) {}
+    explicit Impl(Session& s);
     ~Impl() override;
 
     // oracle::Catalog
@@ -88,6 +91,7 @@ struct Session::Impl : oracle::Catalog, sqlite::FunctionHost {
 
     Session& self;
     sqlite3* db = nullptr;
+    std::unique_ptr<postgres::Server> server; // a session on the server has no SQLite connection
     QString folderPath;
     QString userName;
     std::optional<double> fixedNow;
@@ -134,6 +138,8 @@ oracle::ColumnKind kindOfDeclaredType(const char* declType);
 namespace detail {
 // A session is going away: every database bound to it lets go of it.
 void sessionClosing(Session* session);
+// A session has opened: the hooks added by Session::addOpenHook run on it.
+void runOpenHooks(Session& session);
 } // namespace detail
 
 } // namespace db

@@ -3,6 +3,7 @@
 #include "db/Transaction.h"
 
 #include "db/DatabaseError.h"
+#include "postgres/Server.h"
 #include "sqlite/SessionImpl.h"
 
 #include <sqlite3.h>
@@ -24,8 +25,14 @@ Transaction::Transaction(Session& session)
     if (s.savepointDepth > 0)
         throw DatabaseError(14552,
                             QStringLiteral("cannot perform a DDL, commit or rollback inside a query or DML"));
-    outermost_ = sqlite3_get_autocommit(s.db) != 0;
     depth_ = s.transactionDepth;
+    if (s.server) {
+        outermost_ = !s.server->inTransaction();
+        s.server->beginGuard(depth_, outermost_);
+        ++s.transactionDepth;
+        return;
+    }
+    outermost_ = sqlite3_get_autocommit(s.db) != 0;
     if (outermost_)
         s.beginWrite();
     else
@@ -57,6 +64,7 @@ void Transaction::end(bool keep) {
         throw DatabaseError(0, QStringLiteral("a transaction inside this one is still open"));
     done_ = true;
     --s.transactionDepth;
+    if (s.server) return s.server->endGuard(depth_, outermost_, keep);
     // SQLite may already have rolled back the whole transaction (a disk full,
     // an interrupt): then there is nothing left to end.
     if (sqlite3_get_autocommit(s.db)) {

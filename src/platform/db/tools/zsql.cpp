@@ -1,6 +1,7 @@
-// zsql: runs Oracle statements on a host database folder (or in memory) and
-// prints query results as tab-separated lines. Statements run in order in one
-// session and are committed at the end; the first error rolls everything back.
+// zsql: runs Oracle statements on a host database (a folder, memory, or a
+// PostgreSQL server by its URI) and prints query results as tab-separated
+// lines. Statements run in order in one session and are committed at the end;
+// the first error rolls everything back.
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
@@ -22,7 +23,7 @@
 namespace {
 
 const char* const usage =
-    "usage: zsql --db DIR|:memory: [--create] [--user NAME] [--now 'YYYY-MM-DD HH:MM:SS']\n"
+    "usage: zsql --db DIR|:memory:|postgresql://... [--create] [--user NAME] [--now 'YYYY-MM-DD HH:MM:SS']\n"
     "            [--bind NAME=TEXT] [--bind-num NAME=NUMBER] [--bind-null NAME]\n"
     "            (-e STATEMENT | -f FILE)...        (-f - reads the script from stdin)\n"
     "Host packages come from libzanto_hostdb.so beside zsql when it is there, and from\n"
@@ -248,19 +249,16 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (options.db != QLatin1String(":memory:") && QFileInfo(options.db).exists() &&
-        !QFileInfo(options.db).isDir()) {
+    if (options.db != QLatin1String(":memory:") && !db::Session::isServerLocation(options.db) &&
+        QFileInfo(options.db).exists() && !QFileInfo(options.db).isDir()) {
         write(stderr, QStringLiteral("zsql: --db %1 is a file, not a database folder\n").arg(options.db));
         return 1;
     }
     std::unique_ptr<db::Session> session;
     try {
-        session = options.db == QLatin1String(":memory:")
-                      ? db::Session::openMemory()
-                      : db::Session::openFolder(options.db, options.create);
+        session = db::Session::open(options.db, options.create, options.user);
         for (InstallRoutinesFn install : installers)
             install(*session);
-        if (!options.user.isEmpty()) session->setUser(options.user);
         if (options.now) session->setClock(options.now);
         run(*session, options);
         session->commit();

@@ -39,6 +39,16 @@ public:
     // files are made when missing; without it a missing folder is an error.
     static std::unique_ptr<Session> openFolder(const QString& folder, bool create = false);
     static std::unique_ptr<Session> openMemory();
+    // Where a command's --db points: a database folder, ":memory:", or a
+    // PostgreSQL server by its libpq URI ("postgresql://..."), whose
+    // password comes from the password file or the environment, never from
+    // the URI. With create a missing folder or server database is made, with
+    // the schemas. On the server user names the login role when the URI names
+    // none, and USER is that role; on a folder user, when given, is USER.
+    static std::unique_ptr<Session> open(const QString& location, bool create = false,
+                                         const QString& user = {});
+    static bool isServerLocation(const QString& location);
+    bool onServer() const;
     ~Session();
 
     // Run on every session of the process as it opens: the host installs its
