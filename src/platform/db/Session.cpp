@@ -19,7 +19,10 @@ std::unique_ptr<Session> Session::open(const QString& location, bool create, con
         return s;
     }
     std::unique_ptr<Session> s(new Session);
-    s->impl_->server = std::make_unique<postgres::Server>(location, user, create, schemaNames());
+    Impl& impl = *s->impl_;
+    impl.server =
+        std::make_unique<postgres::Server>(location, user, create, schemaNames(),
+                                           [&impl](std::string_view name) { return impl.isRoutine(name); });
     s->impl_->userName = s->impl_->server->role().toUpper();
     detail::runOpenHooks(*s);
     return s;

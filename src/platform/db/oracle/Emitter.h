@@ -196,6 +196,7 @@ public:
     std::string numberedTargetRows(const Expr* where, Scope& scope, bool numbers);
 
     const Catalog& catalog_;
+    Dialect dialect = Dialect::Sqlite; // the engine the text is for (Dialect.h)
     // Schemas of the tables a translation read ("" unqualified, "temp" views).
     std::set<std::string> schemasUsed;
     std::string localSchema;

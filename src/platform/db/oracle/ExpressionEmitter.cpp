@@ -1,5 +1,6 @@
 // Expressions: names and pseudo-columns, operators with Oracle's conversions,
 // and the SQL functions mapped to SQLite or to the ora_* functions.
+#include "Dialect.h"
 #include "Emitter.h"
 
 #include "OracleDates.h"
@@ -194,11 +195,7 @@ std::string Emitter::bind(const std::string& name) {
         parameters.push_back(name);
         it = bindIndex_.emplace(key, static_cast<int>(parameters.size())).first;
     }
-    // Appended, not "?" + to_string(...): g++ 12 at -O3 reports that as an
-    // overlapping copy (-Wrestrict, a false positive of that release).
-    std::string placeholder = "?";
-    placeholder.append(std::to_string(it->second));
-    return placeholder;
+    return placeholder(dialect, it->second);
 }
 
 std::string Emitter::paren(const Out& o, int needed) {
@@ -273,7 +270,7 @@ Out Emitter::column(const Expr& e, const Scope& scope) {
         if (n == "SYSDATE" || n == "CURRENT_DATE" || n == "SYSTIMESTAMP")
             return {"ora_sysdate()", Kind::Date};
         if (n == "USER") return {"ora_user()", Kind::Text, PPrimary, true};
-        if (n == "ROWID") return {"rowid", Kind::Unknown};
+        if (n == "ROWID") return {rowAddress(dialect), Kind::Unknown};
         if (n == "LEVEL") {
             for (const Scope* s = &scope; s; s = s->parent) {
                 if (s->level.empty()) continue;
@@ -317,7 +314,7 @@ Out Emitter::column(const Expr& e, const Scope& scope) {
                 qualifier = quote(parts[0]) + "." + quote(parts[1]);
             if (n == "ROWID" && !src.numberedAs.empty())
                 fail(3001, "unimplemented feature: ROWID with ROWNUM");
-            if (n == "ROWID") return {qualifier + ".rowid", Kind::Unknown};
+            if (n == "ROWID") return {qualifier + "." + rowAddress(dialect), Kind::Unknown};
             if (src.known && !sourceHas(src, n)) invalidIdentifier(e.name);
             return sourceColumn(src, n,
                                 src.numberedAs.empty() ? qualifier + "." + quote(n) : numberedColumn(src, n));

@@ -1,6 +1,7 @@
 // ROWNUM: the number a row takes as it passes the WHERE, before grouping,
 // DISTINCT and ORDER BY. A WHERE condition on it becomes a LIMIT; a select
 // that also groups or sorts reads its numbered rows from a select of their own.
+#include "Dialect.h"
 #include "Emitter.h"
 
 #include <algorithm>
@@ -25,8 +26,8 @@ std::string Emitter::rownumLimit(const Expr& c, const Scope& scope) {
         fail(3001, "unimplemented feature: this use of ROWNUM");
     const std::string n = "ora_num(" + expr(*r, scope).sql + ")";
     // A NULL bound admits no row: every comparison with it is unknown.
-    if (op == "<=") return "coalesce(max(0, ora_floor(" + n + ")), 0)";
-    if (op == "<") return "coalesce(max(0, ora_ceil(" + n + ") - 1), 0)";
+    if (op == "<=") return "coalesce(" + greaterOf(dialect, "0", "ora_floor(" + n + ")") + ", 0)";
+    if (op == "<") return "coalesce(" + greaterOf(dialect, "0", "ora_ceil(" + n + ") - 1") + ", 0)";
     if (op == "=") return "CASE WHEN " + n + " = 1 THEN 1 ELSE 0 END";
     if (op == ">=") return "CASE WHEN " + n + " <= 1 THEN " + unlimited + " ELSE 0 END";
     if (op == ">") return "CASE WHEN " + n + " < 1 THEN " + unlimited + " ELSE 0 END";

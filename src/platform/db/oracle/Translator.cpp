@@ -3,6 +3,7 @@
 // handles the statement kinds: DML, blocks, DDL, SET ROLE, transactions.
 #include "Translator.h"
 
+#include "Dialect.h"
 #include "Emitter.h"
 #include "Lexer.h"
 #include "Parser.h"
@@ -19,8 +20,31 @@ namespace {
 
 using namespace detail;
 
+// On the server keys and references are the engine's own, named as Oracle
+// named them: errors then name the constraint the server reports.
+std::string named(const std::string& name) {
+    return name.empty() ? std::string() : " CONSTRAINT " + quote(name);
+}
+
+std::string reference(Emitter& em, const Name& table, const std::vector<std::string>& columns,
+                      const std::string& deleteRule) {
+    std::string out = " REFERENCES " + em.tableName(table);
+    if (!columns.empty()) out += " " + nameList(columns);
+    if (!deleteRule.empty()) out += " ON DELETE " + deleteRule;
+    return out;
+}
+
+std::string serverKeys(Emitter& em, const ColumnDef& c) {
+    std::string out;
+    if (c.primaryKey) out += named(c.primaryKeyName) + " PRIMARY KEY";
+    if (c.unique) out += named(c.uniqueName) + " UNIQUE";
+    if (!c.references.parts.empty())
+        out += named(c.referencesName) + reference(em, c.references, c.referencedColumns, c.deleteRule);
+    return out;
+}
+
 std::string columnDefinition(Emitter& em, const ColumnDef& c, const Scope& scope) {
-    std::string out = quote(c.name) + " " + c.type;
+    std::string out = quote(c.name) + " " + columnType(em.dialect, c.type);
     if (c.defaultValue) {
         std::string value = em.expr(*c.defaultValue, scope).sql;
         // A CHAR column's default is stored blank-padded like any value.
@@ -30,6 +54,7 @@ std::string columnDefinition(Emitter& em, const ColumnDef& c, const Scope& scope
         out += " DEFAULT (" + value + ")";
     }
     if (c.notNull) out += " NOT NULL";
+    if (em.dialect == Dialect::Postgres) return out + serverKeys(em, c);
     if (c.primaryKey) out += " PRIMARY KEY";
     if (c.unique) out += " UNIQUE";
     if (c.check) out += " CHECK (" + em.expr(*c.check, scope).sql + ")";
@@ -139,17 +164,19 @@ void createTable(Emitter& em, const Statement& st, Translation& t) {
         out += (first ? "" : ", ") + columnDefinition(em, c, scope);
         first = false;
     }
+    const bool server = em.dialect == Dialect::Postgres;
     for (const auto& c : st.constraints) {
-        if (c.kind == "FOREIGN KEY") continue; // kept in the catalog only
+        if (c.kind == "FOREIGN KEY" && !server) continue; // kept in the catalog only
         out += ", ";
         if (!c.name.empty()) out += "CONSTRAINT " + quote(c.name) + " ";
         if (c.kind == "CHECK")
             out += "CHECK (" + em.expr(*c.check, scope).sql + ")";
         else
             out += c.kind + " " + nameList(c.columns);
+        if (c.kind == "FOREIGN KEY") out += reference(em, c.references, c.referencedColumns, c.deleteRule);
     }
     t.statements.push_back(out + ")");
-    catalogConstraints(st, schema, t);
+    if (!server) catalogConstraints(st, schema, t);
     t.ddlSchema = schema;
     t.ddlTable = st.target.parts.back();
 }
@@ -220,9 +247,12 @@ void createIndex(Emitter& em, const Statement& st, Translation& t) {
     self.table = st.onTable.parts.back();
     self.alias = self.table;
     scope.sources.push_back(self);
+    // SQLite names the index's schema, the server the table's.
+    const std::string prefix = schema.empty() ? "" : quote(schema) + ".";
+    const bool server = em.dialect == Dialect::Postgres;
     std::string out = std::string("CREATE ") + (st.unique ? "UNIQUE " : "") + "INDEX " +
-                      (schema.empty() ? "" : quote(schema) + ".") + quote(st.target.parts.back()) + " ON " +
-                      quote(st.onTable.parts.back()) + " (";
+                      (server ? "" : prefix) + quote(st.target.parts.back()) + " ON " +
+                      (server ? prefix : "") + quote(st.onTable.parts.back()) + " (";
     for (std::size_t i = 0; i < st.indexColumns.size(); ++i) {
         out += (i ? ", " : "") + em.expr(*st.indexColumns[i].expr, scope).sql;
         if (st.indexColumns[i].descending) out += " DESC";
@@ -571,9 +601,10 @@ std::string dml(Emitter& em, const Statement& st) {
 
 } // namespace
 
-Translation translate(std::string_view oracleSql, const Catalog& catalog) {
+Translation translate(std::string_view oracleSql, const Catalog& catalog, Dialect dialect) {
     std::vector<Token> tokens = tokenize(oracleSql);
     Emitter em(catalog, oracleSql);
+    em.dialect = dialect;
     // Parameters are numbered in order of first appearance in the text.
     for (const auto& t : tokens)
         if (t.type == TokenType::Bind) em.bind(t.text);

@@ -134,7 +134,10 @@ struct Translation {
 // DELETE_RULE), unnamed ones as SYS_Cnnnnnn numbered within S; SQLite's own
 // table keeps no foreign keys. The SQL calls ora_raise(text), which fails the
 // statement with text (sqlite/Constraints.h).
-Translation translate(std::string_view oracleSql, const Catalog& catalog);
+// The engine the statements are written for.
+enum class Dialect { Sqlite, Postgres };
+
+Translation translate(std::string_view oracleSql, const Catalog& catalog, Dialect dialect = Dialect::Sqlite);
 
 // The parameter names of a statement, in first-appearance order, without
 // translating it (a query lists its parameters as soon as its text is set).

@@ -16,6 +16,7 @@ set(ZANTO_DB_ORACLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Lexer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Parser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Translator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Dialect.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExpressionEmitter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryEmitter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Rownum.cpp

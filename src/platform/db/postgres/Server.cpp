@@ -48,8 +48,11 @@ std::unique_ptr<Connection> connectOrCreate(const QString& uri, const QString& u
 
 } // namespace
 
-Server::Server(const QString& uri, const QString& user, bool create, const QStringList& schemas)
-    : connection_(connectOrCreate(uri, user, create)) {
+Server::Server(const QString& uri, const QString& user, bool create, const QStringList& schemas,
+               std::function<bool(std::string_view)> isRoutine)
+    : connection_(connectOrCreate(uri, user, create))
+    , catalog_(std::make_unique<Catalog>(*connection_, std::move(isRoutine))) {
+    translates_ = connection_->query("SELECT 1 FROM pg_proc WHERE proname = 'ora_num'").rows() > 0;
     if (create) {
         std::string sql;
         for (const QString& schema : schemas)
@@ -82,7 +85,8 @@ std::shared_ptr<const oracle::Translation> Server::translate(const QString& sql)
     if (auto it = translations_.find(text); it != translations_.end()) return it->second;
     std::shared_ptr<const oracle::Translation> t;
     try {
-        t = std::make_shared<const oracle::Translation>(passThrough(text));
+        t = std::make_shared<const oracle::Translation>(
+            translates_ ? oracle::translate(text, *catalog_, oracle::Dialect::Postgres) : passThrough(text));
     } catch (const oracle::TranslateError& e) {
         throw DatabaseError(e.code, QString::fromStdString(e.what()));
     }
@@ -147,11 +151,11 @@ int Server::run(const oracle::Translation& t, const ParamSource& params) {
             changed += connection_->query(sql, bind(sql, t, params)).changed();
     } catch (...) {
         statementFailed();
-        if (t.kind == oracle::StatementKind::Ddl) translations_.clear();
+        if (t.kind == oracle::StatementKind::Ddl) schemaChanged();
         throw;
     }
     if (t.kind != oracle::StatementKind::Query) writes_ = true;
-    if (t.kind == oracle::StatementKind::Ddl) translations_.clear();
+    if (t.kind == oracle::StatementKind::Ddl) schemaChanged();
     endStatement(true);
     return changed;
 }
@@ -169,7 +173,12 @@ void Server::rollback() {
     copyFailure_.reset();
     if (!connection_->broken() && connection_->inTransaction()) connection_->exec("ROLLBACK");
     writes_ = false;
-    translations_.clear(); // DDL of the transaction is gone too
+    schemaChanged(); // DDL of the transaction is gone too
+}
+
+void Server::schemaChanged() {
+    translations_.clear();
+    catalog_->clear();
 }
 
 void Server::beginGuard(int depth, bool outermost) {
@@ -207,7 +216,7 @@ void Server::endGuard(int depth, bool outermost, bool keep) {
         copying_ = false;
         copyFailure_.reset();
         connection_->exec("ROLLBACK TO SAVEPOINT " + name);
-        translations_.clear();
+        schemaChanged();
     }
     connection_->exec("RELEASE SAVEPOINT " + name);
     writes_ = true;

@@ -10,6 +10,7 @@
 #include "db/DatabaseError.h"
 #include "db/Value.h"
 #include "oracle/Translator.h"
+#include "postgres/Catalog.h"
 #include "postgres/Connection.h"
 
 #include <QString>
@@ -30,8 +31,10 @@ class Server {
 public:
     // Connects to the database the URI names. With create a missing
     // database is created, and the host schemas in it; without it a
-    // database lacking them is refused as a missing one.
-    Server(const QString& uri, const QString& user, bool create, const QStringList& schemas);
+    // database lacking them is refused as a missing one. isRoutine tells
+    // the session's host routines from columns.
+    Server(const QString& uri, const QString& user, bool create, const QStringList& schemas,
+           std::function<bool(std::string_view)> isRoutine);
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
@@ -39,7 +42,13 @@ public:
     Connection& connection() { return *connection_; }
     QString role() const { return connection_->role(); }
 
+    // Oracle statements written for the server by the front end once the
+    // database holds the Oracle built-ins it calls (ora_num, ora_to_char,
+    // ...); until then as written, with their binds numbered.
     std::shared_ptr<const oracle::Translation> translate(const QString& sql);
+    bool translates() const { return translates_; }
+    // Tables or routines changed: translations and what the catalog read go.
+    void schemaChanged();
     // A statement read through no cursor; returns the rows it changed.
     int run(const oracle::Translation& t, const ParamSource& params);
 
@@ -81,6 +90,8 @@ private:
     void statementFailed() noexcept;
     void endIdleRead();
     std::unique_ptr<Connection> connection_;
+    std::unique_ptr<Catalog> catalog_;
+    bool translates_ = false;
     std::optional<DatabaseError> copyFailure_;
     bool writes_ = false;     // work the session has not committed
     bool lockedRows_ = false; // a FOR UPDATE cursor: its locks last to the end of the transaction

@@ -235,6 +235,7 @@ void Session::Impl::lockForUpdate(const oracle::Translation& t) {
 }
 
 void Session::Impl::schemaChanged() {
+    if (server) server->schemaChanged();
     tables_.clear();
     translations_.clear();
     // a statement running now is finalized by whoever gives it back
