@@ -2,6 +2,7 @@
 #include "db/Query.h"
 
 #include "db/DatabaseError.h"
+#include "oracle/StoredNames.h"
 #include "postgres/Cursor.h"
 #include "sqlite/Cursor.h"
 #include "sqlite/RowStore.h"
@@ -277,7 +278,9 @@ void Query::open() {
             auto f = std::make_unique<Field>();
             f->query_ = this;
             f->index_ = c;
-            f->name_ = named ? QString::fromStdString(t->columns[size_t(c)].name) : m.cursor.columnName(c);
+            f->name_ =
+                named ? QString::fromStdString(t->columns[size_t(c)].name)
+                      : QString::fromStdString(oracle::decodedName(m.cursor.columnName(c).toStdString()));
             // A repeated name gets a suffix (X, X_1, X_2), so every field can be reached by name.
             const QString base = f->name_;
             for (int n = 1; std::any_of(

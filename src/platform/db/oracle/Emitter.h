@@ -5,6 +5,7 @@
 
 #include "Ast.h"
 #include "OracleText.h"
+#include "StoredNames.h"
 #include "Translator.h"
 
 #include <initializer_list>
@@ -29,6 +30,11 @@ inline std::string quote(std::string_view name) {
     return out + "\"";
 }
 
+// An Oracle name (table, column, alias) as the SQLite text writes it.
+inline std::string ident(std::string_view name) {
+    return quote(storedName(name));
+}
+
 inline std::string literal(std::string_view text) {
     std::string out = "'";
     for (char c : text) {
@@ -42,17 +48,6 @@ inline std::string upperAscii(std::string s) {
     for (auto& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return s;
-}
-
-inline bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
 }
 
 [[noreturn]] inline void fail(int code, const std::string& text) {
@@ -158,7 +153,7 @@ inline bool isDateFormatLiteral(const Expr& e) {
 inline std::string nameList(const std::vector<std::string>& names) {
     std::string out = "(";
     for (std::size_t i = 0; i < names.size(); ++i)
-        out += (i ? ", " : "") + quote(names[i]);
+        out += (i ? ", " : "") + ident(names[i]);
     return out + ")";
 }
 

@@ -181,7 +181,7 @@ Out Emitter::expr(const Expr& e, const Scope& scope) {
         // second. One level of nesting only: SQLite's parser takes few.
         return {"(SELECT CASE WHEN count(*) > 1 THEN ora_raise('ORA-01427: single-row subquery returns more "
                 "than one row') ELSE max(" +
-                    quote(columns[0].name) + ") END FROM (" + text + "))",
+                    ident(columns[0].name) + ") END FROM (" + text + "))",
                 kind};
     }
     }
@@ -205,8 +205,6 @@ std::string Emitter::paren(const Out& o, int needed) {
 bool Emitter::sourceHas(const Source& s, const std::string& column) {
     for (const auto& c : s.columns)
         if (c.name == column) return true;
-    for (const auto& c : s.columns)
-        if (sameName(c.name, column)) return true;
     return false;
 }
 
@@ -216,7 +214,7 @@ std::size_t Emitter::sourceCharLength(const Source& s, const std::string& column
     }
     // Subqueries, and a table being created (its CHECK constraints).
     for (const auto& c : s.columns)
-        if (c.name == column || sameName(c.name, column)) return c.charLength;
+        if (c.name == column) return c.charLength;
     return 0;
 }
 
@@ -230,7 +228,7 @@ Out Emitter::sourceColumn(const Source& s, const std::string& column, std::strin
 Kind Emitter::sourceKind(const Source& s, const std::string& column) const {
     if (s.isQuery) {
         for (const auto& c : s.columns)
-            if (c.name == column || sameName(c.name, column)) return c.kind;
+            if (c.name == column) return c.kind;
         return Kind::Unknown;
     }
     auto k = catalog_.columnKind(s.catSchema, s.catTable, column);
@@ -285,18 +283,18 @@ Out Emitter::column(const Expr& e, const Scope& scope) {
         for (const Scope* s = &scope; s; s = s->parent) {
             if (s->selectNames) {
                 for (const auto& c : *s->selectNames)
-                    if (c.name == n) return {quote(n), c.kind};
+                    if (c.name == n) return {ident(n), c.kind};
             }
             for (const auto& src : s->sources) {
                 if (sourceHas(src, n))
-                    return sourceColumn(src, n, src.numberedAs.empty() ? quote(n) : numberedColumn(src, n));
+                    return sourceColumn(src, n, src.numberedAs.empty() ? ident(n) : numberedColumn(src, n));
                 if (!src.known) allKnown = false;
             }
             if (!s->dual.empty() && n == kDualColumn) return dualColumn();
         }
         if (catalog_.isRoutine(n)) return {"ora_call(" + literal(n) + ")", Kind::Unknown};
         if (allKnown) invalidIdentifier(e.name);
-        return {quote(n), Kind::Unknown};
+        return {ident(n), Kind::Unknown};
     }
     for (const Scope* s = &scope; s; s = s->parent) {
         if (parts.size() == 2 && parts[0] == s->dual) {
@@ -309,15 +307,15 @@ Out Emitter::column(const Expr& e, const Scope& scope) {
                              : (src.schema == parts[0] && src.table == parts[1] && src.alias == src.table);
             if (!match) continue;
             const std::string& n = parts.back();
-            std::string qualifier = quote(src.alias);
+            std::string qualifier = ident(src.alias);
             if (parts.size() == 3 && src.catSchema != "temp" && !src.local)
-                qualifier = quote(parts[0]) + "." + quote(parts[1]);
+                qualifier = ident(parts[0]) + "." + ident(parts[1]);
             if (n == "ROWID" && !src.numberedAs.empty())
                 fail(3001, "unimplemented feature: ROWID with ROWNUM");
             if (n == "ROWID") return {qualifier + "." + rowAddress(dialect), Kind::Unknown};
             if (src.known && !sourceHas(src, n)) invalidIdentifier(e.name);
             return sourceColumn(src, n,
-                                src.numberedAs.empty() ? qualifier + "." + quote(n) : numberedColumn(src, n));
+                                src.numberedAs.empty() ? qualifier + "." + ident(n) : numberedColumn(src, n));
         }
     }
     std::string full = e.name.joined();

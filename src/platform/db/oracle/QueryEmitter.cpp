@@ -29,7 +29,7 @@ std::string Emitter::query(const Query& q, const Scope* parent, std::vector<Resu
             } else if (!tableComplete) {
                 tableColumns.clear();
             }
-            out += (i ? ", " : "") + quote(table.name) +
+            out += (i ? ", " : "") + ident(table.name) +
                    (table.columns.empty() ? "" : " " + nameList(table.columns)) + " AS (" + text + ")";
             commonTables_.back()[table.name] = std::move(tableColumns);
         }
@@ -102,7 +102,7 @@ Source Emitter::tableSource(const Name& name, const std::string& alias) {
             s.columns = found->second;
             s.known = !s.columns.empty();
             s.alias = alias.empty() ? s.table : alias;
-            s.sql = quote(s.table) + (alias.empty() ? "" : " AS " + quote(alias));
+            s.sql = ident(s.table) + (alias.empty() ? "" : " AS " + ident(alias));
             return s;
         }
     }
@@ -120,27 +120,27 @@ Source Emitter::tableSource(const Name& name, const std::string& alias) {
             s.catTable = viewName;
             names = std::move(viewColumns);
             // Named by its own name, as the statement knows it.
-            s.sql = "temp." + quote(viewName) + (alias.empty() ? " AS " + quote(s.table) : "");
+            s.sql = "temp." + ident(viewName) + (alias.empty() ? " AS " + ident(s.table) : "");
         }
     }
     schemasUsed.insert(s.catSchema);
     if (s.sql.empty()) {
         // Inside a view stored in its own schema, that schema's tables go unqualified.
         bool local = !s.schema.empty() && s.schema == localSchema;
-        s.sql = s.schema.empty() || local ? quote(s.table) : quote(s.schema) + "." + quote(s.table);
+        s.sql = s.schema.empty() || local ? ident(s.table) : ident(s.schema) + "." + ident(s.table);
         s.local = local;
     }
     s.known = !names.empty();
     for (auto& n : names)
         s.columns.push_back({std::move(n), Kind::Unknown});
     s.alias = alias.empty() ? s.table : alias;
-    if (!alias.empty()) s.sql += " AS " + quote(alias);
+    if (!alias.empty()) s.sql += " AS " + ident(alias);
     return s;
 }
 
 std::string Emitter::tableName(const Name& name) {
     if (name.parts.size() > 2) fail(903, "invalid table name");
-    return name.parts.size() == 2 ? quote(name.parts[0]) + "." + quote(name.parts[1]) : quote(name.parts[0]);
+    return name.parts.size() == 2 ? ident(name.parts[0]) + "." + ident(name.parts[1]) : ident(name.parts[0]);
 }
 
 std::string Emitter::subquery(const Query& q, const Scope& scope) {
@@ -242,7 +242,7 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
             std::string text = query(*ref.query, parent, src.columns, subComplete);
             src.known = subComplete;
             src.alias = ref.alias.empty() ? "ora_sq" + std::to_string(++generatedAliases_) : ref.alias;
-            src.sql = "(" + text + ") AS " + quote(src.alias);
+            src.sql = "(" + text + ") AS " + ident(src.alias);
             src.ref = &ref;
             scope->sources.push_back(std::move(src));
             continue;
@@ -268,10 +268,10 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
             bool subComplete = true;
             std::string text = query(*s.from[0].query, parent, subColumns, subComplete);
             groupedOrder_ = nullptr;
-            src.sql = "(" + text + ") AS " + quote(src.alias);
+            src.sql = "(" + text + ") AS " + ident(src.alias);
         } else {
             src.sql = "(SELECT * FROM " + src.sql + orderBy(*sortFirst, scope.get(), {}, false, parent) +
-                      ") AS " + quote(src.alias);
+                      ") AS " + ident(src.alias);
         }
         *sortedFirst = true;
     }
@@ -401,7 +401,7 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
     complete = true;
     auto addItem = [&](const std::string& sql, const std::string& name, Kind kind, std::size_t charLength) {
         if (!items.empty()) items += ", ";
-        items += sql + " AS " + quote(name);
+        items += sql + " AS " + ident(name);
         columns.push_back({name, kind, charLength});
     };
     for (const auto& item : s.items) {
@@ -420,7 +420,7 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
                     if (!match) continue;
                 }
                 any = true;
-                std::string qualifier = quote(src.alias);
+                std::string qualifier = ident(src.alias);
                 if (!src.known) {
                     if (!items.empty()) items += ", ";
                     items += qualifier + ".*";
@@ -428,7 +428,7 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
                     continue;
                 }
                 for (const auto& c : src.columns)
-                    addItem(src.numberedAs.empty() ? qualifier + "." + quote(c.name)
+                    addItem(src.numberedAs.empty() ? qualifier + "." + ident(c.name)
                                                    : numberedColumn(src, c.name),
                             c.name, src.isQuery ? c.kind : sourceKind(src, c.name),
                             sourceCharLength(src, c.name));
@@ -484,7 +484,7 @@ std::string Emitter::orderTerm(const Expr& e, const Scope* scope, const std::vec
     } else if (e.kind == ExprKind::Column && e.name.parts.size() == 1) {
         for (const auto& c : columns) {
             if (c.name == e.name.parts[0]) {
-                term = {quote(c.name), c.kind};
+                term = {ident(c.name), c.kind};
                 named = true;
                 break;
             }
@@ -493,7 +493,7 @@ std::string Emitter::orderTerm(const Expr& e, const Scope* scope, const std::vec
     if (!named && compound) {
         if (e.kind != ExprKind::Column)
             fail(1785, "ORDER BY item must be the number of a SELECT-list expression");
-        term.sql = quote(e.name.parts.back());
+        term.sql = ident(e.name.parts.back());
         for (const auto& c : columns)
             if (c.name == e.name.parts.back()) term.kind = c.kind;
     } else if (!named) {

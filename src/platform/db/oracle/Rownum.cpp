@@ -73,8 +73,8 @@ std::string Emitter::numberedRows(Scope& scope, const std::string& from, const s
         Source& src = scope.sources[i];
         if (!src.known) fail(3001, "unimplemented feature: ROWNUM over a table of unknown columns");
         for (const auto& c : src.columns)
-            items += (items.empty() ? "" : ", ") + quote(src.alias) + "." + quote(c.name) + " AS " +
-                     quote(std::to_string(i) + "." + c.name);
+            items += (items.empty() ? "" : ", ") + ident(src.alias) + "." + ident(c.name) + " AS " +
+                     quote(std::to_string(i) + "." + storedName(c.name));
         src.numberedAs = alias;
         src.position = i;
     }
@@ -88,7 +88,7 @@ std::string Emitter::numberedRows(Scope& scope, const std::string& from, const s
 }
 
 std::string Emitter::numberedColumn(const Source& src, const std::string& column) {
-    return quote(src.numberedAs) + "." + quote(std::to_string(src.position) + "." + column);
+    return quote(src.numberedAs) + "." + quote(std::to_string(src.position) + "." + storedName(column));
 }
 
 bool Emitter::oneRowAtMost(const Query& q) {

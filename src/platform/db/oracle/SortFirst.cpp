@@ -16,8 +16,8 @@ namespace {
 bool namesColumn(const Expr& e, const Source& src, const std::string& column) {
     if (e.kind != ExprKind::Column || e.outer) return false;
     const auto& p = e.name.parts;
-    if (p.size() == 1) return sameName(p[0], column);
-    return p.size() == 2 && p[0] == src.alias && sameName(p[1], column);
+    if (p.size() == 1) return p[0] == column;
+    return p.size() == 2 && p[0] == src.alias && p[1] == column;
 }
 
 // The same expression as written, apart from its place and parentheses.
@@ -83,7 +83,7 @@ bool Emitter::sortKeyOfSource(const Expr& e, const Select& s, const Source& src,
         // A bare name is a select list alias first: it must be that same column.
         return std::all_of(s.items.begin(), s.items.end(), [&](const SelectItem& item) {
             if (item.expr->kind == ExprKind::Star) return true;
-            return !sameName(resultName(item), p[0]) || namesColumn(*item.expr, src, p[0]);
+            return resultName(item) != p[0] || namesColumn(*item.expr, src, p[0]);
         });
     }
     case ExprKind::Unary:
@@ -110,7 +110,7 @@ bool Emitter::sortsFirst(const Select& s, const Scope& scope, const std::vector<
     // The middle select passes the columns on by name.
     for (std::size_t i = 0; i < src.columns.size(); ++i)
         for (std::size_t j = i + 1; j < src.columns.size(); ++j)
-            if (sameName(src.columns[i].name, src.columns[j].name)) return false;
+            if (src.columns[i].name == src.columns[j].name) return false;
     bool worth = false;
     for (const auto& item : s.items) {
         if (containsRownum(*item.expr) || aggregates(*item.expr)) return false;
@@ -142,7 +142,7 @@ std::optional<Emitter::GroupedOrder> Emitter::groupedOrder(const Select& s, cons
         const auto& p = e.name.parts;
         if (p.empty() || p.size() > 2 || (p.size() == 2 && p[0] != src.alias)) return std::nullopt;
         auto item = std::find_if(m.items.begin(), m.items.end(),
-                                 [&](const SelectItem& i) { return sameName(resultName(i), p.back()); });
+                                 [&](const SelectItem& i) { return resultName(i) == p.back(); });
         if (item == m.items.end()) return std::nullopt;
         std::size_t term = 0;
         while (term < m.groupBy.size() && !sameExpr(*item->expr, *m.groupBy[term]))

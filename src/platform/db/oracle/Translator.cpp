@@ -44,7 +44,7 @@ std::string serverKeys(Emitter& em, const ColumnDef& c) {
 }
 
 std::string columnDefinition(Emitter& em, const ColumnDef& c, const Scope& scope) {
-    std::string out = quote(c.name) + " " + columnType(em.dialect, c.type);
+    std::string out = ident(c.name) + " " + columnType(em.dialect, c.type);
     if (c.defaultValue) {
         std::string value = em.expr(*c.defaultValue, scope).sql;
         // A CHAR column's default is stored blank-padded like any value.
@@ -62,13 +62,16 @@ std::string columnDefinition(Emitter& em, const ColumnDef& c, const Scope& scope
 }
 
 std::string constraintsTable(const std::string& schema) {
-    return (schema.empty() ? std::string() : quote(schema) + ".") + quote("ORA_CONSTRAINTS");
+    return (schema.empty() ? std::string() : ident(schema) + ".") + quote("ORA_CONSTRAINTS");
 }
 
+// Names as SQLite stores them, comma separated.
 std::string commaList(const std::vector<std::string>& names) {
     std::string out;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        out += (i ? "," : "") + names[i];
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i) out += ',';
+        out += storedName(names[i]);
+    }
     return out;
 }
 
@@ -121,11 +124,13 @@ void catalogConstraints(const Statement& st, const std::string& schema, Translat
                 "(SELECT printf('SYS_C%06d', COALESCE(MAX(CAST(substr(\"CONSTRAINT_NAME\", 6) AS INTEGER)), "
                 "0) + 1) FROM " +
                 catalog + " WHERE \"CONSTRAINT_NAME\" GLOB 'SYS_C[0-9]*')";
-        std::string values = name + ", '" + std::string(1, r.type) + "', " + literal(st.target.parts.back()) +
-                             ", " + literal(commaList(r.columns));
+        std::string values = name + ", '" + std::string(1, r.type) + "', " +
+                             literal(storedName(st.target.parts.back())) + ", " +
+                             literal(commaList(r.columns));
         if (r.references) {
             const std::string owner = r.references->parts.size() == 2 ? r.references->parts[0] : schema;
-            values += ", " + literal(owner) + ", " + literal(r.references->parts.back()) + ", " +
+            values += ", " + literal(storedName(owner)) + ", " +
+                      literal(storedName(r.references->parts.back())) + ", " +
                       literal(commaList(r.referencedColumns)) + ", " +
                       (r.deleteRule.empty() ? std::string("'NO ACTION'") : literal(r.deleteRule));
         } else {
@@ -149,7 +154,7 @@ void createTable(Emitter& em, const Statement& st, Translation& t) {
     std::string schema = createdIn(em, st.target);
     std::set<std::string> names;
     for (const auto& c : st.columnDefs)
-        if (!names.insert(upperAscii(c.name)).second) fail(957, "duplicate column name");
+        if (!names.insert(c.name).second) fail(957, "duplicate column name");
     Scope scope;
     Source self;
     self.table = st.target.parts.back();
@@ -168,7 +173,7 @@ void createTable(Emitter& em, const Statement& st, Translation& t) {
     for (const auto& c : st.constraints) {
         if (c.kind == "FOREIGN KEY" && !server) continue; // kept in the catalog only
         out += ", ";
-        if (!c.name.empty()) out += "CONSTRAINT " + quote(c.name) + " ";
+        if (!c.name.empty()) out += "CONSTRAINT " + ident(c.name) + " ";
         if (c.kind == "CHECK")
             out += "CHECK (" + em.expr(*c.check, scope).sql + ")";
         else
@@ -182,7 +187,7 @@ void createTable(Emitter& em, const Statement& st, Translation& t) {
 }
 
 std::string viewsTable(const std::string& schema) {
-    return (schema.empty() ? std::string() : quote(schema) + ".") + quote("ORA_VIEWS");
+    return (schema.empty() ? std::string() : ident(schema) + ".") + quote("ORA_VIEWS");
 }
 
 std::string tempViewName(const Name& name) {
@@ -202,8 +207,8 @@ void createView(Emitter& em, const Statement& st, Translation& t) {
     em.schemasUsed.clear();
     std::string body = em.query(*st.query, nullptr, columns, complete);
     bool hasViews = em.catalog_.columns(schema, "ORA_VIEWS").size() > 0;
-    std::string tempName = quote(tempViewName(st.target));
-    std::string ownName = (schema.empty() ? "" : quote(schema) + ".") + quote(st.target.parts.back());
+    std::string tempName = ident(tempViewName(st.target));
+    std::string ownName = (schema.empty() ? "" : ident(schema) + ".") + ident(st.target.parts.back());
     std::string columnNames = st.columns.empty() ? "" : " " + nameList(st.columns);
     // A view that reads only its own schema is an ordinary view there, written
     // without the schema name so the file opens under any name.
@@ -217,7 +222,7 @@ void createView(Emitter& em, const Statement& st, Translation& t) {
             if (hasViews) {
                 t.statements.push_back("DROP VIEW IF EXISTS temp." + tempName);
                 t.statements.push_back("DELETE FROM " + viewsTable(schema) +
-                                       " WHERE \"NAME\" = " + literal(st.target.parts.back()));
+                                       " WHERE \"NAME\" = " + literal(storedName(st.target.parts.back())));
             }
         }
         t.statements.push_back("CREATE VIEW " + ownName + columnNames + " AS " + body);
@@ -233,7 +238,7 @@ void createView(Emitter& em, const Statement& st, Translation& t) {
     }
     t.statements.push_back(create);
     t.statements.push_back("INSERT OR REPLACE INTO " + viewsTable(schema) + " (\"NAME\", \"SQL\") VALUES (" +
-                           literal(st.target.parts.back()) + ", " + literal(create) + ")");
+                           literal(storedName(st.target.parts.back())) + ", " + literal(create) + ")");
 }
 
 void createIndex(Emitter& em, const Statement& st, Translation& t) {
@@ -248,11 +253,11 @@ void createIndex(Emitter& em, const Statement& st, Translation& t) {
     self.alias = self.table;
     scope.sources.push_back(self);
     // SQLite names the index's schema, the server the table's.
-    const std::string prefix = schema.empty() ? "" : quote(schema) + ".";
+    const std::string prefix = schema.empty() ? "" : ident(schema) + ".";
     const bool server = em.dialect == Dialect::Postgres;
     std::string out = std::string("CREATE ") + (st.unique ? "UNIQUE " : "") + "INDEX " +
-                      (server ? "" : prefix) + quote(st.target.parts.back()) + " ON " +
-                      (server ? prefix : "") + quote(st.onTable.parts.back()) + " (";
+                      (server ? "" : prefix) + ident(st.target.parts.back()) + " ON " +
+                      (server ? prefix : "") + ident(st.onTable.parts.back()) + " (";
     for (std::size_t i = 0; i < st.indexColumns.size(); ++i) {
         out += (i ? ", " : "") + em.expr(*st.indexColumns[i].expr, scope).sql;
         if (st.indexColumns[i].descending) out += " DESC";
@@ -359,16 +364,16 @@ void drop(Emitter& em, const Statement& st, Translation& t) {
     bool stored = !em.catalog_.columns(schema, st.target.parts.back()).empty();
     if (st.objectType == "VIEW" && !(stored && !schema.empty())) {
         ensureViewsTable(schema, t);
-        t.statements.push_back("DROP VIEW temp." + quote(tempViewName(st.target)));
+        t.statements.push_back("DROP VIEW temp." + ident(tempViewName(st.target)));
         t.statements.push_back("DELETE FROM " + viewsTable(schema) +
-                               " WHERE \"NAME\" = " + literal(st.target.parts.back()));
+                               " WHERE \"NAME\" = " + literal(storedName(st.target.parts.back())));
         return;
     }
     t.statements.push_back("DROP " + st.objectType + " " + em.tableName(st.target));
     if (st.objectType != "TABLE") return;
     if (!em.catalog_.columns(schema, "ORA_CONSTRAINTS").empty())
         t.statements.push_back("DELETE FROM " + constraintsTable(schema) +
-                               " WHERE \"TABLE_NAME\" = " + literal(st.target.parts.back()));
+                               " WHERE \"TABLE_NAME\" = " + literal(storedName(st.target.parts.back())));
     t.ddlSchema = schema;
     t.ddlTable = st.target.parts.back();
     t.ddlDrop = true;
@@ -437,9 +442,9 @@ std::vector<std::string> insertColumns(const Statement& st, const Source& target
     std::set<std::string> seen;
     for (const auto& n : st.columns) {
         bool known = std::any_of(target.columns.begin(), target.columns.end(),
-                                 [&](const ResultColumn& c) { return sameName(c.name, n); });
+                                 [&](const ResultColumn& c) { return c.name == n; });
         if (target.known && !known) invalidIdentifier(Name{{n}});
-        if (!seen.insert(upperAscii(n)).second) fail(957, "duplicate column name");
+        if (!seen.insert(n).second) fail(957, "duplicate column name");
     }
     std::vector<std::string> names = st.columns;
     if (names.empty())
@@ -464,11 +469,11 @@ std::string convertedRows(Emitter& em, const Source& target, const std::vector<s
     if (names.size() != columns.size()) return rows;
     std::set<std::string> distinct;
     for (const auto& c : columns)
-        if (!distinct.insert(upperAscii(c.name)).second) return rows; // a name SQLite could not tell apart
+        if (!distinct.insert(c.name).second) return rows; // a name SQLite could not tell apart
     std::string items;
     bool changed = false;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const Out value{"ora_rows." + quote(columns[i].name), columns[i].kind};
+        const Out value{"ora_rows." + ident(columns[i].name), columns[i].kind};
         auto kind = em.catalog_.columnKind(target.catSchema, target.catTable, names[i]);
         std::string sql = kind ? converted(em, value, false, *kind, target, names[i]) : value.sql;
         changed = changed || sql != value.sql;
@@ -560,7 +565,7 @@ std::string dml(Emitter& em, const Statement& st) {
         if (numbered) rows = em.numberedTargetRows(st.where.get(), scope, true);
         for (std::size_t i = 0; i < st.columns.size(); ++i) {
             auto kind = em.catalog_.columnKind(target.catSchema, target.catTable, st.columns[i]);
-            out += (first ? "" : ", ") + quote(st.columns[i]) + " = " +
+            out += (first ? "" : ", ") + ident(st.columns[i]) + " = " +
                    stored(em, *st.values[i], scope, kind, target, st.columns[i]);
             first = false;
         }
@@ -570,7 +575,7 @@ std::string dml(Emitter& em, const Statement& st) {
             first = false;
         }
         if (numbered)
-            return out + " FROM " + rows + " WHERE " + quote(target.alias) +
+            return out + " FROM " + rows + " WHERE " + ident(target.alias) +
                    ".rowid = \"ora_numbered\".\"R\"";
         // Oracle reads the table as it stood when the statement began. With
         // a FROM, SQLite computes every new row before it changes any, where

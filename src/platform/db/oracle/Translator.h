@@ -86,7 +86,7 @@ struct Translation {
     // written; names differing only in case are one parameter (as in Oracle).
     std::vector<std::string> parameters;
     // For a query: one entry per result column, in order, each also the alias
-    // SQLite reports. Empty when a * or t.* could not be expanded through the
+    // SQLite reports (as StoredNames.h stores it). Empty when a * or t.* could not be expanded through the
     // Catalog (an unknown table); then take SQLite's own column names.
     std::vector<ResultColumn> columns;
     // SET ROLE name IDENTIFIED BY password: the password is a literal or a

@@ -384,8 +384,8 @@ std::string Emitter::ungroupedSort(const Select& s, const Scope& scope, const Jo
                     earliest = other;
             }
             if (earliest)
-                o.sql = quote(scope.sources[static_cast<std::size_t>(earliest->source)].alias) + "." +
-                        quote(earliest->column);
+                o.sql = ident(scope.sources[static_cast<std::size_t>(earliest->source)].alias) + "." +
+                        ident(earliest->column);
         }
         const bool text = o.kind != Kind::Number && o.kind != Kind::Date;
         out += (out.empty() ? " ORDER BY " : ", ") +

@@ -14,6 +14,7 @@ set(ZANTO_DB_ORACLE_RULE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/OracleBuiltins.cpp)
 set(ZANTO_DB_ORACLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Lexer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StoredNames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Parser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Translator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Dialect.cpp

@@ -10,6 +10,8 @@
 #include "db/DatabaseError.h"
 #include "sqlite/Statement.h"
 
+#include "oracle/StoredNames.h"
+
 #include <QRegularExpression>
 #include <algorithm>
 #include <set>
@@ -91,9 +93,10 @@ std::string qualified(const std::string& schema, const std::string& name) {
     return schema == "MAIN" ? name : schema + "." + name;
 }
 
+// Names are kept as SQLite stores them; messages give Oracle's.
 std::string columnPath(const std::string& schema, const std::string& table, const std::string& column) {
-    return (schema == "MAIN" ? std::string() : quotedName(schema) + ".") + quotedName(table) + "." +
-           quotedName(column);
+    return (schema == "MAIN" ? std::string() : quotedName(oracle::oracleName(schema)) + ".") +
+           quotedName(oracle::oracleName(table)) + "." + quotedName(oracle::oracleName(column));
 }
 
 std::vector<std::string> attachedSchemas(sqlite3* db) {

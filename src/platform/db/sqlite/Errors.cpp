@@ -5,6 +5,8 @@
 
 #include "sqlite/Constraints.h"
 
+#include "oracle/StoredNames.h"
+
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -19,7 +21,7 @@ QString after(const QString& text, QLatin1String prefix) {
 QString quotedPath(const QString& dotted) {
     QStringList parts = dotted.split(QLatin1Char('.'));
     for (QString& p : parts)
-        p = QLatin1Char('"') + p.toUpper() + QLatin1Char('"');
+        p = QLatin1Char('"') + QString::fromStdString(oracle::oracleName(p.toStdString())) + QLatin1Char('"');
     return parts.join(QLatin1Char('.'));
 }
 

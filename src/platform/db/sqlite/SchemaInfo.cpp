@@ -1,6 +1,8 @@
 #include "sqlite/SchemaInfo.h"
 #include "sqlite/SqlNames.h"
 
+#include "oracle/StoredNames.h"
+
 #include <sqlite3.h>
 
 namespace db::sqlite {
@@ -30,8 +32,8 @@ std::vector<ColumnInfo> readColumns(sqlite3* db, std::string_view schema, std::s
     std::vector<ColumnInfo> out;
     pragma(db, schema, "table_info", table, [&](sqlite3_stmt* s) {
         const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-        out.push_back(
-            {upperName(text(sqlite3_column_text(s, 1))), type ? type : "", sqlite3_column_int(s, 3) != 0});
+        out.push_back({oracle::oracleName(text(sqlite3_column_text(s, 1))), type ? type : "",
+                       sqlite3_column_int(s, 3) != 0});
     });
     return out;
 }
@@ -55,7 +57,7 @@ std::vector<oracle::TableIndex> readIndexes(sqlite3* db, std::string_view schema
             if (sqlite3_column_type(s, 2) == SQLITE_NULL)
                 plain = false; // an expression or the rowid
             else
-                index.columns.push_back(upperName(text(sqlite3_column_text(s, 2))));
+                index.columns.push_back(oracle::oracleName(text(sqlite3_column_text(s, 2))));
         });
         if (plain && !index.columns.empty()) out.push_back(std::move(index));
     }

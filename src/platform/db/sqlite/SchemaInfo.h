@@ -1,5 +1,6 @@
 // What SQLite's schema pragmas say about a table, in the terms of the Oracle
-// front end's catalog: columns, indexes, NOT NULL columns. Names upper case.
+// front end's catalog: columns, indexes, NOT NULL columns. Tables are named
+// as SQLite stores them; the columns come back as Oracle names.
 #pragma once
 
 #include "oracle/Translator.h"

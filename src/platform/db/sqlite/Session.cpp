@@ -13,6 +13,8 @@
 #include "sqlite/SqlNames.h"
 #include "sqlite/Statement.h"
 
+#include "oracle/StoredNames.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -26,7 +28,11 @@ namespace db {
 namespace {
 
 using sqlite::quotedName;
-using sqlite::upperName;
+
+// An attached schema's name as SQLite knows it; "temp" is SQLite's own.
+std::string storedSchema(std::string_view schema) {
+    return schema == "temp" ? std::string(schema) : oracle::storedName(schema);
+}
 
 // The default session manager: every live session, by its handle.
 std::mutex registryMutex;
@@ -246,11 +252,12 @@ void Session::Impl::schemaChanged() {
 
 const Session::Impl::TableInfo& Session::Impl::tableInfo(std::string_view schema,
                                                          std::string_view table) const {
-    const std::string key = upperName(schema) + '.' + upperName(table);
+    // Oracle names, exact; SQLite knows them by their stored names.
+    const std::string key = std::string(schema) + '.' + std::string(table);
     auto it = tables_.find(key);
     if (it != tables_.end()) return it->second;
     TableInfo info;
-    for (sqlite::ColumnInfo& c : sqlite::readColumns(db, schema, table)) {
+    for (sqlite::ColumnInfo& c : sqlite::readColumns(db, storedSchema(schema), oracle::storedName(table))) {
         info.kinds.push_back(kindOfDeclaredType(c.type.c_str()));
         info.notNull.push_back(c.notNull);
         info.types.push_back(std::move(c.type));
@@ -262,18 +269,16 @@ const Session::Impl::TableInfo& Session::Impl::tableInfo(std::string_view schema
 std::optional<oracle::ColumnKind> Session::Impl::columnKind(std::string_view schema, std::string_view table,
                                                             std::string_view column) const {
     const TableInfo& info = tableInfo(schema, table);
-    const std::string name = upperName(column);
     for (size_t i = 0; i < info.names.size(); ++i)
-        if (info.names[i] == name) return info.kinds[i];
+        if (info.names[i] == column) return info.kinds[i];
     return std::nullopt;
 }
 
 std::string Session::Impl::declaredType(std::string_view schema, std::string_view table,
                                         std::string_view column) const {
     const TableInfo& info = tableInfo(schema, table);
-    const std::string name = upperName(column);
     for (size_t i = 0; i < info.names.size(); ++i)
-        if (info.names[i] == name) return info.types[i];
+        if (info.names[i] == column) return info.types[i];
     return {};
 }
 
@@ -284,15 +289,15 @@ std::vector<std::string> Session::Impl::columns(std::string_view schema, std::st
 std::vector<oracle::TableIndex> Session::Impl::indexes(std::string_view schema,
                                                        std::string_view table) const {
     const TableInfo& info = tableInfo(schema, table);
-    if (!info.indexes) info.indexes = sqlite::readIndexes(db, schema, table);
+    if (!info.indexes)
+        info.indexes = sqlite::readIndexes(db, storedSchema(schema), oracle::storedName(table));
     return *info.indexes;
 }
 
 bool Session::Impl::notNull(std::string_view schema, std::string_view table, std::string_view column) const {
     const TableInfo& info = tableInfo(schema, table);
-    const std::string name = upperName(column);
     for (size_t i = 0; i < info.names.size(); ++i)
-        if (info.names[i] == name) return info.notNull[i];
+        if (info.names[i] == column) return info.notNull[i];
     return false;
 }
 

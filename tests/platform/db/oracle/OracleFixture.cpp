@@ -3,6 +3,7 @@
 #include "db/DatabaseError.h"
 
 #include "oracle/OracleDates.h"
+#include "oracle/StoredNames.h"
 #include "sqlite/Constraints.h"
 #include "sqlite/SchemaInfo.h"
 
@@ -119,7 +120,7 @@ Result OracleDb::run(const std::string& oracleSql, const std::map<std::string, P
         }
         result = Result();
         for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-            result.names.push_back(sqlite3_column_name(stmt, c));
+            result.names.push_back(db::oracle::decodedName(sqlite3_column_name(stmt, c)));
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             std::vector<std::string> row;
