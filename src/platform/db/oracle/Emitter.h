@@ -133,9 +133,10 @@ struct Scope {
     std::vector<Source> sources;
     const Scope* parent = nullptr;
     const std::vector<ResultColumn>* selectNames = nullptr; // ORDER BY may name select aliases
-    std::string rownum; // ROWNUM of this level when its rows are numbered first
-    std::string dual;   // the name DUAL goes by here (it is left out of FROM), empty when absent
-    std::string level;  // LEVEL of a hierarchical query's rows, empty when it has none
+    std::string rownum;             // ROWNUM of this level when its rows are numbered first
+    std::string dual;               // the name DUAL goes by here (it is left out of FROM), empty when absent
+    std::string level;              // LEVEL of a hierarchical query's rows, empty when it has none
+    const Select* select = nullptr; // the select whose FROM this is
 };
 
 struct Limit {
@@ -223,6 +224,10 @@ private:
     int owner(const Expr& col, const Scope& scope) const;
 
     Out column(const Expr& e, const Scope& scope);
+
+    // A TIMESTAMP literal, SYSTIMESTAMP or a TIMESTAMP column, or a value
+    // whose declared type is not known here; a DATE is none of them.
+    bool mayBeTimestamp(const Expr& e, const Scope& scope) const;
 
     // ---- operators ----
 
@@ -380,6 +385,21 @@ private:
     std::string orderTerm(const Expr& e, const Scope* scope, const std::vector<ResultColumn>& columns,
                           bool compound, const Scope* parent);
 
+    // ---- what grouped and DISTINCT selects may read (GroupedSelects.cpp) ----
+
+    // The same value: the same expression, columns compared by what they name.
+    bool sameValue(const Expr& a, const Expr& b, const Scope& scope) const;
+    static bool grouped(const Select& s);
+    // e reads this select's rows only through the allowed expressions (and,
+    // when aggregatesAllowed, aggregates).
+    bool readsOnly(const Expr& e, const Scope& scope, const std::vector<const Expr*>& allowed,
+                   bool aggregatesAllowed) const;
+    // ORA-00937 or ORA-00979 for a list or HAVING that reads what is not grouped.
+    void checkGrouping(const Select& s, const Scope& scope) const;
+    // The same for an ORDER BY term, and ORA-01791 when a DISTINCT select's
+    // term reads a column it does not select.
+    void checkOrderTerm(const Expr& e, const Select& s, const Scope& scope) const;
+
     static bool isAggregate(const Expr& e);
     // An analytic function of this query level.
     static bool windowed(const Expr& e);
@@ -391,7 +411,7 @@ private:
     // A column of one of the scope's sources, by the source's position.
     struct ColumnRef {
         int source = -1;
-        std::string column; // upper case
+        std::string column; // the Oracle name
         bool operator<(const ColumnRef& o) const {
             return source != o.source ? source < o.source : column < o.column;
         }

@@ -5,6 +5,7 @@
 
 #include "OracleDates.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -253,6 +254,14 @@ int Emitter::owner(const Expr& col, const Scope& scope) const {
 
 namespace {
 
+bool joinedByUsing(const Scope& scope, const std::string& column) {
+    for (const Source& src : scope.sources)
+        if (src.ref && std::find(src.ref->usingColumns.begin(), src.ref->usingColumns.end(), column) !=
+                           src.ref->usingColumns.end())
+            return true;
+    return false;
+}
+
 // DUAL's one column, DUMMY VARCHAR2(1), holds 'X' in its one row.
 constexpr std::string_view kDualColumn = "DUMMY";
 Out dualColumn() {
@@ -285,11 +294,19 @@ Out Emitter::column(const Expr& e, const Scope& scope) {
                 for (const auto& c : *s->selectNames)
                     if (c.name == n) return {ident(n), c.kind};
             }
+            const Source* found = nullptr;
             for (const auto& src : s->sources) {
-                if (sourceHas(src, n))
-                    return sourceColumn(src, n, src.numberedAs.empty() ? ident(n) : numberedColumn(src, n));
-                if (!src.known) allKnown = false;
+                if (sourceHas(src, n)) {
+                    // A column of two tables must be qualified, unless a USING join made it one.
+                    if (found && !joinedByUsing(*s, n)) fail(918, "column ambiguously defined");
+                    if (!found) found = &src;
+                } else if (!src.known && !found) {
+                    allKnown = false;
+                }
             }
+            if (found)
+                return sourceColumn(*found, n,
+                                    found->numberedAs.empty() ? ident(n) : numberedColumn(*found, n));
             if (!s->dual.empty() && n == kDualColumn) return dualColumn();
         }
         if (catalog_.isRoutine(n)) return {"ora_call(" + literal(n) + ")", Kind::Unknown};
@@ -323,6 +340,20 @@ Out Emitter::column(const Expr& e, const Scope& scope) {
     if (parts.size() > 1 && (parts.back() == "NEXTVAL" || parts.back() == "CURRVAL"))
         return sequenceValue(e.name);
     invalidIdentifier(e.name);
+}
+
+bool Emitter::mayBeTimestamp(const Expr& e, const Scope& scope) const {
+    if (e.kind == ExprKind::Date) return e.hasOperand;
+    if (e.kind != ExprKind::Column) return false;
+    if (e.name.parts.size() == 1 && e.name.parts[0] == "SYSTIMESTAMP") return true;
+    if (e.name.parts.size() == 1 && (e.name.parts[0] == "SYSDATE" || e.name.parts[0] == "CURRENT_DATE"))
+        return false;
+    int o = owner(e, scope);
+    if (o < 0) return true; // an outer query's column: not known here
+    const Source& s = scope.sources[static_cast<std::size_t>(o)];
+    if (s.isQuery) return true;
+    return upperAscii(catalog_.declaredType(s.catSchema, s.catTable, e.name.parts.back()))
+               .find("TIMESTAMP") != std::string::npos;
 }
 
 void Emitter::harmonise(Out& a, Out& b, const Expr& ea, const Expr& eb) {
@@ -467,6 +498,11 @@ Out Emitter::arithmetic(const Expr& e, const Scope& scope) {
         const std::string& op = *opText;
         Out b = operand(*term);
         Kind kind = Kind::Number;
+        if (op == "+" && acc.kind == Kind::Date && b.kind == Kind::Date) fail(975, "date + date not allowed");
+        if ((op == "*" || op == "/") && (acc.kind == Kind::Date || b.kind == Kind::Date))
+            fail(932, "inconsistent datatypes: expected NUMBER got DATE");
+        if (op == "-" && acc.kind != Kind::Date && b.kind == Kind::Date)
+            fail(932, "inconsistent datatypes: expected NUMBER got DATE");
         if (op == "+" && (acc.kind == Kind::Date || b.kind == Kind::Date)) kind = Kind::Date;
         if (op == "-" && acc.kind == Kind::Date) kind = b.kind == Kind::Date ? Kind::Number : Kind::Date;
         bool dates = acc.kind == Kind::Date || b.kind == Kind::Date;
@@ -662,6 +698,10 @@ Out Emitter::call(const Expr& e, const Scope& scope) {
     if (name == "ASCII") return simple("ora_ascii", 1, 1, Kind::Number);
     if (name == "EXTRACT") {
         args();
+        // A DATE holds no time zone fields for EXTRACT: only a TIMESTAMP gives hours.
+        bool timeField = e.text == "HOUR" || e.text == "MINUTE" || e.text == "SECOND";
+        if (timeField && a[0].kind == Kind::Date && !mayBeTimestamp(*e.args[0], scope))
+            fail(30076, "invalid extract field for extract source");
         static const std::map<std::string, std::string> formats = {{"YEAR", "YYYY"}, {"MONTH", "MM"},
                                                                    {"DAY", "DD"},    {"HOUR", "HH24"},
                                                                    {"MINUTE", "MI"}, {"SECOND", "SS"}};

@@ -232,6 +232,7 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
                             bool* sortedFirst) {
     auto scope = std::make_unique<Scope>();
     scope->parent = parent;
+    scope->select = &s;
     // FROM: dual is no table here; SQLite selects without FROM.
     for (const auto& ref : s.from) {
         if (ref.query) {
@@ -395,6 +396,7 @@ std::string Emitter::select(const Select& s, const Scope* parent, std::vector<Re
         filtered.clear();
         limit.clear();
     }
+    checkGrouping(s, *scope);
     // Select list.
     std::string items;
     columns.clear();
@@ -501,6 +503,7 @@ std::string Emitter::orderTerm(const Expr& e, const Scope* scope, const std::vec
         empty.parent = parent;
         Scope withNames = scope ? *scope : empty;
         withNames.selectNames = &columns;
+        if (scope && scope->select) checkOrderTerm(e, *scope->select, withNames);
         term = expr(e, withNames);
     }
     // Text sorts by the session's NLS_SORT (numbers and dates ignore a collation).

@@ -30,7 +30,7 @@ std::optional<Emitter::ColumnRef> Emitter::columnRef(const Expr& e, const Scope&
     if (e.kind != ExprKind::Column || isFixedName(e)) return std::nullopt;
     const int o = owner(e, scope);
     if (o < 0) return std::nullopt;
-    return ColumnRef{o, upperAscii(e.name.parts.back())};
+    return ColumnRef{o, e.name.parts.back()};
 }
 
 bool Emitter::fixedValue(const Expr& e) const {

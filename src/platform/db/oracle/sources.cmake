@@ -20,6 +20,7 @@ set(ZANTO_DB_ORACLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Dialect.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExpressionEmitter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryEmitter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GroupedSelects.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Rownum.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Analytic.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Quantified.cpp

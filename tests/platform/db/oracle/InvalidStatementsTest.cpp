@@ -44,4 +44,67 @@ TEST_F(InvalidStatements, AggregatesAndOrderPositionsWhereOracleRefusesThem) {
     });
 }
 
+TEST_F(InvalidStatements, AColumnOfTwoTablesMustBeQualified) {
+    expectAnswers({
+        {"select id from zanto.t t1, zanto.t t2 where t1.id = t2.id", "ORA-00918"},
+        {"select t1.id from zanto.t t1, zanto.t t2 where t1.id = t2.id and g = 'x'", "ORA-00918"},
+        {"select id from zanto.t t1 join zanto.t t2 on t1.id = t2.id", "ORA-00918"},
+        {"select t1.id from zanto.t t1, zanto.t t2 where t1.id = t2.id and t1.g = 'x' order by 1", "1;3"},
+        {"select id from zanto.t t1 join zanto.t t2 using (id) where id = 2", "2"},
+        {"select id from zanto.t where exists (select 1 from zanto.t t2 where t2.a = 10) order by id",
+         "1;2;3"},
+    });
+}
+
+TEST_F(InvalidStatements, DatesInArithmeticAndExtract) {
+    expectAnswers({
+        {"select sysdate + sysdate from dual", "ORA-00975"},
+        {"select date '2024-01-01' + date '2024-01-02' from dual", "ORA-00975"},
+        {"select sysdate * 2 from dual", "ORA-00932"},
+        {"select 1 - sysdate from dual", "ORA-00932"},
+        {"select date '2024-01-02' - date '2024-01-01' from dual", "1"},
+        {"select to_char(date '2024-01-01' + 1, 'DD/MM/YYYY') from dual", "02/01/2024"},
+        {"select to_char(1 + date '2024-01-01', 'DD/MM/YYYY') from dual", "02/01/2024"},
+        {"select extract(hour from sysdate) from dual", "ORA-30076"},
+        {"select extract(minute from to_date('01/01/2024', 'DD/MM/YYYY')) from dual", "ORA-30076"},
+        {"select extract(hour from timestamp '2024-01-01 10:20:30') from dual", "10"},
+        {"select extract(year from date '2024-05-01') from dual", "2024"},
+    });
+}
+
+TEST_F(InvalidStatements, AGroupedSelectReadsOnlyWhatItGroupsBy) {
+    expectAnswers({
+        {"select g, a from zanto.t group by g", "ORA-00979"},
+        {"select id, count(*) from zanto.t", "ORA-00937"},
+        {"select * from zanto.t group by g", "ORA-00979"},
+        {"select g from zanto.t group by g having a > 1", "ORA-00979"},
+        {"select g, count(*) from zanto.t group by g order by a", "ORA-00979"},
+        {"select count(*) from zanto.t order by a", "ORA-00937"},
+        {"select g, count(*) from zanto.t group by g order by g", "x|2;y|1"},
+        {"select count(*), 1 from zanto.t", "3|1"},
+        {"select upper(g), count(*) from zanto.t group by upper(g) order by 1", "X|2;Y|1"},
+        {"select g || 'z' from zanto.t group by g order by 1", "xz;yz"},
+        {"select t.g, count(*) from zanto.t t group by g order by 1", "x|2;y|1"},
+        {"select g from zanto.t group by g having max(a) > 20", "x"},
+        {"select g, count(*) c from zanto.t group by g order by c desc", "x|2;y|1"},
+        {"select max(a) from zanto.t where g = 'x' group by g", "60"},
+        {"select * from zanto.t group by id, a, g order by id", "1|30|x;2|10|y;3|60|x"},
+        {"select g, (select count(*) from zanto.t t2 where t2.g = t.g) from zanto.t t group by g order by 1",
+         "x|2;y|1"},
+    });
+}
+
+TEST_F(InvalidStatements, DistinctIsOrderedOnlyByWhatItSelects) {
+    expectAnswers({
+        {"select distinct g from zanto.t order by a", "ORA-01791"},
+        {"select distinct upper(g) from zanto.t order by g", "ORA-01791"},
+        {"select distinct g from zanto.t order by g desc", "y;x"},
+        {"select distinct g from zanto.t t order by t.g", "x;y"},
+        {"select distinct g, a from zanto.t order by a", "y|10;x|30;x|60"},
+        {"select distinct upper(g) from zanto.t order by upper(g)", "X;Y"},
+        {"select distinct * from zanto.t order by a", "2|10|y;1|30|x;3|60|x"},
+        {"select distinct g from zanto.t order by 1", "x;y"},
+    });
+}
+
 } // namespace
