@@ -19,7 +19,7 @@ Source sourceOf(Emitter& em, const TableRef& ref) {
     src.sql = em.query(*ref.query, nullptr, src.columns, complete);
     src.known = complete;
     src.alias = ref.alias.empty() ? "ora_source" : ref.alias;
-    src.sql = "(" + src.sql + ") AS " + quote(src.alias);
+    src.sql = "(" + src.sql + ") AS " + ident(src.alias);
     return src;
 }
 
@@ -27,14 +27,14 @@ Source sourceOf(Emitter& em, const TableRef& ref) {
 void checkOnColumns(const Expr& e, const Source& target, const std::vector<std::string>& set) {
     if (e.kind == ExprKind::Column) {
         const auto& parts = e.name.parts;
-        const bool ofTarget =
-            parts.size() == 1 ? std::any_of(target.columns.begin(), target.columns.end(),
-                                            [&](const ResultColumn& c) { return sameName(c.name, parts[0]); })
-                              : parts[parts.size() - 2] == target.alias;
+        const bool ofTarget = parts.size() == 1
+                                  ? std::any_of(target.columns.begin(), target.columns.end(),
+                                                [&](const ResultColumn& c) { return c.name == parts[0]; })
+                                  : parts[parts.size() - 2] == target.alias;
         for (const auto& column : set)
-            if (ofTarget && sameName(column, parts.back()))
+            if (ofTarget && column == parts.back())
                 fail(38104, "Columns referenced in the ON Clause cannot be updated: " + quote(target.alias) +
-                                "." + quote(upperAscii(column)));
+                                "." + quote(column));
     }
     for (const auto& a : e.args)
         checkOnColumns(*a, target, set);
@@ -54,16 +54,16 @@ void merge(Emitter& em, const Statement& st, Translation& t) {
         t.statements.push_back(
             "SELECT ora_raise('ORA-30926: unable to get a stable set of rows in the source "
             "tables') FROM " +
-            target.sql + ", " + source.sql + " WHERE " + on + " GROUP BY " + quote(target.alias) +
+            target.sql + ", " + source.sql + " WHERE " + on + " GROUP BY " + ident(target.alias) +
             ".rowid HAVING count(*) > 1 LIMIT 1");
         std::string sets;
         for (std::size_t i = 0; i < st.setColumns.size(); ++i) {
             const std::string& column = st.setColumns[i];
             if (target.known && !std::any_of(target.columns.begin(), target.columns.end(),
-                                             [&](const ResultColumn& c) { return sameName(c.name, column); }))
+                                             [&](const ResultColumn& c) { return c.name == column; }))
                 invalidIdentifier(Name{{column}});
             const auto kind = em.catalog_.columnKind(target.catSchema, target.catTable, column);
-            sets += (i ? ", " : "") + quote(column) + " = " +
+            sets += (i ? ", " : "") + ident(column) + " = " +
                     stored(em, *st.setValues[i], both, kind, target, column);
         }
         std::string where = "(" + on + ")";

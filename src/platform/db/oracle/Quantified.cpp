@@ -46,7 +46,7 @@ Out Emitter::quantified(const Expr& e, const Scope& scope) {
     Out item{quote("ora_item"), columns[0].kind};
     harmonise(value, item, *e.args[0], column);
     const std::string compared = "SELECT " + paren(value, PAdd) + " " + op + " " + paren(item, PAdd) +
-                                 " AS \"ora_cmp\" FROM (SELECT " + quote(columns[0].name) +
+                                 " AS \"ora_cmp\" FROM (SELECT " + ident(columns[0].name) +
                                  " AS \"ora_item\" FROM (" + rows + "))";
     const std::string decided = all ? "min(\"ora_cmp\") = 0 THEN 0" : "max(\"ora_cmp\") = 1 THEN 1";
     return {"(SELECT CASE WHEN " + decided + " WHEN count(*) > count(\"ora_cmp\") THEN NULL ELSE " +

@@ -52,7 +52,7 @@ std::string Emitter::rowLimit(const Query& q, const std::string& rows,
                 if (c.name == e.name.parts[0]) key = &c;
         }
         if (!key) fail(3001, "unimplemented feature: WITH TIES ordered by a column it does not select");
-        std::string term = quote(key->name);
+        std::string term = ident(key->name);
         if (key->kind != Kind::Number && key->kind != Kind::Date) term += " COLLATE ORA_NLS_SORT";
         if (item.descending) term += " DESC";
         const bool nullsFirst = item.nulls == 1 || (item.nulls == 0 && item.descending);
@@ -60,7 +60,7 @@ std::string Emitter::rowLimit(const Query& q, const std::string& rows,
     }
     std::string names;
     for (const auto& c : columns)
-        names += (names.empty() ? "" : ", ") + quote(c.name);
+        names += (names.empty() ? "" : ", ") + ident(c.name);
     const std::string count = q.fetchPercent ? limit : "(" + limit + ")";
     return "SELECT " + names + " FROM (SELECT *, rank() OVER (ORDER BY " + keys +
            ") AS \"ora_rank\", row_number() OVER (ORDER BY " + keys + ") AS \"ora_position\" FROM (" + rows +

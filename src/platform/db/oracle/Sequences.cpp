@@ -13,7 +13,7 @@ namespace db::oracle::detail {
 namespace {
 
 std::string sequencesTable(const std::string& schema) {
-    return (schema.empty() ? std::string() : quote(schema) + ".") + quote("ORA_SEQUENCES");
+    return (schema.empty() ? std::string() : ident(schema) + ".") + quote("ORA_SEQUENCES");
 }
 
 std::optional<std::int64_t> option(const std::string& text) {

@@ -297,13 +297,13 @@ void createTableAs(Emitter& em, const Statement& st, Translation& t) {
                            item->expr->kind == ExprKind::Star;
         if (!named || !columnNameFits(c.name, quoted))
             fail(998, "must name this expression with a column alias");
-        if (!names.insert(upperAscii(c.name)).second) fail(957, "duplicate column name");
+        if (!names.insert(c.name).second) fail(957, "duplicate column name");
         std::string type = c.kind == Kind::Number ? "NUMBER"
                            : c.kind == Kind::Date ? "DATE"
                            : c.charLength > 0     ? "CHAR(" + std::to_string(c.charLength) + ")"
                            : c.kind == Kind::Text ? "VARCHAR2(4000)"
                                                   : "";
-        definition += (i ? ", " : "") + quote(c.name) + (type.empty() ? "" : " " + type);
+        definition += (i ? ", " : "") + ident(c.name) + (type.empty() ? "" : " " + type);
     }
     t.statements.push_back("CREATE TABLE " + em.tableName(st.target) + " (" + definition + ")");
     t.statements.push_back("INSERT INTO " + em.tableName(st.target) + " SELECT * FROM (" + rows + ")");

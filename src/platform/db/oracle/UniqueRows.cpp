@@ -65,7 +65,7 @@ Kind Emitter::exactKind(const ColumnRef& c, const Scope& scope) const {
     if (isBaseTable(src)) return exactKind(src.catSchema, src.catTable, c.column);
     if (!src.isQuery) return Kind::Unknown;
     for (const ResultColumn& r : src.columns)
-        if (upperAscii(r.name) == c.column)
+        if (r.name == c.column)
             return r.kind == Kind::Number || r.kind == Kind::Date ||
                            (r.kind == Kind::Text && r.charLength == 0)
                        ? r.kind
@@ -166,7 +166,7 @@ bool Emitter::atMostOneRow(const Source& src) const {
         const auto& p = e.name.parts;
         if (p.size() == 2 && p[0] != qualifier) return {};
         if (p.size() > 2) return {};
-        const std::string name = upperAscii(p.back());
+        const std::string& name = p.back();
         return std::find(columns.begin(), columns.end(), name) != columns.end() ? name : std::string();
     };
     std::set<std::string> pinned;
@@ -197,7 +197,7 @@ std::vector<bool> Emitter::pinRows(const Scope& scope, const JoinFacts& facts, s
         std::vector<std::string> names;
         if (src.isQuery)
             for (const auto& c : src.columns)
-                names.push_back(upperAscii(c.name));
+                names.push_back(c.name);
         else
             names = catalog_.columns(src.catSchema, src.catTable);
         for (auto& name : names)
@@ -268,7 +268,7 @@ bool Emitter::subqueryKeyedBy(const Source& src, const std::set<std::string>& co
     const JoinFacts facts = joinFacts(inner, filters, std::vector<OuterJoin>(inner.sources.size()));
     std::set<ColumnRef> known(facts.fixed.begin(), facts.fixed.end());
     for (std::size_t k = 0; k < m.items.size(); ++k)
-        if (columns.count(upperAscii(src.columns[k].name)))
+        if (columns.count(src.columns[k].name))
             if (auto c = columnRef(*m.items[k].expr, inner)) known.insert(*c);
     pinRows(inner, facts, known);
     std::vector<const Expr*> distinctOn;

@@ -52,11 +52,16 @@ TEST_F(Names, QuotedNamesInWritesAndDefinitions) {
     exec(QStringLiteral("create view zanto.\"v\" as select \"a\" from zanto.dois"));
     exec(QStringLiteral("create table zanto.\"k\" (\"id\" number primary key, \"n\" number not null)"));
     exec(QStringLiteral("create unique index zanto.\"ix\" on zanto.\"minusc\" (\"id\")"));
+    exec(QStringLiteral("create table zanto.\"c\" as select \"a\", a from zanto.dois"));
+    exec(QStringLiteral("merge into zanto.\"c\" c using (select 4 \"a\" from dual) s on (c.\"a\" = s.\"a\") "
+                        "when matched then update set c.a = 9"));
     expectAnswers({
         {"select \"a\", a from zanto.dois order by 1", "4|3;5|2"},
         {"select \"a\" from zanto.\"v\" order by 1", "4;5"},
         {"select * from zanto.v", "ORA-00942"},
         {"select a from zanto.\"v\"", "ORA-00904"},
+        {"select \"a\", a from zanto.\"c\" order by 1", "4|9;5|2"},
+        {"select count(*) from zanto.c", "ORA-00942"},
     });
     EXPECT_EQ(errorCode(QStringLiteral("insert into zanto.\"minusc\" (\"id\") values (1)")), "ORA-00001");
     EXPECT_EQ(errorCode(QStringLiteral("insert into zanto.dois (\"A\", a) values (1, 1)")), "ORA-00957");
