@@ -319,7 +319,7 @@ void alterTable(Emitter& em, const Statement& st, Translation& t) {
     const std::string name = em.tableName(st.target);
     auto has = [&](const std::string& column) {
         return std::any_of(table.columns.begin(), table.columns.end(),
-                           [&](const ResultColumn& c) { return sameName(c.name, column); });
+                           [&](const ResultColumn& c) { return c.name == column; });
     };
     if (st.alterAction == "ADD") {
         Scope scope;
@@ -332,7 +332,7 @@ void alterTable(Emitter& em, const Statement& st, Translation& t) {
                     "SELECT ora_raise('ORA-01758: table must be empty to add mandatory (NOT "
                     "NULL) column') FROM " +
                     name + " LIMIT 1");
-            std::string definition = quote(c.name) + " " + c.type;
+            std::string definition = ident(c.name) + " " + c.type;
             if (c.defaultValue) definition += " DEFAULT (" + em.expr(*c.defaultValue, scope).sql + ")";
             // SQLite adds NOT NULL only with a default; an empty table needs none.
             if (c.notNull && c.defaultValue) definition += " NOT NULL";
@@ -342,15 +342,15 @@ void alterTable(Emitter& em, const Statement& st, Translation& t) {
     } else if (st.alterAction == "DROP") {
         for (const auto& c : st.columns) {
             if (!has(c)) invalidIdentifier(Name{{c}});
-            t.statements.push_back("ALTER TABLE " + name + " DROP COLUMN " + quote(upperAscii(c)));
+            t.statements.push_back("ALTER TABLE " + name + " DROP COLUMN " + ident(c));
         }
     } else if (st.alterAction == "RENAME COLUMN") {
         if (!has(st.columns[0])) invalidIdentifier(Name{{st.columns[0]}});
         if (has(st.columns[1])) fail(957, "duplicate column name");
-        t.statements.push_back("ALTER TABLE " + name + " RENAME COLUMN " + quote(upperAscii(st.columns[0])) +
-                               " TO " + quote(st.columns[1]));
+        t.statements.push_back("ALTER TABLE " + name + " RENAME COLUMN " + ident(st.columns[0]) + " TO " +
+                               ident(st.columns[1]));
     } else {
-        t.statements.push_back("ALTER TABLE " + name + " RENAME TO " + quote(st.columns[0]));
+        t.statements.push_back("ALTER TABLE " + name + " RENAME TO " + ident(st.columns[0]));
     }
     t.ddlSchema = st.target.parts.size() == 2 ? st.target.parts[0] : "";
     t.ddlTable = st.alterAction == "RENAME TO" ? st.columns[0] : st.target.parts.back();

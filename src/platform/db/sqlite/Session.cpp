@@ -401,7 +401,9 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params) 
     try {
         // DDL changes the schema the kept statements were prepared on.
         const bool keep = t.kind != StatementKind::Ddl;
-        if (!t.alteredTable.empty()) sqlite::dropTableTriggers(db, t.ddlSchema, t.alteredTable);
+        // The constraints' catalog and triggers know tables by their stored names.
+        if (!t.alteredTable.empty())
+            sqlite::dropTableTriggers(db, storedSchema(t.ddlSchema), oracle::storedName(t.alteredTable));
         for (const std::string& sql : t.statements) {
             sqlite3_stmt* stmt = takePrepared(sql);
             struct GiveBack {
@@ -419,7 +421,8 @@ int Session::Impl::run(const oracle::Translation& t, const ParamSource& params) 
                 changed += sqlite3_changes(db);
         }
         if (!t.ddlTable.empty())
-            sqlite::tableChanged(db, t.ddlSchema, t.ddlTable, t.ddlDrop, t.cascadeConstraints);
+            sqlite::tableChanged(db, storedSchema(t.ddlSchema), oracle::storedName(t.ddlTable), t.ddlDrop,
+                                 t.cascadeConstraints);
     } catch (...) {
         if (guarded) {
             --savepointDepth;

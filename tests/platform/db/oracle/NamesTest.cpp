@@ -55,6 +55,8 @@ TEST_F(Names, QuotedNamesInWritesAndDefinitions) {
     exec(QStringLiteral("create table zanto.\"c\" as select \"a\", a from zanto.dois"));
     exec(QStringLiteral("merge into zanto.\"c\" c using (select 4 \"a\" from dual) s on (c.\"a\" = s.\"a\") "
                         "when matched then update set c.a = 9"));
+    exec(QStringLiteral("alter table zanto.\"minusc\" rename column \"Nome\" to \"nome\""));
+    exec(QStringLiteral("alter table zanto.\"minusc\" add \"z\" number"));
     expectAnswers({
         {"select \"a\", a from zanto.dois order by 1", "4|3;5|2"},
         {"select \"a\" from zanto.\"v\" order by 1", "4;5"},
@@ -62,6 +64,8 @@ TEST_F(Names, QuotedNamesInWritesAndDefinitions) {
         {"select a from zanto.\"v\"", "ORA-00904"},
         {"select \"a\", a from zanto.\"c\" order by 1", "4|9;5|2"},
         {"select count(*) from zanto.c", "ORA-00942"},
+        {"select \"nome\", \"z\" from zanto.\"minusc\"", "um|"},
+        {"select \"Nome\" from zanto.\"minusc\"", "ORA-00904"},
     });
     EXPECT_EQ(errorCode(QStringLiteral("insert into zanto.\"minusc\" (\"id\") values (1)")), "ORA-00001");
     EXPECT_EQ(errorCode(QStringLiteral("insert into zanto.dois (\"A\", a) values (1, 1)")), "ORA-00957");
