@@ -37,6 +37,8 @@ Out Emitter::expr(const Expr& e, const Scope& scope) {
             std::string text = e.text.substr(0, e.hasOperand ? e.text.find('.') : std::string::npos);
             days = parseDate(text, e.hasOperand ? "YYYY-MM-DD HH24:MI:SS" : "YYYY-MM-DD", 0);
         } catch (const OracleError& err) {
+            // A literal's day beyond its month is told as any day out of range.
+            if (err.code == 1839) fail(1847, "day of month must be between 1 and last day of month");
             throw TranslateError(err.code, err.what());
         }
         char buf[64];

@@ -177,6 +177,8 @@ SqlResult oraConcat(Args args, BuiltinSession&) {
     std::string out;
     for (const SqlArg& a : args)
         if (auto t = textArg(a)) out += *t;
+    // A VARCHAR2 in SQL holds 4000 bytes.
+    if (out.size() > 4000) throw OracleError(1489, "result of string concatenation is too long");
     return textResult(std::move(out));
 }
 
@@ -434,6 +436,36 @@ std::string without(const std::string& text, const std::string& part) {
     return out;
 }
 
+// A mask of digits (9, 0), decimal and group marks and FM holds as many
+// digits on each side of the decimal mark as it has places there; text with
+// more is no number of that mask. Other masks are not checked.
+bool fitsNumberMask(const std::string& text, const std::string& mask) {
+    if (mask.find_first_not_of("90,.GDFM") != std::string::npos) return true;
+    std::size_t point = mask.find_first_of(".D");
+    auto places = [&](std::size_t from, std::size_t to) {
+        std::size_t n = 0;
+        for (std::size_t i = from; i < to && i < mask.size(); ++i)
+            n += mask[i] == '9' || mask[i] == '0';
+        return n;
+    };
+    const std::size_t wholePlaces = places(0, point),
+                      fractionPlaces = point == std::string::npos ? 0 : places(point, mask.size());
+    std::size_t begin = text.find_first_not_of(" +-");
+    if (begin == std::string::npos) return true;
+    std::size_t dot = text.find('.', begin);
+    std::size_t whole = 0, fraction = 0;
+    bool leading = true;
+    for (std::size_t i = begin; i < text.size() && i < dot; ++i) {
+        if (text[i] < '0' || text[i] > '9') continue;
+        leading = leading && text[i] == '0';
+        whole += leading ? 0 : 1;
+    }
+    if (dot != std::string::npos)
+        for (std::size_t i = dot + 1; i < text.size(); ++i)
+            fraction += text[i] >= '0' && text[i] <= '9';
+    return whole <= wholePlaces && fraction <= fractionPlaces;
+}
+
 // TO_NUMBER(text [, mask [, nls]]); mask and nls start at args[first].
 std::optional<double> toNumber(const SqlArg& value, Args args, std::size_t first) {
     if (isNumeric(value)) return value.real;
@@ -451,6 +483,7 @@ std::optional<double> toNumber(const SqlArg& value, Args args, std::size_t first
             auto at = s->find(nls.decimal);
             if (at != std::string::npos) s->replace(at, nls.decimal.size(), ".");
         }
+        if (!fitsNumberMask(*s, m)) throw OracleError(1722, "invalid number");
     }
     double d = 0;
     if (!parseNumber(*s, d)) throw OracleError(1722, "invalid number");

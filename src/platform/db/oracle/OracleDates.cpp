@@ -410,6 +410,9 @@ double parseDate(std::string_view original, std::string_view format, double now,
     p.day = 1;
     int hour12 = -1;
     bool pm = false;
+    // FX: the text must match the mask exactly, each number at its full
+    // width unless FM follows; both toggle.
+    bool exact = false, fill = false;
     std::size_t i = 0;
     auto isDigit = [&](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
     auto isAlnum = [&](std::size_t at) {
@@ -417,7 +420,7 @@ double parseDate(std::string_view original, std::string_view format, double now,
                (isDigit(at) || (text[at] >= 'A' && text[at] <= 'Z') || (text[at] >= 'a' && text[at] <= 'z'));
     };
     auto readNumber = [&](int maxDigits) {
-        while (i < text.size() && text[i] == ' ')
+        while (!exact && i < text.size() && text[i] == ' ')
             ++i;
         if (!isDigit(i))
             throw OracleError(1858, "a non-numeric character was found where a numeric was expected");
@@ -425,6 +428,8 @@ double parseDate(std::string_view original, std::string_view format, double now,
         int n = 0;
         while (n < maxDigits && isDigit(i))
             value = value * 10 + (text[i++] - '0'), ++n;
+        if (exact && !fill && n < maxDigits)
+            throw OracleError(1862, "the numeric value does not match the length of the format item");
         return static_cast<int>(value);
     };
     auto readName = [&](const auto& names, const auto& shortNames, int error, const char* message) -> int {
@@ -450,16 +455,20 @@ double parseDate(std::string_view original, std::string_view format, double now,
     };
     for (std::size_t index = 0; index < elements.size(); ++index) {
         const Element& e = elements[index];
-        if (i >= text.size()) break; // the text may end before the format does
+        if (e.tok == Tok::FX) exact = !exact;
+        if (e.tok == Tok::FM) fill = !fill;
+        if (e.tok == Tok::FX || e.tok == Tok::FM) continue;
+        if (i >= text.size()) {
+            if (exact) throw OracleError(1840, "input value not long enough for date format");
+            break; // the text may end before the format does
+        }
         switch (e.tok) {
         case Tok::Literal:
             for (std::size_t k = 0; k < e.text.size() && i < text.size(); ++k) {
-                if (isAlnum(i)) throw OracleError(1861, "literal does not match format string");
+                if (isAlnum(i) || (exact && text[i] != toUpper(e.text.substr(k, 1))[0]))
+                    throw OracleError(1861, "literal does not match format string");
                 ++i;
             }
-            break;
-        case Tok::FM:
-        case Tok::FX:
             break;
         case Tok::YYYY:
             p.year = readNumber(4);
@@ -556,7 +565,7 @@ double parseDate(std::string_view original, std::string_view format, double now,
             break;
         }
     }
-    while (i < text.size() && text[i] == ' ')
+    while (!exact && i < text.size() && text[i] == ' ')
         ++i;
     if (i < text.size())
         throw OracleError(1830, "date format picture ends before converting entire input string");
@@ -567,8 +576,9 @@ double parseDate(std::string_view original, std::string_view format, double now,
     if (p.year < 1 || p.year > 9999)
         throw OracleError(1841, "(full) year must be between -4713 and +9999, and not be 0");
     if (p.month < 1 || p.month > 12) throw OracleError(1843, "not a valid month");
-    if (p.day < 1 || p.day > daysInMonth(p.year, p.month))
+    if (p.day < 1 || p.day > 31)
         throw OracleError(1847, "day of month must be between 1 and last day of month");
+    if (p.day > daysInMonth(p.year, p.month)) throw OracleError(1839, "date not valid for month specified");
     if (p.hour > 23) throw OracleError(1850, "hour must be between 0 and 23");
     if (p.minute > 59) throw OracleError(1851, "minutes must be between 0 and 59");
     if (p.second > 59) throw OracleError(1852, "seconds must be between 0 and 59");

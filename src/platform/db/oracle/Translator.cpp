@@ -258,9 +258,23 @@ void createIndex(Emitter& em, const Statement& st, Translation& t) {
     std::string out = std::string("CREATE ") + (st.unique ? "UNIQUE " : "") + "INDEX " +
                       (server ? "" : prefix) + ident(st.target.parts.back()) + " ON " +
                       (server ? prefix : "") + ident(st.onTable.parts.back()) + " (";
+    std::string keys, allNull;
     for (std::size_t i = 0; i < st.indexColumns.size(); ++i) {
-        out += (i ? ", " : "") + em.expr(*st.indexColumns[i].expr, scope).sql;
+        std::string key = em.expr(*st.indexColumns[i].expr, scope).sql;
+        out += (i ? ", " : "") + key;
         if (st.indexColumns[i].descending) out += " DESC";
+        keys += (i ? ", " : "") + key;
+        allNull += (i ? " AND " : "") + key + " IS NULL";
+    }
+    if (st.unique) {
+        // Rows whose keys are all NULL are not indexed; any other two rows
+        // with the same keys, NULLs alike, stop the index (SQLite would take
+        // keys with a NULL).
+        std::string table = (schema.empty() ? "" : ident(schema) + ".") + ident(st.onTable.parts.back());
+        t.statements.push_back(
+            "SELECT ora_raise('ORA-01452: cannot CREATE UNIQUE INDEX; duplicate keys found') "
+            "FROM (SELECT 1 FROM " +
+            table + " WHERE NOT (" + allNull + ") GROUP BY " + keys + " HAVING count(*) > 1 LIMIT 1)");
     }
     t.statements.push_back(out + ")");
 }

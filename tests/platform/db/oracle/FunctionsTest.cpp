@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
     All, FunctionErrors,
     ::testing::Values(ErrorCase{"TO_NUMBER('12a')", "ORA-01722: invalid number"},
                       ErrorCase{"1 / 0", "ORA-01476: divisor is equal to zero"},
-                      ErrorCase{"TO_DATE('31/02/2024', 'DD/MM/YYYY')", "ORA-01847"},
+                      ErrorCase{"TO_DATE('31/02/2024', 'DD/MM/YYYY')", "ORA-01839"},
                       ErrorCase{"TO_DATE('15/13/2024', 'DD/MM/YYYY')", "ORA-01843: not a valid month"},
                       ErrorCase{"TO_DATE('15/03/2024 10:00', 'DD/MM/YYYY')", "ORA-01830"},
                       ErrorCase{"TO_DATE('ab/03/2024', 'DD/MM/YYYY')", "ORA-01858"},

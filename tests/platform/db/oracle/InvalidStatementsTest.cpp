@@ -107,4 +107,36 @@ TEST_F(InvalidStatements, DistinctIsOrderedOnlyByWhatItSelects) {
     });
 }
 
+TEST_F(InvalidStatements, ConversionsOracleRefuses) {
+    expectAnswers({
+        {"select to_date('31/02/2026', 'DD/MM/YYYY') from dual", "ORA-01839"},
+        {"select to_date('29/02/2025', 'DD/MM/YYYY') from dual", "ORA-01839"},
+        {"select to_date('32/01/2026', 'DD/MM/YYYY') from dual", "ORA-01847"},
+        {"select to_char(to_date('29/02/2024', 'DD/MM/YYYY'), 'DD/MM/YYYY') from dual", "29/02/2024"},
+        {"select to_number('123', '99') from dual", "ORA-01722"},
+        {"select to_number('12.345', '99.99') from dual", "ORA-01722"},
+        {"select to_number('-123', '999') from dual", "-123"},
+        {"select to_number('1,234.5', '9,999.99') from dual", "1234.5"},
+        {"select to_char(to_date('1/2/2024', 'FXDD/MM/YYYY'), 'DD/MM/YYYY') from dual", "ORA-01862"},
+        {"select to_char(to_date('01-02-2024', 'FXDD/MM/YYYY'), 'DD/MM/YYYY') from dual", "ORA-01861"},
+        {"select to_char(to_date('01/02/2024', 'FXDD/MM/YYYY'), 'DD/MM/YYYY') from dual", "01/02/2024"},
+        {"select to_char(to_date('1/2/2024', 'FXFMDD/MM/YYYY'), 'DD/MM/YYYY') from dual", "01/02/2024"},
+        {"select to_char(to_date('1-2-2024', 'DD/MM/YYYY'), 'DD/MM/YYYY') from dual", "01/02/2024"},
+        {"select rpad('x', 3000, 'x') || rpad('y', 1001, 'y') from dual", "ORA-01489"},
+        {"select length(rpad('x', 2000, 'x') || rpad('y', 2000, 'y')) from dual", "4000"},
+    });
+}
+
+TEST_F(InvalidStatements, AUniqueIndexOverRowsThatRepeatItsKey) {
+    EXPECT_EQ(errorCode(QStringLiteral("create unique index zanto.t_g on zanto.t (g)")), "ORA-01452");
+    EXPECT_EQ(errorCode(QStringLiteral("create unique index zanto.t_ga on zanto.t (g, a)")), "");
+    // Rows whose keys are all NULL are not indexed; a NULL beside a value is.
+    exec(QStringLiteral("insert into zanto.t values (4, null, null)"));
+    exec(QStringLiteral("insert into zanto.t values (5, null, null)"));
+    EXPECT_EQ(errorCode(QStringLiteral("create unique index zanto.t_ag on zanto.t (a, g)")), "");
+    exec(QStringLiteral("insert into zanto.t values (6, 7, null)"));
+    exec(QStringLiteral("insert into zanto.t values (7, 7, null)"));
+    EXPECT_EQ(errorCode(QStringLiteral("create unique index zanto.t_a on zanto.t (a)")), "ORA-01452");
+}
+
 } // namespace
