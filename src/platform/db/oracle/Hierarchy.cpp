@@ -28,7 +28,7 @@ void Emitter::hierarchy(const Select& s, Scope& scope) {
         dual.alias = scope.dual;
         dual.known = true;
         dual.columns.push_back({"DUMMY", Kind::Text});
-        dual.sql = "temp.\"dual\" AS " + quote(dual.alias);
+        dual.sql = "temp.\"dual\" AS " + ident(dual.alias);
         scope.sources.push_back(std::move(dual));
         scope.dual.clear();
     }
@@ -43,7 +43,7 @@ void Emitter::hierarchy(const Select& s, Scope& scope) {
     // numbered rows do, so that a parent's and a child's columns never clash.
     const std::string tree = "ora_tree" + std::to_string(++generatedAliases_);
     const std::string prior = "ora_prior";
-    const std::string alias = quote(src.alias);
+    const std::string alias = ident(src.alias);
     Scope child;
     child.parent = scope.parent;
     child.sources = {src};
@@ -56,9 +56,9 @@ void Emitter::hierarchy(const Select& s, Scope& scope) {
 
     std::string names, initial, recursive;
     for (const auto& c : src.columns) {
-        const std::string column = quote("1." + c.name);
+        const std::string column = quote("1." + storedName(c.name));
         names += (names.empty() ? "" : ", ") + column;
-        initial += (initial.empty() ? "" : ", ") + alias + "." + quote(c.name);
+        initial += (initial.empty() ? "" : ", ") + alias + "." + ident(c.name);
     }
     recursive = initial;
     std::string keys;
@@ -110,7 +110,7 @@ void Emitter::hierarchy(const Select& s, Scope& scope) {
     src.sql = "(WITH RECURSIVE " + quote(tree) + " (" + columns + ") AS (" + start + " UNION ALL " + step +
               " ORDER BY " + std::to_string(src.columns.size() + s.siblingsOrder.size() + 1) + " DESC" +
               keys + ") SELECT * FROM " + quote(tree) + ") AS " + alias;
-    src.numberedAs = src.alias;
+    src.numberedAs = storedName(src.alias); // numberedColumn quotes it as written
     src.position = 1;
     scope.level = alias + ".\"ora_level\"";
 }

@@ -43,6 +43,7 @@ TEST_F(Names, QuotedNamesAreExactAndUnquotedOnesCapitals) {
         {"select \"x\" from (select 1 x from dual)", "ORA-00904"},
         {"select d.a, d.\"a\" from zanto.dois d where d.\"a\" = 1", "2|1"},
         {"select count(*) from zanto.dois where rownum <= 1 and \"a\" < a", "1"},
+        {"select \"d\".\"a\", level from zanto.dois \"d\" connect by level <= 2 order by 2", "1|1;1|2"},
     });
 }
 
