@@ -1160,16 +1160,7 @@ private:
             auto e = node(ExprKind::In, left->begin);
             e->negated = negated;
             e->args.push_back(std::move(left));
-            expect("(");
-            if (peek().isWord("SELECT") || peek().isWord("WITH") ||
-                (peek().is("(") && peek(1).isWord("SELECT"))) {
-                e->query = parseQuery();
-            } else {
-                do {
-                    e->args.push_back(parseExpr());
-                } while (accept(","));
-            }
-            expect(")");
+            listOrQuery(*e);
             return finish(std::move(e));
         }
         return left;
@@ -1181,16 +1172,22 @@ private:
         e->text = std::move(op);
         e->negated = advance().text == "ALL";
         e->args.push_back(std::move(left));
+        listOrQuery(*e);
+        return finish(std::move(e));
+    }
+
+    // The right side of IN, ANY and ALL: (subquery) or (value, ...), added
+    // to e after its left operand.
+    void listOrQuery(Expr& e) {
         expect("(");
         if (startsQuery()) {
-            e->query = parseQuery();
+            e.query = parseQuery();
         } else {
             do {
-                e->args.push_back(parseExpr());
+                e.args.push_back(parseExpr());
             } while (accept(","));
         }
         expect(")");
-        return finish(std::move(e));
     }
 
     bool startsQuery() const {
