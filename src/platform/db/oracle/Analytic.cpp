@@ -135,19 +135,20 @@ Out Emitter::listagg(const Expr& e, const Scope& scope) {
         if (!isConstant(*e.args[1])) fail(30496, "Argument should be a constant.");
         separator = textOf(*e.args[1], scope).sql;
     }
-    // The spec: U for DISTINCT (- otherwise), then per key A or D and F or L
+    // The order marks: U for DISTINCT (- otherwise), then per key A or D and F or L
     // (where its nulls go).
-    std::string spec = e.distinct ? "U" : "-";
+    std::string orderMarks = e.distinct ? "U" : "-";
     std::string keys;
     if (e.withinGroup) {
         for (const OrderItem& item : e.withinGroup->orderBy) {
             const bool nullsFirst = item.nulls == 1 || (item.nulls == 0 && item.descending);
-            spec += item.descending ? 'D' : 'A';
-            spec += nullsFirst ? 'F' : 'L';
+            orderMarks += item.descending ? 'D' : 'A';
+            orderMarks += nullsFirst ? 'F' : 'L';
             keys += ", " + expr(*item.expr, scope).sql;
         }
     }
-    return {"ora_listagg(" + value.sql + ", " + separator + ", '" + spec + "'" + keys + ")", Kind::Text};
+    return {"ora_listagg(" + value.sql + ", " + separator + ", '" + orderMarks + "'" + keys + ")",
+            Kind::Text};
 }
 
 } // namespace db::oracle::detail
